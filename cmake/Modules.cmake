@@ -1,0 +1,42 @@
+# Helpers that turn a source folder into a static library or a test executable.
+# Every .cpp below the folder is a source; a folder with none yields no target.
+
+function(skillet_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(SKILLET_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# skillet_module(NAME DIR [DEPS...]): a static library from DIR/**.cpp.
+function(skillet_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  skillet_warnings(${name})
+endfunction()
+
+# skillet_tests(NAME DIR [DEPS...]): one GoogleTest executable from DIR/**.cpp.
+function(skillet_tests name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(deps)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE SKILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  skillet_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "SKILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

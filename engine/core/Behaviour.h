@@ -1,0 +1,86 @@
+#pragma once
+// Behaviour: a component that can be enabled, with the frame hooks, routines and delayed calls
+// by method name. Update and LateUpdate run from a flat list in creation order.
+
+#include "engine/core/Component.h"
+#include "engine/core/Methods.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Collider;
+struct Collision;
+struct PointerEvent;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const override;
+
+    // Starts a routine owned by this behaviour: it stops when the behaviour is destroyed or its
+    // object is deactivated. Refused (empty handle, warning) on an inactive object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls the named method (see Methods) after `seconds` of game time, then every
+    // `repeatRate` seconds when that is above zero. An unknown name is logged when due.
+    void Invoke(std::string method, double seconds);
+    void InvokeRepeating(std::string method, double seconds, double repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+    // Calls a registered method now; false (and nothing happens) when none fits.
+    bool CallMethod(std::string_view method, const MethodArg& arg = {}) { return Methods::Call(*this, method, arg); }
+
+    // Frame hooks, called by the world. Empty by default.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+
+protected:
+    // Engine components that have no per-frame work pass FrameHooks::None to stay out of the
+    // update list.
+    enum class FrameHooks { All, None };
+    explicit Behaviour(FrameHooks hooks = FrameHooks::All) : m_wantsFrameHooks(hooks == FrameHooks::All) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), m_enabled(other.m_enabled), m_wantsFrameHooks(other.m_wantsFrameHooks) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class RoutineScheduler;
+
+    bool IsBehaviour() const override { return true; }
+    bool IsEnabledSelf() const override { return m_enabled; }
+
+    bool m_enabled = true;
+    bool m_wantsFrameHooks = true;
+    bool m_started = false;
+    // Cached: started, enabled and active in hierarchy; the update loop reads only this.
+    bool m_canUpdate = false;
+    bool m_inStartQueue = false;
+    uint32_t m_routineCount = 0;
+    size_t m_listIndex = 0;  // slot in the world's update list
+
+    void RefreshCanUpdate();
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace engine {
+namespace {
+
+World& CurrentWorld() {
+    World* w = World::Current();
+    if (!w) throw std::logic_error("no current engine::World");
+    return *w;
+}
+
+}  // namespace
+
+GameObject::GameObject(std::string name) : m_name(std::move(name)) {
+    auto t = std::make_unique<Transform>();
+    m_transform = t.get();
+    t->m_gameObject = this;
+    m_components.push_back(std::move(t));
+    ++CurrentWorld().m_liveObjects;
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, each while this object is still whole.
+    m_children.clear();
+    m_components.clear();
+    if (World* w = World::Current()) --w->m_liveObjects;
+}
+
+GameObject* GameObject::Create(std::string name) {
+    World& w = CurrentWorld();
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    go->m_lifecycleLive = w.m_constructionDepth == 0;
+    GameObject* raw = go.get();
+    w.AddRoot(std::move(go), w.TargetScene().id);
+    return raw;
+}
+
+GameObject* GameObject::CreateChild(std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    go->m_lifecycleLive = m_lifecycleLive && CurrentWorld().m_constructionDepth == 0;
+    go->m_parent = this;
+    go->m_sceneId = m_sceneId;
+    go->m_activeInHierarchy = m_activeInHierarchy;
+    GameObject* raw = go.get();
+    m_children.push_back(std::move(go));
+    return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->m_gameObject = this;
+    m_components.push_back(std::move(component));
+    if (raw->IsBehaviour()) CurrentWorld().OnBehaviourAdded(static_cast<Behaviour&>(*raw));
+    if (m_lifecycleLive && m_activeInHierarchy) ActivateComponent(*raw);
+}
+
+void GameObject::ActivateComponent(Component& c) {
+    GameObject& go = c.gameObject();
+    if (c.IsDestroyRequested()) return;
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        c.Awake();
+    }
+    if (!go.activeInHierarchy() || c.IsDestroyRequested()) return;  // Awake may switch things off
+    if (c.IsEnabledSelf() && !c.m_enabledCalled) {
+        c.m_enabledCalled = true;
+        c.OnEnable();
+    }
+    if (c.IsBehaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        if (!b.m_started && b.m_enabled) CurrentWorld().QueueStart(b);
+        b.RefreshCanUpdate();
+    }
+}
+
+void GameObject::DeactivateComponent(Component& c) {
+    if (c.m_enabledCalled) {
+        c.m_enabledCalled = false;
+        c.OnDisable();
+    }
+    if (c.IsBehaviour()) {
+        auto& b = static_cast<Behaviour&>(c);
+        b.m_canUpdate = false;
+        b.StopAllRoutines();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    PropagateActive(m_parent ? m_parent->m_activeInHierarchy : true);
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+    const bool now = parentActive && m_activeSelf;
+    if (now == m_activeInHierarchy) return;
+    m_activeInHierarchy = now;
+    if (m_lifecycleLive) {
+        // Index loop: a hook may add components.
+        for (size_t i = 0; i < m_components.size(); ++i) {
+            Component& c = *m_components[i];
+            if (now) {
+                ActivateComponent(c);
+            } else {
+                DeactivateComponent(c);
+            }
+            if (m_activeInHierarchy != now) return;  // a hook flipped this object again
+        }
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->PropagateActive(now);
+}
+
+void GameObject::MakeLive() {
+    if (m_lifecycleLive) return;
+    m_lifecycleLive = true;
+    if (m_activeInHierarchy) {
+        for (size_t i = 0; i < m_components.size(); ++i) ActivateComponent(*m_components[i]);
+    }
+    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->MakeLive();
+}
+
+void GameObject::RunTeardown() {
+    if (m_activeInHierarchy && m_lifecycleLive) {
+        for (auto& c : m_components) DeactivateComponent(*c);
+    }
+    for (auto& child : m_children) child->RunTeardown();
+    for (auto& c : m_components) {
+        if (c->m_awoken) {
+            c->m_awoken = false;
+            c->OnDestroy();
+        }
+    }
+}
+
+void GameObject::InvalidateTree() {
+    InvalidateRefs();
+    World& w = CurrentWorld();
+    for (auto& c : m_components) {
+        c->InvalidateRefs();
+        if (c->IsBehaviour()) w.OnBehaviourRemoved(static_cast<Behaviour&>(*c));
+    }
+    for (auto& child : m_children) child->InvalidateTree();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const GameObject* node = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (const auto& child : node->m_children) {
+            if (child->m_name == part && !child->IsDestroyRequested()) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node == this ? nullptr : const_cast<GameObject*>(node);
+}
+
+size_t GameObject::SiblingIndex() const {
+    if (m_parent) {
+        const auto& v = m_parent->m_children;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i].get() == this) return i;
+        return 0;
+    }
+    std::vector<GameObject*> roots = scene().RootObjects();
+    auto it = std::find(roots.begin(), roots.end(), this);
+    return it == roots.end() ? 0 : size_t(it - roots.begin());
+}
+
+void GameObject::SetSceneRecursive(uint32_t sceneId) {
+    m_sceneId = sceneId;
+    for (auto& child : m_children) child->SetSceneRecursive(sceneId);
+}
+
+bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == m_parent) return true;
+    for (const GameObject* p = newParent; p; p = p->m_parent) {
+        if (p == this) {
+            Log::Error("Cannot make '{0}' a child of itself or of its own child", m_name);
+            return false;
+        }
+    }
+    const glm::vec3 worldPos = m_transform->position();
+    const glm::quat worldRot = m_transform->rotation();
+    const glm::vec3 worldScale = m_transform->lossyScale();
+
+    std::unique_ptr<GameObject> self;
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else {
+        self = CurrentWorld().TakeRoot(*this);
+    }
+    if (newParent) {
+        m_parent = newParent;
+        SetSceneRecursive(newParent->m_sceneId);
+        newParent->m_children.push_back(std::move(self));
+    } else {
+        m_parent = nullptr;
+        CurrentWorld().AddRoot(std::move(self), m_sceneId);
+    }
+    if (worldPositionStays) {
+        m_transform->SetPosition(worldPos);
+        m_transform->SetRotation(worldRot);
+        const glm::vec3 parentScale = newParent ? newParent->transform().lossyScale() : glm::vec3(1.0f);
+        m_transform->SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                                             parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                                             parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
+    } else {
+        m_transform->MarkDirty();
+    }
+    PropagateActive(newParent ? newParent->m_activeInHierarchy : true);
+    return true;
+}
+
+void GameObject::RequestDestroy() { CurrentWorld().QueueDestroy(*this); }
+
+std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map) {
+    std::unique_ptr<GameObject> go(new GameObject(original.m_name));
+    go->m_lifecycleLive = false;
+    go->m_tag = original.m_tag;
+    go->m_activeSelf = original.m_activeSelf;
+    map[&original] = go.get();
+    const Transform& ot = *original.m_transform;
+    go->m_transform->m_localPosition = ot.m_localPosition;
+    go->m_transform->m_localRotation = ot.m_localRotation;
+    go->m_transform->m_localScale = ot.m_localScale;
+    map[&ot] = go->m_transform;
+    for (const auto& c : original.m_components) {
+        if (c.get() == &ot || c->IsDestroyRequested()) continue;
+        std::unique_ptr<Component> copy = c->Clone();
+        if (!copy) {
+            Log::Warn("Instantiate: component {0} on '{1}' cannot be cloned and is left out", typeid(*c).name(),
+                      original.m_name);
+            continue;
+        }
+        map[c.get()] = copy.get();
+        go->Attach(std::move(copy));
+    }
+    for (const auto& child : original.m_children) {
+        if (child->IsDestroyRequested()) continue;
+        std::unique_ptr<GameObject> cc = CloneTree(*child, map);
+        cc->m_parent = go.get();
+        go->m_children.push_back(std::move(cc));
+    }
+    return go;
+}
+
+GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent) {
+    World& w = CurrentWorld();
+    CloneMap map;
+    ++w.m_constructionDepth;
+    std::unique_ptr<GameObject> clone = CloneTree(original, map);
+    for (auto& [from, to] : map) {
+        if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(map);
+    }
+    --w.m_constructionDepth;
+    GameObject* raw = clone.get();
+    if (parent) {
+        raw->m_parent = parent;
+        raw->SetSceneRecursive(parent->m_sceneId);
+        parent->m_children.push_back(std::move(clone));
+    } else {
+        w.AddRoot(std::move(clone), w.TargetScene().id);
+    }
+    raw->UpdateHierarchyFlags(parent ? parent->m_activeInHierarchy : true);
+    raw->m_transform->MarkDirty();
+    if (w.m_constructionDepth == 0 && (!parent || parent->m_lifecycleLive)) raw->MakeLive();
+    return raw;
+}
+
+void GameObject::UpdateHierarchyFlags(bool parentActive) {
+    m_activeInHierarchy = parentActive && m_activeSelf;
+    for (auto& child : m_children) child->UpdateHierarchyFlags(m_activeInHierarchy);
+}
+
+}  // namespace engine

@@ -1,0 +1,436 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Methods.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World::World() {
+    if (s_current) throw std::logic_error("only one engine::World may exist at a time");
+    s_current = this;
+    Time::Reset();
+    Input::Reset();
+}
+
+World::~World() {
+    m_routines.Clear();
+    m_delayedCalls.clear();
+    // Tear every scene down with the usual hooks, newest first.
+    while (!m_scenes.empty()) {
+        DestroySceneObjects(*m_scenes.back());
+        m_scenes.pop_back();
+    }
+    m_startQueue.clear();
+    m_destroyQueue.clear();
+    m_systemIndex.clear();
+    m_systems.clear();
+    s_current = nullptr;
+}
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+    m_systemIndex[type] = system.get();
+    m_systems.push_back(std::move(system));
+    std::stable_sort(m_systems.begin(), m_systems.end(), [](const auto& a, const auto& b) {
+        if (a->Phase() != b->Phase()) return a->Phase() < b->Phase();
+        return a->Order() < b->Order();
+    });
+}
+
+void World::StepSystems(SystemPhase phase) {
+    // Index loop: a step may create another system.
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        if (m_systems[i]->Phase() == phase) m_systems[i]->Step(*this);
+}
+
+void World::Post(std::function<void()> fn) {
+    std::lock_guard lock(m_postMutex);
+    m_posted.push_back(std::move(fn));
+}
+
+void World::Tick(double dt) {
+    Time::BeginFrame(dt);
+
+    // 1. Input snapshot.
+    Input::Snapshot(m_input ? m_input->Poll() : InputState{});
+
+    // 2. Main-thread queue.
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(m_postMutex);
+        posted.swap(m_posted);
+    }
+    for (auto& fn : posted) fn();
+
+    // 3. Scene loads and unloads.
+    ProcessScenes();
+
+    // 4. Physics.
+    StepSystems(SystemPhase::Physics);
+
+    // 5-6. Start, Update.
+    RunStart();
+    RunUpdate();
+
+    // 7. Delayed calls, then routines.
+    RunDelayedCalls();
+    m_routines.Step();
+
+    // 8. Tweens, animators, carts, particles.
+    StepSystems(SystemPhase::Animate);
+
+    // 9. LateUpdate.
+    RunLateUpdate();
+
+    // 10. Deferred destruction, then drawing.
+    RunDestruction();
+    StepSystems(SystemPhase::Render);
+}
+
+// --- scenes ---
+
+void World::RegisterSceneBuilder(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+
+bool World::HasSceneSource(const std::string& name) const { return m_builders.count(name) != 0 || bool(m_sceneLoader); }
+
+Scene World::LoadScene(const std::string& name) {
+    if (m_builders.count(name) == 0 && !m_sceneLoader) {
+        Log::Error("Scene '{0}' couldn't be loaded: no scene of that name is registered", name);
+        return Scene();
+    }
+    auto data = std::make_unique<SceneData>();
+    data->id = m_nextSceneId++;
+    data->name = name;
+    data->state = SceneState::Loading;
+    data->requestFrame = Time::frameCount();
+    const uint32_t id = data->id;
+    m_scenes.push_back(std::move(data));
+    return Scene(id);
+}
+
+bool World::UnloadScene(const std::string& name) {
+    for (auto& s : m_scenes) {
+        if (s->name == name && !s->unloadRequested) {
+            s->unloadRequested = true;
+            s->state = SceneState::Unloading;
+            s->requestFrame = Time::frameCount();
+            return true;
+        }
+    }
+    Log::Error("Scene '{0}' couldn't be unloaded: it is not loaded", name);
+    return false;
+}
+
+Scene World::GetSceneByName(const std::string& name) const {
+    for (const auto& s : m_scenes)
+        if (s->name == name) return Scene(s->id);
+    return Scene();
+}
+
+bool World::SetActiveScene(Scene scene) {
+    const SceneData* s = FindScene(scene.Id());
+    if (!s || s->state != SceneState::Loaded) {
+        Log::Error("SetActiveScene: scene '{0}' is not loaded", s ? s->name : std::string());
+        return false;
+    }
+    m_activeSceneId = s->id;
+    return true;
+}
+
+std::vector<Scene> World::Scenes() const {
+    std::vector<Scene> out;
+    out.reserve(m_scenes.size());
+    for (const auto& s : m_scenes) out.emplace_back(s->id);
+    return out;
+}
+
+World::SceneData* World::FindScene(uint32_t id) {
+    for (auto& s : m_scenes)
+        if (s->id == id) return s.get();
+    return nullptr;
+}
+
+const World::SceneData* World::FindScene(uint32_t id) const {
+    for (const auto& s : m_scenes)
+        if (s->id == id) return s.get();
+    return nullptr;
+}
+
+World::SceneData& World::TargetScene() {
+    if (m_buildingSceneId != 0)
+        if (SceneData* s = FindScene(m_buildingSceneId)) return *s;
+    if (SceneData* s = FindScene(m_activeSceneId)) return *s;
+    // No scene yet: objects made in code get one of their own.
+    auto data = std::make_unique<SceneData>();
+    data->id = m_nextSceneId++;
+    data->name = "Untitled";
+    data->state = SceneState::Loaded;
+    m_activeSceneId = data->id;
+    m_scenes.push_back(std::move(data));
+    return *m_scenes.back();
+}
+
+void World::ProcessScenes() {
+    const uint64_t frame = Time::frameCount();
+    bool anyDue = false;
+    for (const auto& s : m_scenes) anyDue = anyDue || (s->requestFrame < frame && s->state != SceneState::Loaded);
+    if (!anyDue) return;
+
+    if (!m_startupDone) {
+        m_startupDone = true;
+        auto hooks = std::move(m_startupHooks);
+        for (auto& hook : hooks) hook();
+    }
+
+    // Ids first: building a scene may request more scenes (they wait for the next frame).
+    std::vector<uint32_t> due;
+    for (const auto& s : m_scenes)
+        if (s->requestFrame < frame && s->state != SceneState::Loaded) due.push_back(s->id);
+    for (uint32_t id : due) {
+        SceneData* s = FindScene(id);
+        if (!s) continue;
+        if (s->state == SceneState::Unloading) {
+            DestroySceneObjects(*s);
+            const uint32_t gone = s->id;
+            m_scenes.erase(std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p->id == gone; }));
+            if (m_activeSceneId == gone) {
+                m_activeSceneId = 0;
+                for (const auto& other : m_scenes)
+                    if (other->state == SceneState::Loaded) {
+                        m_activeSceneId = other->id;
+                        break;
+                    }
+            }
+        } else if (s->state == SceneState::Loading) {
+            BuildScene(*s);
+        }
+    }
+}
+
+void World::BuildScene(SceneData& scene) {
+    const uint32_t id = scene.id;
+    const std::string name = scene.name;
+    const uint32_t previousBuilding = m_buildingSceneId;
+    m_buildingSceneId = id;
+    ++m_constructionDepth;
+    try {
+        auto it = m_builders.find(name);
+        if (it != m_builders.end()) {
+            it->second(Scene(id));
+        } else if (!m_sceneLoader || !m_sceneLoader(name, Scene(id))) {
+            Log::Error("Scene '{0}' couldn't be loaded: no scene of that name is registered", name);
+        }
+    } catch (const std::exception& e) {
+        Log::Error("Scene '{0}' failed while loading: {1}", name, e.what());
+    }
+    --m_constructionDepth;
+    m_buildingSceneId = previousBuilding;
+
+    SceneData* s = FindScene(id);
+    if (!s) return;
+    s->state = SceneState::Loaded;
+    if (m_activeSceneId == 0) m_activeSceneId = id;
+    // Awake / OnEnable once every object of the scene exists. Copy: hooks may add roots.
+    std::vector<GameObject*> roots;
+    for (const auto& r : s->roots) roots.push_back(r.get());
+    const uint32_t previous = m_buildingSceneId;
+    m_buildingSceneId = id;  // objects made in Awake join this scene
+    for (GameObject* r : roots) r->MakeLive();
+    m_buildingSceneId = previous;
+}
+
+void World::DestroySceneObjects(SceneData& scene) {
+    std::vector<std::unique_ptr<GameObject>> roots = std::move(scene.roots);
+    scene.roots.clear();
+    for (auto& r : roots) DestroyTree(std::move(r));
+}
+
+void World::AddRoot(std::unique_ptr<GameObject> root, uint32_t sceneId) {
+    SceneData* s = FindScene(sceneId);
+    if (!s) s = &TargetScene();
+    root->SetSceneRecursive(s->id);
+    s->roots.push_back(std::move(root));
+}
+
+std::unique_ptr<GameObject> World::TakeRoot(GameObject& root) {
+    SceneData* s = FindScene(root.m_sceneId);
+    if (!s) return nullptr;
+    auto it = std::find_if(s->roots.begin(), s->roots.end(), [&](const auto& p) { return p.get() == &root; });
+    if (it == s->roots.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    s->roots.erase(it);
+    return out;
+}
+
+// --- behaviours ---
+
+void World::OnBehaviourAdded(Behaviour& b) {
+    ++m_behaviourCount;
+    if (b.m_wantsFrameHooks) {
+        b.m_listIndex = m_behaviours.size();
+        m_behaviours.push_back(&b);
+    }
+}
+
+void World::OnBehaviourRemoved(Behaviour& b) {
+    if (b.m_wantsFrameHooks) {
+        if (b.m_listIndex < m_behaviours.size() && m_behaviours[b.m_listIndex] == &b) {
+            m_behaviours[b.m_listIndex] = nullptr;
+            ++m_behaviourHoles;
+        }
+    }
+    --m_behaviourCount;
+    b.m_canUpdate = false;
+    if (b.m_routineCount > 0) m_routines.StopOwnedBy(&b);
+}
+
+void World::QueueStart(Behaviour& b) {
+    if (b.m_inStartQueue || b.m_started) return;
+    b.m_inStartQueue = true;
+    m_startQueue.emplace_back(&b);
+}
+
+void World::RunStart() {
+    if (m_startQueue.empty()) return;
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(m_startQueue);
+    for (auto& ref : queue) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        b->m_inStartQueue = false;
+        if (b->m_started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+        b->m_started = true;
+        b->Start();
+        b->RefreshCanUpdate();
+    }
+}
+
+void World::RunUpdate() {
+    // Behaviours made during the loop are appended and wait for their Start next frame.
+    const size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b && b->m_canUpdate) b->Update();
+    }
+}
+
+void World::RunLateUpdate() {
+    const size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b && b->m_canUpdate) b->LateUpdate();
+    }
+}
+
+// --- delayed calls ---
+
+void World::AddDelayedCall(DelayedCall call) { m_delayedCalls.push_back(std::move(call)); }
+
+void World::CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all) {
+    std::erase_if(m_delayedCalls, [&](const DelayedCall& c) {
+        return c.target.Get() == &target && (all || c.method == method);
+    });
+}
+
+bool World::HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const {
+    return std::any_of(m_delayedCalls.begin(), m_delayedCalls.end(), [&](const DelayedCall& c) {
+        return c.target.Get() == &target && (any || c.method == method);
+    });
+}
+
+void World::RunDelayedCalls() {
+    if (m_delayedCalls.empty()) return;
+    const int64_t now = Time::ticks();
+    const uint64_t frame = Time::frameCount();
+    (void)frame;
+    // Take the due calls out first: a call may add or cancel others.
+    std::vector<DelayedCall> due;
+    for (auto it = m_delayedCalls.begin(); it != m_delayedCalls.end();) {
+        if (!it->target) {
+            it = m_delayedCalls.erase(it);
+        } else if (it->dueTick <= now) {
+            due.push_back(*it);
+            if (it->repeatTicks > 0) {
+                it->dueTick += it->repeatTicks;
+                ++it;
+            } else {
+                it = m_delayedCalls.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+    for (auto& call : due) {
+        Behaviour* b = call.target.Get();
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        if (!Methods::Call(*b, call.method))
+            Log::Error("Invoke: '{0}' on '{1}' is not a registered method", call.method, b->gameObject().name());
+    }
+}
+
+// --- destruction ---
+
+void World::QueueDestroy(Object& object) { m_destroyQueue.emplace_back(&object); }
+
+void World::DestroyTree(std::unique_ptr<GameObject> root) {
+    if (!root) return;
+    root->RunTeardown();
+    root->InvalidateTree();
+    root.reset();
+}
+
+void World::DestroyComponentNow(Component& component) {
+    GameObject& go = component.gameObject();
+    if (go.m_activeInHierarchy && go.m_lifecycleLive) GameObject::DeactivateComponent(component);
+    if (component.m_awoken) {
+        component.m_awoken = false;
+        component.OnDestroy();
+    }
+    component.InvalidateRefs();
+    if (component.IsBehaviour()) OnBehaviourRemoved(static_cast<Behaviour&>(component));
+    auto& list = go.m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::RunDestruction() {
+    // OnDestroy may ask for more destruction: run until the queue stays empty.
+    while (!m_destroyQueue.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(m_destroyQueue);
+        for (auto& ref : queue) {
+            Object* o = ref.Get();
+            if (!o) continue;  // already gone with its parent
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                std::unique_ptr<GameObject> owned;
+                if (GameObject* parent = go->m_parent) {
+                    auto& siblings = parent->m_children;
+                    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == go; });
+                    if (it != siblings.end()) {
+                        owned = std::move(*it);
+                        siblings.erase(it);
+                    }
+                } else {
+                    owned = TakeRoot(*go);
+                }
+                DestroyTree(std::move(owned));
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                DestroyComponentNow(*c);
+            }
+        }
+    }
+    if (m_behaviourHoles > 0) {
+        std::erase(m_behaviours, nullptr);
+        for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_listIndex = i;
+        m_behaviourHoles = 0;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#pragma once
+// World: owns the scenes, the behaviour lists, the routines, the delayed calls, the systems
+// and the main-thread queue, and runs one frame per Tick(dt) in this order:
+//   1 input snapshot, 2 main-thread queue, 3 scene loads and unloads, 4 physics systems,
+//   5 Start, 6 Update, 7 delayed calls then routines, 8 animate systems, 9 LateUpdate,
+//   10 deferred destruction, then render systems.
+// One world is current at a time; the static facades (Time, Input, Scenes, Routines) use it.
+
+#include "engine/core/InputSource.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WorldSystem.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+
+// Fills a scene being loaded with its objects (GameObject::Create puts them in that scene).
+using SceneBuilder = std::function<void(Scene)>;
+// Fallback for names without a builder (the scene-file reader): false when it has no such scene.
+using SceneLoader = std::function<bool(const std::string& name, Scene scene)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current() { return s_current; }
+
+    // Runs one frame with `dt` seconds of unscaled time.
+    void Tick(double dt);
+
+    // Not owned; null gives no input.
+    void SetInputSource(InputSource* source) { m_input = source; }
+
+    // Thread-safe: `fn` runs on the main thread in step 2 of the next frame.
+    void Post(std::function<void()> fn);
+
+    // Runs before the first scene's behaviours are created (in step 3 of the first frame).
+    void AddStartupHook(std::function<void()> hook) { m_startupHooks.push_back(std::move(hook)); }
+
+    template <typename T>
+    T& GetSystem() {
+        auto it = m_systemIndex.find(typeid(T));
+        if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>();
+        T& ref = *sys;
+        AddSystem(typeid(T), std::move(sys));
+        return ref;
+    }
+    template <typename T>
+    T* FindSystem() const {
+        auto it = m_systemIndex.find(typeid(T));
+        return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    RoutineScheduler& routines() { return m_routines; }
+
+    // Counts, for tests and benchmarks.
+    size_t LiveObjectCount() const { return m_liveObjects; }
+    size_t BehaviourCount() const { return m_behaviourCount; }
+
+    // --- scenes (the Scenes facade forwards here) ---
+    void RegisterSceneBuilder(std::string name, SceneBuilder builder);
+    void SetSceneLoader(SceneLoader loader) { m_sceneLoader = std::move(loader); }
+    bool HasSceneSource(const std::string& name) const;
+    Scene LoadScene(const std::string& name);
+    bool UnloadScene(const std::string& name);
+    Scene GetSceneByName(const std::string& name) const;
+    Scene ActiveScene() const { return Scene(m_activeSceneId); }
+    bool SetActiveScene(Scene scene);
+    std::vector<Scene> Scenes() const;
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+
+    struct SceneData {
+        uint32_t id = 0;
+        std::string name;
+        SceneState state = SceneState::Loading;
+        uint64_t requestFrame = 0;
+        bool unloadRequested = false;
+        std::vector<std::unique_ptr<GameObject>> roots;
+    };
+    struct DelayedCall {
+        Ref<Behaviour> target;
+        std::string method;
+        int64_t dueTick = 0;
+        int64_t repeatTicks = 0;
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void StepSystems(SystemPhase phase);
+    void ProcessScenes();
+    void BuildScene(SceneData& scene);
+    void DestroySceneObjects(SceneData& scene);
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunDelayedCalls();
+    void RunDestruction();
+
+    SceneData* FindScene(uint32_t id);
+    const SceneData* FindScene(uint32_t id) const;
+    // The scene new root objects go to: the one being built, else the active one (made on demand).
+    SceneData& TargetScene();
+
+    // Bookkeeping called by the object model.
+    void OnBehaviourAdded(Behaviour& b);
+    void OnBehaviourRemoved(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    void QueueDestroy(Object& object);
+    void AddRoot(std::unique_ptr<GameObject> root, uint32_t sceneId);
+    std::unique_ptr<GameObject> TakeRoot(GameObject& root);
+    // Tears down a detached tree: OnDisable, OnDestroy, refs emptied, memory freed.
+    void DestroyTree(std::unique_ptr<GameObject> root);
+    void DestroyComponentNow(Component& component);
+    void AddDelayedCall(DelayedCall call);
+    void CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all);
+    bool HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const;
+
+    static inline World* s_current = nullptr;
+
+    InputSource* m_input = nullptr;
+    std::vector<std::unique_ptr<SceneData>> m_scenes;
+    std::unordered_map<std::string, SceneBuilder> m_builders;
+    SceneLoader m_sceneLoader;
+    uint32_t m_nextSceneId = 1;
+    uint32_t m_activeSceneId = 0;
+    uint32_t m_buildingSceneId = 0;
+    int m_constructionDepth = 0;  // > 0 while a scene or a clone is being put together
+    std::vector<std::function<void()>> m_startupHooks;
+    bool m_startupDone = false;
+
+    std::vector<Behaviour*> m_behaviours;  // creation order; null holes until compaction
+    size_t m_behaviourCount = 0;
+    size_t m_behaviourHoles = 0;
+    std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<DelayedCall> m_delayedCalls;
+    RoutineScheduler m_routines;
+
+    std::vector<std::unique_ptr<WorldSystem>> m_systems;  // sorted by phase, then order
+    std::unordered_map<std::type_index, WorldSystem*> m_systemIndex;
+
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posted;
+
+    size_t m_liveObjects = 0;  // GameObjects alive in this world
+};
+
+}  // namespace engine
