@@ -8,7 +8,8 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
-    if (World* w = World::Current(); w && m_routineCount > 0) w->routines().StopOwnedBy(this);
+    // Templates and objects freed without teardown still leave the world's lists.
+    if (World* w = World::Current(); w && m_registered) w->OnBehaviourRemoved(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const { return m_enabled && Component::IsActiveAndEnabled(); }

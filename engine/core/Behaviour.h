@@ -79,6 +79,7 @@ private:
     bool m_inStartQueue = false;
     uint32_t m_routineCount = 0;
     size_t m_listIndex = 0;  // slot in the world's update list
+    bool m_registered = false;  // counted by the world (and listed, with frame hooks)
 
     void RefreshCanUpdate();
 };

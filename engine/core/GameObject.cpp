@@ -43,6 +43,12 @@ GameObject* GameObject::Create(std::string name) {
     return raw;
 }
 
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    go->m_lifecycleLive = false;
+    return go;
+}
+
 GameObject* GameObject::CreateChild(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     go->m_lifecycleLive = m_lifecycleLive && CurrentWorld().m_constructionDepth == 0;

@@ -22,6 +22,9 @@ public:
 
     // A new root object in the active scene (made if there is none).
     static GameObject* Create(std::string name = "GameObject");
+    // An object in no scene whose components never wake: an object template (prefab) that
+    // Instantiate copies into a scene. Its owner keeps it.
+    static std::unique_ptr<GameObject> CreateDetached(std::string name = "GameObject");
     // A new child, last in child order.
     GameObject* CreateChild(std::string name = "GameObject");
 
@@ -38,6 +41,8 @@ public:
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
+    // False for templates and while a scene or a clone is being put together.
+    bool IsLive() const { return m_lifecycleLive; }
     void SetActive(bool active);
 
     Transform& transform() const { return *m_transform; }

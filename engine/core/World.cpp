@@ -272,6 +272,7 @@ std::unique_ptr<GameObject> World::TakeRoot(GameObject& root) {
 // --- behaviours ---
 
 void World::OnBehaviourAdded(Behaviour& b) {
+    b.m_registered = true;
     ++m_behaviourCount;
     if (b.m_wantsFrameHooks) {
         b.m_listIndex = m_behaviours.size();
@@ -280,6 +281,8 @@ void World::OnBehaviourAdded(Behaviour& b) {
 }
 
 void World::OnBehaviourRemoved(Behaviour& b) {
+    if (!b.m_registered) return;
+    b.m_registered = false;
     if (b.m_wantsFrameHooks) {
         if (b.m_listIndex < m_behaviours.size() && m_behaviours[b.m_listIndex] == &b) {
             m_behaviours[b.m_listIndex] = nullptr;
