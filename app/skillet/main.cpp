@@ -1,0 +1,52 @@
+// skillet: the game. With --headless it runs without a window, frame after frame with a fixed
+// frame time of 1/60 s as fast as it can, so a run is deterministic and quick.
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::string dataDir;
+    std::string assetsDir = SKILLET_DEFAULT_ASSETS;
+};
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+int RunHeadless(const Options& options) {
+    engine::World world;
+    engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
+                      options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        world.Tick(kFixedFrame);
+        if (engine::Application::IsQuitRequested()) break;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Skillet Run: steer the pan, collect the cups, feed the goal.", "skillet"};
+    app.add_flag("--headless", options.headless, "Run without a window, with a fixed 1/60 s frame time, as fast as possible");
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", options.dataDir,
+                   "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");
+    app.add_option("--assets", options.assetsDir, "Asset catalogue folder")->check(CLI::ExistingDirectory);
+    CLI11_PARSE(app, argc, argv);
+
+    if (!options.headless) {
+        engine::Log::Warn("The windowed front end is not built yet; running headless");
+    }
+    return RunHeadless(options);
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and plays it: in a window where there is a
+# display, headless otherwise. Extra arguments go to the game (see: skillet --help).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/build.sh debug skillet
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/debug/app/skillet "$@"
+else
+  exec ./build/debug/app/skillet --headless --frames 600 "$@"
+fi
