@@ -239,9 +239,12 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
 void GameObject::RequestDestroy() { CurrentWorld().QueueDestroy(*this); }
 
-std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map) {
+std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
+                                                  std::vector<Component*>& clones) {
     std::unique_ptr<GameObject> go(new GameObject(original.m_name));
     go->m_lifecycleLive = false;
+    go->m_components.reserve(original.m_components.size());
+    go->m_children.reserve(original.m_children.size());
     go->m_tag = original.m_tag;
     go->m_activeSelf = original.m_activeSelf;
     map[&original] = go.get();
@@ -259,11 +262,12 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
             continue;
         }
         map[c.get()] = copy.get();
+        clones.push_back(copy.get());
         go->Attach(std::move(copy));
     }
     for (const auto& child : original.m_children) {
         if (child->IsDestroyRequested()) continue;
-        std::unique_ptr<GameObject> cc = CloneTree(*child, map);
+        std::unique_ptr<GameObject> cc = CloneTree(*child, map, clones);
         cc->m_parent = go.get();
         go->m_children.push_back(std::move(cc));
     }
@@ -273,11 +277,12 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
 GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent) {
     World& w = CurrentWorld();
     CloneMap map;
+    map.reserve(32);
+    std::vector<Component*> clones;
+    clones.reserve(16);
     ++w.m_constructionDepth;
-    std::unique_ptr<GameObject> clone = CloneTree(original, map);
-    for (auto& [from, to] : map) {
-        if (auto* c = dynamic_cast<Component*>(to)) c->RemapReferences(map);
-    }
+    std::unique_ptr<GameObject> clone = CloneTree(original, map, clones);
+    for (Component* c : clones) c->RemapReferences(map);
     --w.m_constructionDepth;
     GameObject* raw = clone.get();
     if (parent) {

@@ -136,7 +136,8 @@ private:
     // Runs Awake / OnEnable or OnDisable over the subtree after its hierarchy state changed.
     void PropagateActive(bool parentActive);
     void SetSceneRecursive(uint32_t sceneId);
-    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map);
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map,
+                                                 std::vector<Component*>& clones);
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -8,8 +8,13 @@
 // A Routine is a shared handle to a coroutine frame; it does nothing until started with
 // Behaviour::StartRoutine, Routines::Run, or awaited by another routine. It then runs at once up
 // to its first wait, and resumes in the routine step of later frames (after every Update).
-// Starting or awaiting a routine that has ended ends at once. Follow the co_await rules of
-// the toolchain notes: bind arguments to named locals before awaiting.
+// Starting or awaiting a routine that has ended ends at once.
+//
+// g++ 12 miscompiles co_await expressions that create temporaries. In a co_await create no
+// temporary but the awaited object itself: bind routines and lambdas to named locals first
+// (`auto job = Load(path); co_await job;`, `Until ready(isDone); co_await ready;`),
+// never co_await inside braces or an if/while condition, and do not write coroutine lambdas
+// with captures (pass state as parameters of a member or free function).
 
 #include <coroutine>
 #include <cstdint>

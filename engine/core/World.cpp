@@ -271,23 +271,36 @@ std::unique_ptr<GameObject> World::TakeRoot(GameObject& root) {
 
 // --- behaviours ---
 
+namespace {
+// Fills removed slots of the update lists; never awake, so it never updates.
+class PlaceholderBehaviour final : public Behaviour {
+public:
+    PlaceholderBehaviour() : Behaviour(FrameHooks::None) {}
+};
+}  // namespace
+
+Behaviour* BehaviourList::Placeholder() {
+    static PlaceholderBehaviour placeholder;
+    return &placeholder;
+}
+
 void World::OnBehaviourAdded(Behaviour& b) {
     b.m_registered = true;
     ++m_behaviourCount;
     if (b.m_wantsFrameHooks) {
-        b.m_listIndex = m_behaviours.size();
-        m_behaviours.push_back(&b);
+        m_updateList.Add(&b, b.m_updateSlot);
+        m_lateList.Add(&b, b.m_lateSlot);
     }
 }
 
 void World::OnBehaviourRemoved(Behaviour& b) {
     if (!b.m_registered) return;
     b.m_registered = false;
-    if (b.m_wantsFrameHooks) {
-        if (b.m_listIndex < m_behaviours.size() && m_behaviours[b.m_listIndex] == &b) {
-            m_behaviours[b.m_listIndex] = nullptr;
-            ++m_behaviourHoles;
-        }
+    m_updateList.Remove(b.m_updateSlot);
+    m_lateList.Remove(b.m_lateSlot);
+    if (b.m_inStartQueue) {
+        std::replace(m_startQueue.begin(), m_startQueue.end(), &b, static_cast<Behaviour*>(nullptr));
+        b.m_inStartQueue = false;
     }
     --m_behaviourCount;
     b.m_canUpdate = false;
@@ -297,15 +310,16 @@ void World::OnBehaviourRemoved(Behaviour& b) {
 void World::QueueStart(Behaviour& b) {
     if (b.m_inStartQueue || b.m_started) return;
     b.m_inStartQueue = true;
-    m_startQueue.emplace_back(&b);
+    m_startQueue.push_back(&b);
 }
 
 void World::RunStart() {
     if (m_startQueue.empty()) return;
-    std::vector<Ref<Behaviour>> queue;
+    // Swap out: Start may queue more behaviours, which start next frame.
+    std::vector<Behaviour*> queue;
     queue.swap(m_startQueue);
-    for (auto& ref : queue) {
-        Behaviour* b = ref.Get();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        Behaviour* b = queue[i];
         if (!b) continue;
         b->m_inStartQueue = false;
         if (b->m_started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
@@ -317,18 +331,28 @@ void World::RunStart() {
 
 void World::RunUpdate() {
     // Behaviours made during the loop are appended and wait for their Start next frame.
-    const size_t count = m_behaviours.size();
+    const size_t count = m_updateList.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->m_canUpdate) b->Update();
+        Behaviour* b = m_updateList[i];
+        if (!b->m_canUpdate) continue;
+        if (b->m_skipUpdate) {  // its Update is the empty default: stop calling it
+            m_updateList.Remove(b->m_updateSlot);
+            continue;
+        }
+        b->Update();
     }
 }
 
 void World::RunLateUpdate() {
-    const size_t count = m_behaviours.size();
+    const size_t count = m_lateList.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->m_canUpdate) b->LateUpdate();
+        Behaviour* b = m_lateList[i];
+        if (!b->m_canUpdate) continue;
+        if (b->m_skipLateUpdate) {
+            m_lateList.Remove(b->m_lateSlot);
+            continue;
+        }
+        b->LateUpdate();
     }
 }
 
@@ -429,11 +453,8 @@ void World::RunDestruction() {
             }
         }
     }
-    if (m_behaviourHoles > 0) {
-        std::erase(m_behaviours, nullptr);
-        for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_listIndex = i;
-        m_behaviourHoles = 0;
-    }
+    m_updateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_updateSlot; });
+    m_lateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_lateSlot; });
 }
 
 }  // namespace engine

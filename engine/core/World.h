@@ -6,6 +6,7 @@
 //   10 deferred destruction, then render systems.
 // One world is current at a time; the static facades (Time, Input, Scenes, Routines) use it.
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/InputSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
@@ -149,10 +150,12 @@ private:
     std::vector<std::function<void()>> m_startupHooks;
     bool m_startupDone = false;
 
-    std::vector<Behaviour*> m_behaviours;  // creation order; null holes until compaction
+    // Creation order. A behaviour whose Update / LateUpdate is the empty default leaves the list
+    // after its first call.
+    BehaviourList m_updateList;
+    BehaviourList m_lateList;
     size_t m_behaviourCount = 0;
-    size_t m_behaviourHoles = 0;
-    std::vector<Ref<Behaviour>> m_startQueue;
+    std::vector<Behaviour*> m_startQueue;  // entries are nulled when their behaviour goes
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<DelayedCall> m_delayedCalls;
     RoutineScheduler m_routines;
