@@ -1,0 +1,58 @@
+#pragma once
+// SingletonBehaviour<T>: base of a manager behaviour with one recorded instance per type.
+//
+//   class SoundManager : public TavikLib::SingletonBehaviour<SoundManager> { ... };
+//   if (SoundManager* sm = SoundManager::Instance()) sm->Play(...);
+//
+// Instance() returns the recorded live instance; when there is none it looks for an active T
+// among the loaded scenes and records what it finds (never creates one). Awake records the
+// first T created; a later T logs an error and destroys itself (the component only). The
+// record is a Ref, so a destroyed instance reads as none and the next Instance() searches again.
+// The base does not keep its object alive across scene unloads: put managers in a scene that
+// stays loaded. Main thread only.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scenes.h"
+
+namespace TavikLib {
+
+template <typename T>
+class SingletonBehaviour : public engine::Behaviour {
+public:
+    // The live instance, or null when no T is loaded.
+    static T* Instance() {
+        if (T* recorded = s_instance.Get()) return recorded;
+        s_instance = engine::Scenes::FindActiveBehaviour<T>();
+        return s_instance.Get();
+    }
+
+protected:
+    explicit SingletonBehaviour(FrameHooks hooks = FrameHooks::All) : Behaviour(hooks) {}
+    SingletonBehaviour(const SingletonBehaviour& other) : Behaviour(other) {}
+
+    // Creation hook. Subclasses that override it call this first; it does not report whether
+    // this object was rejected as a duplicate.
+    void Awake() override { CheckInstance(); }
+
+    // Records this object, or rejects it as a duplicate: error line, the component is
+    // destroyed (at the end of the frame) and the recorded instance stays.
+    bool CheckInstance() {
+        T* self = static_cast<T*>(this);
+        T* recorded = s_instance.Get();
+        if (!recorded) {
+            s_instance = self;
+            return true;
+        }
+        if (recorded == self) return true;
+        engine::Log::Error("Singletonインスタンスの重複を検知しました");
+        engine::Object::Destroy(this);
+        return false;
+    }
+
+private:
+    static inline engine::Ref<T> s_instance;
+};
+
+}  // namespace TavikLib
