@@ -1,0 +1,155 @@
+#pragma once
+// AssetLoader: the world's asset catalogue and asynchronous loader by address.
+//
+// The catalogue is a folder (the app passes it; "assets" by default); an address is a path
+// relative to it ("Map/Map_0.prefab"). Unsafe addresses (see AssetPath.h) are refused. Files
+// are read on worker threads; results reach the main thread through the world's main-thread
+// queue, so a load completes on a later frame. With the default timing every request
+// completes in step 2 of the next frame (the frame waits for a read that is still running),
+// which keeps runs deterministic; CompletionTiming::WhenRead lets a slow read complete later.
+//
+// Asset types are pluggable: a type loader turns the bytes of a file into an object, on the
+// main thread. Bytes, text and JSON come built in; other modules register theirs.
+// The loader is a world system: it is made on first use and its workers stop with the world
+// (requests still pending then never complete).
+
+#include "engine/assets/AssetHandle.h"
+#include "engine/core/WorldSystem.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// The outcome of one file read, handed to the main thread.
+struct FileRead {
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    std::string error;  // why it failed
+};
+
+enum class CompletionTiming : uint8_t {
+    NextFrame,  // every request completes in the next frame
+    WhenRead,   // a request completes in the first frame after its read ended
+};
+
+struct AssetLoaderSettings {
+    int workerThreads = 2;  // 0 reads on the main thread when asked (completion is still later)
+    CompletionTiming timing = CompletionTiming::NextFrame;
+};
+
+// Turns bytes into an object of one type; null with a reason in `error` on failure.
+template <typename T>
+using AssetTypeFn = std::function<std::shared_ptr<T>(std::vector<uint8_t>& bytes, const std::string& address,
+                                                    std::string& error)>;
+
+// Built-in asset types.
+struct AssetBytes {
+    std::vector<uint8_t> data;
+};
+struct TextAsset {
+    std::string text;
+};
+
+struct AssetCache {
+    std::unordered_map<std::string, std::shared_ptr<AssetOperation>> entries;  // by address and type
+};
+
+class AssetLoader final : public WorldSystem {
+public:
+    AssetLoader();
+    ~AssetLoader() override;
+
+    SystemPhase Phase() const override { return SystemPhase::Render; }
+    int Order() const override { return 1000; }
+    void Step(World&) override {}
+
+    // Worker count and timing; takes effect for the requests that follow.
+    void Configure(const AssetLoaderSettings& settings);
+    const AssetLoaderSettings& settings() const { return m_settings; }
+
+    // The catalogue folder, and the read-only data folder (`<root>/Data` unless set).
+    void SetRoot(std::filesystem::path root);
+    const std::filesystem::path& root() const { return m_root; }
+    void SetDataRoot(std::filesystem::path dataRoot);
+    std::filesystem::path dataRoot() const;
+
+    // Registers (or replaces) the loader of type T; `name` is used in log lines.
+    template <typename T>
+    void RegisterType(std::string name, AssetTypeFn<T> fn) {
+        auto entry = std::make_shared<TypeEntry>();
+        entry->name = std::move(name);
+        entry->load = [fn = std::move(fn)](std::vector<uint8_t>& bytes, const std::string& address,
+                                           std::string& error) -> std::shared_ptr<void> {
+            return fn(bytes, address, error);
+        };
+        m_types[typeid(T)] = std::move(entry);
+    }
+    template <typename T>
+    bool HasType() const {
+        return m_types.count(typeid(T)) != 0;
+    }
+
+    // Starts loading the asset at `address` as a T and returns its handle at once.
+    template <typename T>
+    AssetHandle<T> LoadAsync(const std::string& address) {
+        return AssetHandle<T>(std::make_shared<AssetTicket>(Load(address, typeid(T)), true));
+    }
+
+    // Reads the file of `address` now, on the calling thread; false with the reason in `error`.
+    bool ReadNow(const std::string& address, std::vector<uint8_t>& out, std::string& error) const;
+
+    // Reads `relative` inside `folder` and calls `onMain` on the main thread in a later frame.
+    // Unsafe paths fail the same way, with the reason in FileRead::error.
+    void ReadAsync(std::filesystem::path folder, std::string relative, std::function<void(FileRead&)> onMain);
+
+    // Addresses currently held (loaded or loading), for tests.
+    size_t HeldCount() const { return m_cache->entries.size(); }
+
+private:
+    struct TypeEntry {
+        std::string name;
+        std::function<std::shared_ptr<void>(std::vector<uint8_t>&, const std::string&, std::string&)> load;
+    };
+    struct ReadJob {
+        std::filesystem::path folder;
+        std::string relative;
+        std::function<void(FileRead&)> onMain;  // WhenRead: moved to the main-thread queue by the worker
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool finished = false;
+        FileRead result;
+    };
+
+    std::shared_ptr<AssetOperation> Load(const std::string& address, std::type_index type);
+    void StartWorkers();
+    void StopWorkers(bool finishPending);
+    void WorkerLoop();
+    static void Execute(ReadJob& job);
+
+    World* m_world = nullptr;
+    AssetLoaderSettings m_settings;
+    std::filesystem::path m_root = "assets";
+    std::filesystem::path m_dataRoot;  // empty: <root>/Data
+    std::unordered_map<std::type_index, std::shared_ptr<TypeEntry>> m_types;
+    std::shared_ptr<AssetCache> m_cache = std::make_shared<AssetCache>();
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::deque<std::shared_ptr<ReadJob>> m_queue;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+}  // namespace engine
