@@ -19,7 +19,8 @@ World& CurrentWorld() {
 
 }  // namespace
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {
+GameObject::GameObject(std::string name, size_t componentCapacity) : m_name(std::move(name)) {
+    m_components.reserve(componentCapacity);
     auto t = std::make_unique<Transform>();
     m_transform = t.get();
     t->m_gameObject = this;
@@ -241,18 +242,17 @@ void GameObject::RequestDestroy() { CurrentWorld().QueueDestroy(*this); }
 
 std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
                                                   std::vector<Component*>& clones) {
-    std::unique_ptr<GameObject> go(new GameObject(original.m_name));
+    std::unique_ptr<GameObject> go(new GameObject(original.m_name, original.m_components.size()));
     go->m_lifecycleLive = false;
-    go->m_components.reserve(original.m_components.size());
     go->m_children.reserve(original.m_children.size());
     go->m_tag = original.m_tag;
     go->m_activeSelf = original.m_activeSelf;
-    map[&original] = go.get();
+    map.Add(&original, go.get());
     const Transform& ot = *original.m_transform;
     go->m_transform->m_localPosition = ot.m_localPosition;
     go->m_transform->m_localRotation = ot.m_localRotation;
     go->m_transform->m_localScale = ot.m_localScale;
-    map[&ot] = go->m_transform;
+    map.Add(&ot, go->m_transform);
     for (const auto& c : original.m_components) {
         if (c.get() == &ot || c->IsDestroyRequested()) continue;
         std::unique_ptr<Component> copy = c->Clone();
@@ -261,7 +261,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
                       original.m_name);
             continue;
         }
-        map[c.get()] = copy.get();
+        map.Add(c.get(), copy.get());
         clones.push_back(copy.get());
         go->Attach(std::move(copy));
     }
@@ -282,6 +282,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     clones.reserve(16);
     ++w.m_constructionDepth;
     std::unique_ptr<GameObject> clone = CloneTree(original, map, clones);
+    map.Seal();
     for (Component* c : clones) c->RemapReferences(map);
     --w.m_constructionDepth;
     GameObject* raw = clone.get();

@@ -113,7 +113,7 @@ private:
     friend class Behaviour;
     friend class Transform;
 
-    explicit GameObject(std::string name);
+    explicit GameObject(std::string name, size_t componentCapacity = 2);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
