@@ -2,6 +2,7 @@
 // Component: a piece of state and behaviour attached to one GameObject. Lifecycle hooks are
 // called by the object's activation machinery; Behaviour adds enabling and the frame hooks.
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Object.h"
 
 #include <memory>
@@ -13,8 +14,6 @@ namespace engine {
 class GameObject;
 class Transform;
 
-// Original -> clone, for every object and component of a cloned hierarchy.
-using CloneMap = std::unordered_map<const Object*, Object*>;
 
 class Component : public Object {
 public:
@@ -30,11 +29,24 @@ public:
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // A copy of this component for Instantiate; the default copies nothing (returns null) and
-    // component types that can be cloned override it (usually with CloneAs<T>()).
-    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-    // After a clone: points references that named the original hierarchy at the clone.
-    virtual void RemapReferences(const CloneMap&) {}
+    // A copy of this component for Instantiate; the default asks the clone fallback (null when
+    // none is installed or it does not know the type) and component types that can be cloned
+    // override it (usually with CloneAs<T>()).
+    virtual std::unique_ptr<Component> Clone() const { return s_cloneFallback ? s_cloneFallback(*this) : nullptr; }
+    // After a clone: points references that named the original hierarchy at the clone. The
+    // default runs the remap fallback; an override may call it too.
+    virtual void RemapReferences(const CloneMap& map) {
+        if (s_remapFallback) s_remapFallback(*this, map);
+    }
+
+    // Fallbacks for types that override neither call: the scene-data registry installs them
+    // and copies / remaps the types it describes. Null (the start value) means none.
+    using CloneFallback = std::unique_ptr<Component> (*)(const Component&);
+    using RemapFallback = void (*)(Component&, const CloneMap&);
+    static void SetCloneFallbacks(CloneFallback clone, RemapFallback remap) {
+        s_cloneFallback = clone;
+        s_remapFallback = remap;
+    }
 
 protected:
     Component() = default;
@@ -59,6 +71,9 @@ private:
     friend class GameObject;
     friend class World;
     friend class Behaviour;
+
+    static inline CloneFallback s_cloneFallback = nullptr;
+    static inline RemapFallback s_remapFallback = nullptr;
 
     virtual bool IsBehaviour() const { return false; }
     virtual bool IsEnabledSelf() const { return true; }

@@ -20,6 +20,7 @@ public:
     static double time() { return ToSeconds(s_ticks); }
     static int64_t ticks() { return s_ticks; }
     static int64_t deltaTicks() { return s_deltaTicks; }
+    static int64_t unscaledDeltaTicks() { return s_unscaledDeltaTicks; }
     static double unscaledTime() { return ToSeconds(s_unscaledTicks); }
     // Frames started since the world began; the first frame is 1.
     static uint64_t frameCount() { return s_frameCount; }
