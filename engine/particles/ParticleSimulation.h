@@ -1,0 +1,34 @@
+#pragma once
+// ParticleSimulation: the world system that advances every active, enabled ParticleSystem once
+// a frame in the Animate phase (step 8), after tweens, animators and carts have moved their
+// objects. Systems join the list in OnEnable and leave it in OnDisable.
+
+#include "engine/core/WorldSystem.h"
+
+#include <vector>
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleSimulation final : public WorldSystem {
+public:
+    // After the other Animate systems, so emitters are where their movers put them.
+    static constexpr int kOrder = 100;
+
+    SystemPhase Phase() const override { return SystemPhase::Animate; }
+    int Order() const override { return kOrder; }
+    void Step(World& world) override;
+
+    // The active, enabled systems of the world (order changes as systems come and go).
+    const std::vector<ParticleSystem*>& systems() const { return m_systems; }
+
+private:
+    friend class ParticleSystem;
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+
+    std::vector<ParticleSystem*> m_systems;
+};
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSimulation.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr double kMinDuration = 0.05;
+constexpr double kMinBurstInterval = 0.01;
+// Ages are sums of float frame times; an age this close to the lifetime counts as expired, so a
+// lifetime of a whole number of frames ends on that frame.
+constexpr float kAgeEpsilon = 1e-5f;
+
+// Calls fn on every particle system of `go` and its subtree (inactive objects included).
+template <typename Fn>
+void ForEachSystem(const GameObject& go, Fn&& fn) {
+    for (const auto& c : go.components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->IsDestroyRequested()) fn(*ps);
+    for (const auto& child : go.children()) ForEachSystem(*child, fn);
+}
+
+}  // namespace
+
+float MinMaxFloat::Evaluate() const { return IsConstant() ? min : Random::Range(min, max); }
+
+glm::vec4 MinMaxColor::Evaluate() const { return IsConstant() ? min : glm::mix(min, max, Random::value()); }
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Behaviour(other), main(other.main), emission(other.emission), shape(other.shape) {}
+
+ParticleSystem::~ParticleSystem() {
+    if (m_simIndex == SIZE_MAX) return;
+    if (World* w = World::Current())
+        if (auto* sim = w->FindSystem<ParticleSimulation>()) sim->Remove(*this);
+}
+
+// --- playback ---
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!withChildren) return PlaySelf();
+    ForEachSystem(gameObject(), [](ParticleSystem& ps) { ps.PlaySelf(); });
+}
+
+void ParticleSystem::Stop(StopBehavior behavior, bool withChildren) {
+    if (!withChildren) return StopSelf(behavior);
+    ForEachSystem(gameObject(), [behavior](ParticleSystem& ps) { ps.StopSelf(behavior); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    if (!withChildren) {
+        m_count = 0;
+        return;
+    }
+    ForEachSystem(gameObject(), [](ParticleSystem& ps) { ps.m_count = 0; });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (!withChildren) return IsEmitting() || m_count > 0;
+    bool alive = false;
+    ForEachSystem(gameObject(), [&alive](ParticleSystem& ps) { alive = alive || ps.IsEmitting() || ps.m_count > 0; });
+    return alive;
+}
+
+float ParticleSystem::time() const { return float(Time::ToSeconds(m_timeTicks)); }
+
+void ParticleSystem::PlaySelf() {
+    if (m_playing && m_emitting) return;
+    m_playing = true;
+    m_emitting = true;
+    m_timeTicks = 0;
+    m_emitCarry = 0.0;
+    m_burstFired.assign(emission.bursts.size(), 0);
+    EnsurePool();
+}
+
+void ParticleSystem::StopSelf(StopBehavior behavior) {
+    m_playing = false;
+    m_emitting = false;
+    if (behavior == StopBehavior::StopEmittingAndClear) m_count = 0;
+}
+
+void ParticleSystem::Emit(int count) {
+    EnsurePool();
+    Spawn(count);
+}
+
+glm::mat4 ParticleSystem::SimulationToWorld() const {
+    if (main.simulationSpace == ParticleSimulationSpace::World) return glm::mat4(1.0f);
+    return transform().localToWorldMatrix();
+}
+
+// --- lifecycle ---
+
+void ParticleSystem::OnEnable() {
+    if (World* w = World::Current()) w->GetSystem<ParticleSimulation>().Add(*this);
+    EnsurePool();
+    if (main.playOnAwake) {
+        m_count = 0;
+        m_playing = false;
+        PlaySelf();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    if (m_simIndex == SIZE_MAX) return;
+    if (World* w = World::Current())
+        if (auto* sim = w->FindSystem<ParticleSimulation>()) sim->Remove(*this);
+}
+
+// --- simulation ---
+
+void ParticleSystem::EnsurePool() {
+    const size_t capacity = size_t(std::max(main.maxParticles, 0));
+    if (m_positions.size() == capacity) return;
+    m_positions.resize(capacity);
+    m_velocities.resize(capacity);
+    m_ages.resize(capacity);
+    m_lifetimes.resize(capacity);
+    m_sizes.resize(capacity);
+    m_colors.resize(capacity);
+    m_count = std::min(m_count, capacity);
+}
+
+void ParticleSystem::Advance(int64_t deltaTicks) {
+    EnsurePool();
+    if (deltaTicks < 0) deltaTicks = 0;
+    StepParticles(float(Time::ToSeconds(deltaTicks)));
+
+    if (m_playing && m_emitting) {
+        const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
+        int64_t left = deltaTicks;
+        while (left > 0 && m_emitting) {
+            left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_timeTicks, 0)));
+            if (m_timeTicks < duration) continue;
+            if (main.looping) {
+                m_timeTicks = 0;
+                std::fill(m_burstFired.begin(), m_burstFired.end(), 0);
+            } else {
+                m_emitting = false;
+            }
+        }
+    }
+    // A finished cycle stops playing once its last particle is gone.
+    if (m_playing && !m_emitting && m_count == 0) m_playing = false;
+}
+
+int64_t ParticleSystem::EmitSegment(int64_t ticks) {
+    const int64_t t0 = m_timeTicks;
+    const int64_t t1 = t0 + ticks;
+    const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
+
+    if (emission.rateOverTime > 0.0f && ticks > 0) {
+        m_emitCarry += double(emission.rateOverTime) * Time::ToSeconds(ticks);
+        const double whole = std::floor(m_emitCarry);
+        m_emitCarry -= whole;
+        Spawn(whole >= double(capacity()) ? int(capacity()) : int(whole));
+    }
+
+    if (m_burstFired.size() != emission.bursts.size()) m_burstFired.resize(emission.bursts.size(), 0);
+    for (size_t i = 0; i < emission.bursts.size(); ++i) {
+        const ParticleBurst& burst = emission.bursts[i];
+        const int64_t start = Time::ToTicks(burst.time);
+        const int64_t interval = Time::ToTicks(std::max(double(burst.interval), kMinBurstInterval));
+        int& fired = m_burstFired[i];
+        while (burst.cycles <= 0 || fired < burst.cycles) {
+            const int64_t at = start + int64_t(fired) * interval;
+            if (at >= t1 || at >= duration) break;
+            Spawn(burst.count);
+            ++fired;
+        }
+    }
+
+    m_timeTicks = t1;
+    return ticks;
+}
+
+void ParticleSystem::Spawn(int count) {
+    const size_t n = std::min(size_t(std::max(count, 0)), capacity() - m_count);
+    if (n == 0) return;
+
+    const glm::quat shapeRotation(glm::radians(shape.rotation));
+    const bool world = main.simulationSpace == ParticleSimulationSpace::World;
+    const glm::mat4 toWorld = world ? transform().localToWorldMatrix() : glm::mat4(1.0f);
+    const glm::quat worldRotation = world ? transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const float coneAngle = glm::radians(std::clamp(shape.angle, 0.0f, 90.0f));
+
+    for (size_t k = 0; k < n; ++k) {
+        glm::vec3 position(0.0f);
+        glm::vec3 direction(0.0f, 0.0f, 1.0f);
+        if (shape.type == ParticleShapeType::Box) {
+            position = glm::vec3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) *
+                       shape.boxSize;
+        } else {
+            const glm::vec2 disc = Random::insideUnitCircle();
+            const float r = glm::length(disc);
+            position = glm::vec3(disc * shape.radius, 0.0f);
+            if (r > 0.0f) {
+                const float theta = coneAngle * r;
+                direction = glm::vec3(disc / r * std::sin(theta), std::cos(theta));
+            }
+        }
+        position = shapeRotation * position + shape.position;
+        direction = shapeRotation * direction;
+        if (world) {
+            position = glm::vec3(toWorld * glm::vec4(position, 1.0f));
+            direction = worldRotation * direction;
+        }
+
+        const size_t i = m_count++;
+        m_positions[i] = position;
+        m_lifetimes[i] = main.startLifetime.Evaluate();
+        m_velocities[i] = direction * main.startSpeed.Evaluate();
+        m_sizes[i] = main.startSize.Evaluate();
+        m_colors[i] = main.startColor.Evaluate();
+        m_ages[i] = 0.0f;
+    }
+}
+
+void ParticleSystem::StepParticles(float dt) {
+    if (m_count == 0) return;
+    glm::vec3 gravity(0.0f);
+    if (main.gravityModifier != 0.0f) {
+        gravity = glm::vec3(0.0f, -kGravity * main.gravityModifier, 0.0f);
+        if (main.simulationSpace == ParticleSimulationSpace::Local)
+            gravity = glm::inverse(transform().rotation()) * gravity;
+    }
+    const glm::vec3 dv = gravity * dt;
+
+    size_t i = 0;
+    while (i < m_count) {
+        const float age = m_ages[i] + dt;
+        if (age >= m_lifetimes[i] - kAgeEpsilon) {
+            Kill(i);  // the last live particle moved into slot i: look at it next
+            continue;
+        }
+        m_ages[i] = age;
+        const glm::vec3 v = m_velocities[i] + dv;
+        m_velocities[i] = v;
+        m_positions[i] += v * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::Kill(size_t index) {
+    const size_t last = --m_count;
+    if (index == last) return;
+    m_positions[index] = m_positions[last];
+    m_velocities[index] = m_velocities[last];
+    m_ages[index] = m_ages[last];
+    m_lifetimes[index] = m_lifetimes[last];
+    m_sizes[index] = m_sizes[last];
+    m_colors[index] = m_colors[last];
+}
+
+// --- ParticleSimulation ---
+
+void ParticleSimulation::Step(World&) {
+    const int64_t ticks = Time::deltaTicks();
+    // Advance never adds or removes systems, so the list is stable during the loop.
+    for (ParticleSystem* ps : m_systems)
+        if (ps->m_playing || ps->m_count > 0) ps->Advance(ticks);
+}
+
+void ParticleSimulation::Add(ParticleSystem& system) {
+    if (system.m_simIndex != SIZE_MAX) return;
+    system.m_simIndex = m_systems.size();
+    m_systems.push_back(&system);
+}
+
+void ParticleSimulation::Remove(ParticleSystem& system) {
+    const size_t i = system.m_simIndex;
+    if (i >= m_systems.size() || m_systems[i] != &system) return;
+    m_systems[i] = m_systems.back();
+    m_systems[i]->m_simIndex = i;
+    m_systems.pop_back();
+    system.m_simIndex = SIZE_MAX;
+}
+
+}  // namespace engine
