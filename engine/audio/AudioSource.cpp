@@ -1,0 +1,139 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Behaviour(other),
+      m_clip(other.m_clip),
+      m_volume(other.m_volume),
+      m_loop(other.m_loop),
+      m_playOnAwake(other.m_playOnAwake) {}
+
+AudioSource::~AudioSource() { StopAllVoices(); }
+
+AudioBackend* AudioSource::BackendOf(const Voice& voice) {
+    if (voice.id == kNoVoice) return nullptr;
+    AudioSystem* system = AudioSystem::Find();
+    return system && system->epoch() == voice.epoch ? &system->backend() : nullptr;
+}
+
+VoiceState AudioSource::StateOf(const Voice& voice) {
+    const AudioBackend* backend = BackendOf(voice);
+    return backend ? backend->State(voice.id) : VoiceState::Stopped;
+}
+
+void AudioSource::StopVoice(Voice& voice) {
+    if (AudioBackend* backend = BackendOf(voice)) backend->Stop(voice.id);
+    voice = Voice{};
+}
+
+void AudioSource::StopAllVoices() {
+    StopVoice(m_main);
+    for (Voice& v : m_shots) StopVoice(v);
+    m_shots.clear();
+    m_paused = false;
+}
+
+bool AudioSource::CanPlay(const char* order) const {
+    if (IsActiveAndEnabled()) return true;
+    Log::Warn("[AudioSource] {0}: {1} on a disabled audio source", gameObject().name(), order);
+    return false;
+}
+
+AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale) {
+    AudioSystem* system = AudioSystem::Get();
+    if (!system) return {};
+    const std::string clipName = clip->name();
+    const VoiceId id = system->backend().Play(std::move(clip), VoiceParams{.volume = ClampVolume(volume), .loop = loop});
+    if (id == kNoVoice) {
+        Log::Warn("[AudioSource] {0}: no free voice for {1}", gameObject().name(), clipName);
+        return {};
+    }
+    return Voice{.id = id, .epoch = system->epoch(), .scale = scale};
+}
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    if (clip == m_clip) return;
+    StopVoice(m_main);
+    m_clip = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    m_volume = ClampVolume(volume);
+    if (AudioBackend* backend = BackendOf(m_main)) backend->SetVolume(m_main.id, m_volume);
+    for (const Voice& v : m_shots)
+        if (AudioBackend* backend = BackendOf(v)) backend->SetVolume(v.id, ClampVolume(m_volume * v.scale));
+}
+
+void AudioSource::Play() {
+    if (!CanPlay("Play")) return;
+    if (!m_clip) {
+        Log::Warn("[AudioSource] {0}: Play without a clip", gameObject().name());
+        return;
+    }
+    StopVoice(m_main);
+    if (m_paused) UnPause();
+    m_main = Start(m_clip, m_volume, m_loop, 1.0f);
+}
+
+void AudioSource::Stop() { StopVoice(m_main); }
+
+void AudioSource::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    if (AudioBackend* backend = BackendOf(m_main)) backend->Pause(m_main.id);
+    for (const Voice& v : m_shots)
+        if (AudioBackend* backend = BackendOf(v)) backend->Pause(v.id);
+}
+
+void AudioSource::UnPause() {
+    if (!m_paused) return;
+    m_paused = false;
+    if (AudioBackend* backend = BackendOf(m_main)) backend->Resume(m_main.id);
+    for (const Voice& v : m_shots)
+        if (AudioBackend* backend = BackendOf(v)) backend->Resume(v.id);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (!CanPlay("PlayOneShot")) return;
+    if (!clip) {
+        Log::Warn("[AudioSource] {0}: PlayOneShot without a clip", gameObject().name());
+        return;
+    }
+    std::erase_if(m_shots, [](const Voice& v) { return StateOf(v) == VoiceState::Stopped; });
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+    Voice v = Start(std::move(clip), m_volume * scale, false, scale);
+    if (v.id == kNoVoice) return;
+    if (m_paused) BackendOf(v)->Pause(v.id);
+    m_shots.push_back(v);
+}
+
+bool AudioSource::isPlaying() const { return !m_paused && StateOf(m_main) != VoiceState::Stopped; }
+
+bool AudioSource::isPaused() const { return m_paused && StateOf(m_main) != VoiceState::Stopped; }
+
+double AudioSource::time() const {
+    const AudioBackend* backend = BackendOf(m_main);
+    return backend ? backend->Position(m_main.id) : 0.0;
+}
+
+size_t AudioSource::oneShotCount() const {
+    return size_t(std::count_if(m_shots.begin(), m_shots.end(),
+                                [](const Voice& v) { return StateOf(v) != VoiceState::Stopped; }));
+}
+
+void AudioSource::OnEnable() {
+    if (m_playOnAwake && m_clip) Play();
+}
+
+void AudioSource::OnDisable() { StopAllVoices(); }
+
+void AudioSource::OnDestroy() { StopAllVoices(); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// AudioSource: a component that plays clips through the world's AudioSystem.
+//   - One main voice: Play (from the start; a playing clip restarts), Stop, Pause / UnPause
+//     (holding the position), isPlaying, time.
+//   - One-shots: PlayOneShot(clip, volumeScale) starts an extra voice each call; they overlap,
+//     follow the source's volume, pause with the source and finish on their own (Stop leaves
+//     them alone). Disabling or destroying the source ends every voice.
+// Volume is clamped to 0..1; a one-shot is heard at volume x volumeScale, clamped to 0..1.
+// loop and a new clip apply at the next Play (a new clip stops the current main voice).
+// Playing needs an active, enabled source; a refused order logs one warning.
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Behaviour.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class AudioSource final : public Behaviour {
+public:
+    AudioSource() : Behaviour(FrameHooks::None) {}
+    // Copies the settings (clip, volume, loop, playOnAwake), never the voices.
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
+    void SetClip(std::shared_ptr<const AudioClip> clip);
+    float volume() const { return m_volume; }
+    void SetVolume(float volume);
+    bool loop() const { return m_loop; }
+    void SetLoop(bool loop) { m_loop = loop; }
+    // Play the clip each time the source becomes active and enabled.
+    bool playOnAwake() const { return m_playOnAwake; }
+    void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+
+    // The main voice is sounding: false once a non-looping clip has ended, after Stop and while
+    // this source is paused. A global pause (AudioSystem::SetPaused) does not change it.
+    bool isPlaying() const;
+    bool isPaused() const;
+    // Seconds into the main voice's clip (within the current loop); 0 without a main voice.
+    double time() const;
+    // One-shots still sounding or paused.
+    size_t oneShotCount() const;
+
+    std::unique_ptr<Component> Clone() const override { return CloneAs<AudioSource>(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct Voice {
+        VoiceId id = kNoVoice;
+        uint32_t epoch = 0;
+        float scale = 1.0f;
+    };
+    // The backend that holds `voice`, or null once it is gone (no system, another backend).
+    static AudioBackend* BackendOf(const Voice& voice);
+    static VoiceState StateOf(const Voice& voice);
+    static void StopVoice(Voice& voice);
+    bool CanPlay(const char* order) const;
+    Voice Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale);
+    void StopAllVoices();
+
+    std::shared_ptr<const AudioClip> m_clip;
+    float m_volume = 1.0f;
+    bool m_loop = false;
+    bool m_playOnAwake = false;
+    bool m_paused = false;
+    Voice m_main;
+    std::vector<Voice> m_shots;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// AudioSystem: owns the world's audio backend (silent until the app installs another) and
+// advances it once a frame in the Animate phase with the frame's unscaled time: sound does not
+// follow the time scale. It also holds the listener's master volume and global pause, and
+// re-applies both to a newly installed backend.
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/WorldSystem.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class AudioSystem final : public WorldSystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    // The current world's system (made on first use); null when there is no world.
+    static AudioSystem* Get();
+    // The current world's system if it has been made; null otherwise.
+    static AudioSystem* Find();
+
+    SystemPhase Phase() const override { return SystemPhase::Animate; }
+    void Step(World& world) override;
+
+    AudioBackend& backend() { return *m_backend; }
+    const AudioBackend& backend() const { return *m_backend; }
+    // Installs `backend` (null: a new silent one). The previous backend's voices are stopped and
+    // every voice handed out before reads as stopped from now on (see epoch).
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // Grows with every SetBackend: a voice id is valid only with the epoch it was made in.
+    uint32_t epoch() const { return m_epoch; }
+
+    // Listener volume over every voice, 0..1 (clamped).
+    float masterVolume() const { return m_masterVolume; }
+    void SetMasterVolume(float volume);
+    // Global pause of every voice (a per-voice pause is kept apart and survives it).
+    bool paused() const { return m_paused; }
+    void SetPaused(bool paused);
+
+private:
+    std::unique_ptr<AudioBackend> m_backend;
+    uint32_t m_epoch = 1;
+    float m_masterVolume = 1.0f;
+    bool m_paused = false;
+};
+
+}  // namespace engine

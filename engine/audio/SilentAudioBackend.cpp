@@ -1,0 +1,91 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) {
+    for (Voice& v : m_voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {
+    for (const Voice& v : m_voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+VoiceId SilentAudioBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) {
+    if (!clip || m_voices.size() >= m_maxVoices) return kNoVoice;
+    Voice v;
+    v.id = m_nextId++;
+    v.length = clip->lengthTicks();
+    v.clip = std::move(clip);
+    v.volume = ClampVolume(params.volume);
+    v.loop = params.loop;
+    m_voices.push_back(std::move(v));
+    return m_voices.back().id;
+}
+
+void SilentAudioBackend::Stop(VoiceId voice) {
+    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void SilentAudioBackend::StopAll() { m_voices.clear(); }
+
+void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
+    if (Voice* v = Find(voice)) v->volume = ClampVolume(volume);
+}
+
+void SilentAudioBackend::Pause(VoiceId voice) {
+    if (Voice* v = Find(voice)) v->paused = true;
+}
+
+void SilentAudioBackend::Resume(VoiceId voice) {
+    if (Voice* v = Find(voice)) v->paused = false;
+}
+
+void SilentAudioBackend::SetMasterVolume(float volume) { m_masterVolume = ClampVolume(volume); }
+
+VoiceState SilentAudioBackend::State(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    if (!v) return VoiceState::Stopped;
+    return v->paused || m_pausedAll ? VoiceState::Paused : VoiceState::Playing;
+}
+
+int64_t SilentAudioBackend::PositionTicks(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->position : 0;
+}
+
+double SilentAudioBackend::Position(VoiceId voice) const { return Time::ToSeconds(PositionTicks(voice)); }
+
+float SilentAudioBackend::Volume(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0.0f;
+}
+
+float SilentAudioBackend::EffectiveVolume(VoiceId voice) const { return Volume(voice) * m_masterVolume; }
+
+const AudioClip* SilentAudioBackend::Clip(VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->clip.get() : nullptr;
+}
+
+void SilentAudioBackend::Advance(int64_t ticks) {
+    if (m_pausedAll || ticks <= 0) return;
+    for (Voice& v : m_voices) {
+        if (v.paused) continue;
+        v.position += ticks;
+        // A looping voice wraps; an empty clip cannot loop and ends like any other.
+        if (v.loop && v.length > 0) v.position %= v.length;
+    }
+    std::erase_if(m_voices, [](const Voice& v) {
+        return !v.paused && v.position >= v.length && !(v.loop && v.length > 0);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// SilentAudioBackend: plays nothing but keeps honest time. A voice advances by the frame time
+// it is given and ends (non-looping) once its position reaches the clip's length, exactly, in
+// engine ticks; a looping voice wraps. For headless runs and tests; the inspection calls at the
+// bottom show what a real output would be doing.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class SilentAudioBackend final : public AudioBackend {
+public:
+    // At most `maxVoices` voices at once (a mixer's channel count); further plays are refused.
+    explicit SilentAudioBackend(size_t maxVoices = 64) : m_maxVoices(maxVoices) {}
+
+    VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) override;
+    void Stop(VoiceId voice) override;
+    void StopAll() override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    void PauseAll() override { m_pausedAll = true; }
+    void ResumeAll() override { m_pausedAll = false; }
+    void SetMasterVolume(float volume) override;
+    VoiceState State(VoiceId voice) const override;
+    double Position(VoiceId voice) const override;
+    void Advance(int64_t ticks) override;
+
+    // --- inspection ---
+    size_t VoiceCount() const { return m_voices.size(); }
+    size_t maxVoices() const { return m_maxVoices; }
+    int64_t PositionTicks(VoiceId voice) const;
+    // The voice's own volume and the one heard (times the master volume); 0 when stopped.
+    float Volume(VoiceId voice) const;
+    float EffectiveVolume(VoiceId voice) const;
+    float masterVolume() const { return m_masterVolume; }
+    bool pausedAll() const { return m_pausedAll; }
+    const AudioClip* Clip(VoiceId voice) const;
+
+private:
+    struct Voice {
+        VoiceId id = kNoVoice;
+        std::shared_ptr<const AudioClip> clip;
+        int64_t length = 0;
+        int64_t position = 0;
+        float volume = 1.0f;
+        bool loop = false;
+        bool paused = false;
+    };
+    Voice* Find(VoiceId voice);
+    const Voice* Find(VoiceId voice) const;
+
+    std::vector<Voice> m_voices;  // start order
+    size_t m_maxVoices;
+    VoiceId m_nextId = 1;
+    float m_masterVolume = 1.0f;
+    bool m_pausedAll = false;
+};
+
+}  // namespace engine
