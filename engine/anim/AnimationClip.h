@@ -37,10 +37,10 @@ struct Keyframe {
 // One animated value of one object. Keys are kept sorted by time; before the first key the
 // first value holds, after the last the last value holds.
 struct AnimationCurve {
-    std::string path;  // "" for the animator's own object, else child names joined by '/'
+    std::string path{};  // "" for the animator's own object, else child names joined by '/'
     CurveProperty property = CurveProperty::Position;
     Interpolation interpolation = Interpolation::Linear;
-    std::vector<Keyframe> keys;
+    std::vector<Keyframe> keys{};
 
     glm::vec3 Evaluate(float time) const;
 };
@@ -48,8 +48,8 @@ struct AnimationCurve {
 // A call by method name at a time of the clip, with its one optional argument.
 struct AnimationEvent {
     float time = 0.0f;
-    std::string functionName;
-    MethodArg parameter;
+    std::string functionName{};
+    MethodArg parameter{};
 };
 
 class AnimationClip {

@@ -32,7 +32,7 @@ namespace engine {
 enum class ParameterType { Int, Bool, Float, Trigger };
 
 struct AnimatorParameter {
-    std::string name;
+    std::string name{};
     ParameterType type = ParameterType::Bool;
     float defaultValue = 0.0f;  // ints and bools (0 / 1) are kept as floats too
 };
@@ -51,11 +51,11 @@ struct AnimatorTransition {
     int to = 0;
     bool hasExitTime = false;
     float exitTime = 0.0f;  // normalized time of the source state
-    std::vector<AnimatorCondition> conditions;
+    std::vector<AnimatorCondition> conditions{};
 };
 
 struct AnimatorState {
-    std::string name;
+    std::string name{};
     int clip = -1;  // index into clips(), -1 for a state without motion
     float speed = 1.0f;
     bool loop = true;

@@ -15,7 +15,12 @@ struct CurvePoint {
 
 // Centripetal Catmull-Rom from p1 to p2 in Hermite form: the tangents come from the knot
 // spacing sqrt(|chord|) of the four points.
-CurvePoint SegmentAt(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+CurvePoint SegmentAt(glm::vec3 p0, const glm::vec3& p1, const glm::vec3& p2, glm::vec3 p3, float t) {
+    constexpr float kSame = 1e-6f;
+    // A repeated waypoint makes a segment of no length; a repeated neighbour is mirrored.
+    if (glm::length(p2 - p1) < kSame) return {p1, glm::vec3(0.0f)};
+    if (glm::length(p1 - p0) < kSame) p0 = 2.0f * p1 - p2;
+    if (glm::length(p3 - p2) < kSame) p3 = 2.0f * p2 - p1;
     auto knot = [](const glm::vec3& a, const glm::vec3& b) {
         const float d = std::sqrt(glm::length(b - a));
         return d < 1e-4f ? 1.0f : d;
