@@ -1,0 +1,579 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr uint64_t kEmptyKey = ~uint64_t(0);
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+// Speeds into a surface below this come to rest instead of bouncing (no jitter at rest).
+constexpr float kBounceThreshold = 1.0f;
+
+uint64_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return k;
+}
+
+// The collider, its object or an object above it has been asked to be destroyed.
+bool DestroyAsked(const Collider& c) {
+    if (c.IsDestroyRequested()) return true;
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+        if (g->IsDestroyRequested()) return true;
+    return false;
+}
+
+bool IsDynamic(const Rigidbody* b) { return b && b->IsDynamic(); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    m_tableKeys.assign(64, kEmptyKey);
+    m_tableValues.assign(64, 0);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally empty: the world tears its scenes down before its systems.
+    for (Entry& e : m_entries) {
+        if (!e.collider) continue;
+        e.collider->m_slot = Collider::kNoSlot;
+        e.collider->m_body = nullptr;
+        e.collider->m_physics = nullptr;
+    }
+    for (Rigidbody* b : m_bodies) {
+        b->m_index = Rigidbody::kNoIndex;
+        b->m_physics = nullptr;
+    }
+}
+
+void PhysicsWorld::Step(World&) { Simulate(Time::deltaTime()); }
+
+void PhysicsWorld::Simulate(float dt) {
+    ++m_step;
+    Integrate(dt);
+    Refresh();
+    FindPairs();
+    ResolveContacts();
+    CollectEvents();
+    Drain();
+}
+
+// --- registration ---
+
+void PhysicsWorld::Register(Collider& c) {
+    uint32_t slot;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        slot = uint32_t(m_entries.size());
+        m_entries.emplace_back();
+    }
+    Entry& e = m_entries[slot];
+    e = Entry{};
+    e.collider = &c;
+    e.transform = &c.transform();
+    e.body = FindBody(c);
+    c.m_body = e.body;
+    c.m_slot = slot;
+    c.m_serial = m_nextSerial++;
+    RefreshShape(e);
+    e.still = false;
+    e.listIndex = uint32_t(m_movers.size());
+    m_movers.push_back(slot);
+    // New colliders are tested against everything in the next step.
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+    const uint32_t slot = c.m_slot;
+    Entry& e = m_entries[slot];
+    if (e.pairCount > 0) {
+        for (size_t i = m_pairs.size(); i-- > 0;) {
+            const Pair& p = m_pairs[i];
+            if (p.a != slot && p.b != slot) continue;
+            if (notify && p.entered) {
+                // Only the side that stays is told.
+                const uint8_t other = p.a == slot ? 2 : 1;
+                QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, other, p);
+            }
+            RemovePair(uint32_t(i));
+        }
+    }
+    TakeOffLists(slot);
+    e = Entry{};
+    m_freeSlots.push_back(slot);
+    c.m_slot = Collider::kNoSlot;
+    c.m_body = nullptr;
+    if (notify) Drain();
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    Entry& e = m_entries[c.m_slot];
+    if (e.dirty) return;
+    e.dirty = true;
+    m_dirty.push_back(c.m_slot);
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody& b) {
+    b.m_index = uint32_t(m_bodies.size());
+    m_bodies.push_back(&b);
+    ReattachColliders(b);
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody& b) {
+    const uint32_t i = b.m_index;
+    m_bodies[i] = m_bodies.back();
+    m_bodies[i]->m_index = i;
+    m_bodies.pop_back();
+    b.m_index = Rigidbody::kNoIndex;
+    b.m_acceleration = glm::vec3(0.0f);
+    ReattachColliders(b);
+}
+
+void PhysicsWorld::ReattachColliders(Rigidbody& body) {
+    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
+        if (!c->IsRegistered()) continue;
+        Entry& e = m_entries[c->m_slot];
+        e.body = FindBody(*c);
+        c->m_body = e.body;
+        MarkDirty(*c);
+    }
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+        if (Rigidbody* b = g->GetComponent<Rigidbody>(); b && b->m_index != Rigidbody::kNoIndex) return b;
+    return nullptr;
+}
+
+// --- lists ---
+
+void PhysicsWorld::RefreshShape(Entry& e) {
+    e.shape = e.collider->worldShape();
+    e.version = e.transform->version();
+    e.trigger = e.collider->isTrigger();
+}
+
+void PhysicsWorld::TakeOffLists(uint32_t slot) {
+    Entry& e = m_entries[slot];
+    const uint32_t i = e.listIndex;
+    if (e.still) {
+        m_tree.Remove(e.treeLeaf);
+        e.treeLeaf = phys::AabbTree::kNull;
+        m_still[i] = m_still.back();
+        m_entries[m_still[i].slot].listIndex = i;
+        m_still.pop_back();
+    } else {
+        m_movers[i] = m_movers.back();
+        m_entries[m_movers[i]].listIndex = i;
+        m_movers.pop_back();
+    }
+}
+
+void PhysicsWorld::MakeMover(uint32_t slot) {
+    Entry& e = m_entries[slot];
+    if (!e.still) return;
+    TakeOffLists(slot);
+    e.still = false;
+    e.quietSteps = 0;
+    e.listIndex = uint32_t(m_movers.size());
+    m_movers.push_back(slot);
+}
+
+void PhysicsWorld::MakeStill(uint32_t slot) {
+    Entry& e = m_entries[slot];
+    if (e.still) return;
+    TakeOffLists(slot);
+    e.still = true;
+    e.treeLeaf = m_tree.Insert(e.shape.bounds, slot);
+    e.listIndex = uint32_t(m_still.size());
+    m_still.push_back({e.transform, e.version, slot});
+}
+
+// --- step ---
+
+void PhysicsWorld::Integrate(float dt) {
+    if (dt <= 0.0f) return;
+    for (Rigidbody* b : m_bodies) {
+        if (b->m_isKinematic) {
+            b->m_acceleration = glm::vec3(0.0f);
+            continue;
+        }
+        const glm::vec3 a = b->m_acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));
+        b->m_acceleration = glm::vec3(0.0f);
+        if (a == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f)) continue;  // at rest: stays quiet
+        Transform& t = b->transform();
+        // Exact for an acceleration that is constant over the step.
+        t.SetPosition(t.position() + b->m_velocity * dt + a * (0.5f * dt * dt));
+        b->m_velocity += a * dt;
+        if (b->m_drag > 0.0f) b->m_velocity *= 1.0f / (1.0f + b->m_drag * dt);
+    }
+}
+
+void PhysicsWorld::Refresh() {
+    for (uint32_t slot : m_dirty) {
+        Entry& e = m_entries[slot];
+        if (!e.collider || !e.dirty) continue;  // left since, or listed twice
+        e.dirty = false;
+        MakeMover(slot);
+        RefreshShape(e);
+        e.movedStep = m_step;
+        e.quietSteps = 0;
+    }
+    m_dirty.clear();
+
+    // Still colliders whose transform changed become movers. Descending: a removal moves the
+    // last element, which has been looked at, into the current place.
+    for (size_t i = m_still.size(); i-- > 0;) {
+        const StillPoll& s = m_still[i];
+        if (s.transform->version() == s.version) continue;
+        const uint32_t slot = s.slot;
+        MakeMover(slot);
+        Entry& e = m_entries[slot];
+        RefreshShape(e);
+        e.movedStep = m_step;
+    }
+
+    for (size_t i = m_movers.size(); i-- > 0;) {
+        const uint32_t slot = m_movers[i];
+        Entry& e = m_entries[slot];
+        if (e.transform->version() != e.version) {
+            RefreshShape(e);
+            e.movedStep = m_step;
+            e.quietSteps = 0;
+            continue;
+        }
+        if (e.movedStep == m_step) continue;
+        if (++e.quietSteps >= kStillAfterSteps && !IsDynamic(e.body)) MakeStill(slot);
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    const size_t n = m_movers.size();
+    if (n == 0) return;
+
+    // Sweep along the axis where the movers spread most; switch only for a clear gain, since
+    // a switch costs a full sort.
+    glm::vec3 sum(0.0f), sumSq(0.0f);
+    for (uint32_t slot : m_movers) {
+        const phys::Aabb& b = m_entries[slot].shape.bounds;
+        const glm::vec3 c = (b.min + b.max) * 0.5f;
+        sum += c;
+        sumSq += c * c;
+    }
+    const glm::vec3 var = sumSq - sum * sum / float(n);
+    int axis = m_axis;
+    for (int k = 0; k < 3; ++k)
+        if (var[k] > 1.5f * var[axis]) axis = k;
+    m_axis = axis;
+
+    // Insertion sort keeps last step's order cheap to repair; a shuffle falls back to a sort.
+    m_moverKeys.resize(n);
+    for (size_t i = 0; i < n; ++i) m_moverKeys[i] = m_entries[m_movers[i]].shape.bounds.min[axis];
+    size_t budget = 8 * n + 64;
+    bool sorted = true;
+    for (size_t i = 1; i < n && sorted; ++i) {
+        const float key = m_moverKeys[i];
+        const uint32_t slot = m_movers[i];
+        size_t j = i;
+        while (j > 0 && m_moverKeys[j - 1] > key) {
+            m_moverKeys[j] = m_moverKeys[j - 1];
+            m_movers[j] = m_movers[j - 1];
+            --j;
+            if (--budget == 0) sorted = false;
+        }
+        m_moverKeys[j] = key;
+        m_movers[j] = slot;
+    }
+    if (!sorted) {
+        m_sortScratch.resize(n);
+        for (size_t i = 0; i < n; ++i) m_sortScratch[i] = {m_moverKeys[i], m_movers[i]};
+        std::sort(m_sortScratch.begin(), m_sortScratch.end());
+        for (size_t i = 0; i < n; ++i) {
+            m_moverKeys[i] = m_sortScratch[i].first;
+            m_movers[i] = m_sortScratch[i].second;
+        }
+    }
+    m_moverBounds.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = m_entries[m_movers[i]];
+        e.listIndex = uint32_t(i);
+        m_moverBounds[i] = e.shape.bounds;
+    }
+
+    // Movers against movers.
+    for (size_t i = 0; i < n; ++i) {
+        const phys::Aabb& bi = m_moverBounds[i];
+        const float end = bi.max[axis];
+        for (size_t j = i + 1; j < n && m_moverKeys[j] <= end; ++j)
+            if (bi.Overlaps(m_moverBounds[j])) TestPair(m_movers[i], m_movers[j]);
+    }
+
+    // Movers that moved against the still tree.
+    if (m_tree.LeafCount() == 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t slot = m_movers[i];
+        if (m_entries[slot].movedStep != m_step) continue;
+        m_tree.Query(m_moverBounds[i], [&](uint32_t still) { TestPair(slot, still); });
+    }
+}
+
+void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
+    if (m_entries[a].movedStep != m_step && m_entries[b].movedStep != m_step) return;  // nothing changed
+    if (a > b) std::swap(a, b);
+    const Entry& A = m_entries[a];
+    const Entry& B = m_entries[b];
+    Collider& ca = *A.collider;
+    Collider& cb = *B.collider;
+    if (&ca.gameObject() == &cb.gameObject()) return;
+    PairKind kind = PairKind::Trigger;
+    if (!A.trigger && !B.trigger) {
+        if (!IsDynamic(A.body) && !IsDynamic(B.body)) return;
+        if (A.body == B.body) return;  // parts of one body
+        kind = PairKind::Contact;
+    }
+    phys::Manifold m;
+    const bool hit = kind == PairKind::Trigger ? phys::Overlap(A.shape, B.shape) : phys::Contact(A.shape, B.shape, m);
+    if (!hit) return;
+
+    const uint64_t key = Key(a, b);
+    uint32_t index = FindPair(key);
+    if (index == kNone) {
+        if (DestroyAsked(ca) || DestroyAsked(cb)) return;  // on its way out: no new overlaps
+        index = AddPair(a, b);
+        m_pairs[index].kind = kind;
+    }
+    Pair& p = m_pairs[index];
+    if (p.kind != kind) {
+        // A trigger became solid or the other way round: the old overlap ends, a new one begins.
+        if (p.entered)
+            QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
+        p.kind = kind;
+        p.entered = false;
+    }
+    p.foundStep = m_step;
+    if (kind == PairKind::Contact) {
+        p.manifold = m;
+        const glm::vec3 va = A.body ? A.body->velocity() : glm::vec3(0.0f);
+        const glm::vec3 vb = B.body ? B.body->velocity() : glm::vec3(0.0f);
+        p.relativeVelocity = va - vb;
+    }
+}
+
+void PhysicsWorld::ResolveContacts() {
+    for (const Pair& p : m_pairs) {
+        if (p.kind != PairKind::Contact || p.foundStep != m_step) continue;
+        const Entry& A = m_entries[p.a];
+        const Entry& B = m_entries[p.b];
+        Rigidbody* ra = IsDynamic(A.body) ? A.body : nullptr;
+        Rigidbody* rb = IsDynamic(B.body) ? B.body : nullptr;
+        const float invA = ra ? 1.0f / ra->m_mass : 0.0f;
+        const float invB = rb ? 1.0f / rb->m_mass : 0.0f;
+        const float invSum = invA + invB;
+        if (invSum <= 0.0f) continue;
+        // Fresh shapes: an earlier contact of this step may have moved a body already.
+        phys::Manifold m;
+        if (!phys::Contact(A.collider->worldShape(), B.collider->worldShape(), m)) continue;
+        const glm::vec3 n = m.normal;
+        if (ra) ra->transform().SetPosition(ra->transform().position() + n * (m.depth * invA / invSum));
+        if (rb) rb->transform().SetPosition(rb->transform().position() - n * (m.depth * invB / invSum));
+
+        const glm::vec3 va = ra ? ra->m_velocity : (A.body ? A.body->m_velocity : glm::vec3(0.0f));
+        const glm::vec3 vb = rb ? rb->m_velocity : (B.body ? B.body->m_velocity : glm::vec3(0.0f));
+        const glm::vec3 rel = va - vb;
+        const float vn = glm::dot(rel, n);
+        if (vn >= 0.0f) continue;  // already separating
+        float bounce = std::max(ra ? ra->m_bounciness : 0.0f, rb ? rb->m_bounciness : 0.0f);
+        if (-vn < kBounceThreshold) bounce = 0.0f;
+        const float j = -(1.0f + bounce) * vn / invSum;
+        // Coulomb friction against the sliding part, at most enough to stop it.
+        const glm::vec3 vt = rel - n * vn;
+        const float vtLen = glm::length(vt);
+        float mu = 0.0f;
+        if (ra && rb) {
+            mu = 0.5f * (ra->m_friction + rb->m_friction);
+        } else {
+            mu = ra ? ra->m_friction : rb->m_friction;
+        }
+        glm::vec3 impulse = n * j;
+        if (vtLen > 1e-6f) impulse -= vt * (std::min(vtLen / invSum, mu * j) / vtLen);
+        if (ra) ra->m_velocity += impulse * invA;
+        if (rb) rb->m_velocity -= impulse * invB;
+    }
+}
+
+void PhysicsWorld::CollectEvents() {
+    m_ended.clear();
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        Pair& p = m_pairs[i];
+        const bool trigger = p.kind == PairKind::Trigger;
+        if (p.foundStep == m_step) {
+            if (!p.entered) {
+                p.entered = true;
+                QueueEvent(trigger ? EventType::TriggerEnter : EventType::ContactEnter, 3, p);
+            } else {
+                QueueEvent(trigger ? EventType::TriggerStay : EventType::ContactStay, 3, p);
+            }
+        } else if (m_entries[p.a].movedStep == m_step || m_entries[p.b].movedStep == m_step) {
+            if (p.entered) QueueEvent(trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
+            m_ended.push_back(uint32_t(i));
+        } else if (p.entered) {
+            // Neither side moved: still overlapping, without a test.
+            QueueEvent(trigger ? EventType::TriggerStay : EventType::ContactStay, 3, p);
+        }
+    }
+    for (size_t k = m_ended.size(); k-- > 0;) RemovePair(m_ended[k]);
+}
+
+void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
+    const Entry& A = m_entries[p.a];
+    const Entry& B = m_entries[p.b];
+    uint32_t contact = 0;
+    if (p.kind == PairKind::Contact) {
+        contact = uint32_t(m_eventContacts.size());
+        m_eventContacts.push_back({p.manifold, p.relativeVelocity, A.body, B.body});
+    }
+    m_events.push_back({type, sides, A.collider, B.collider, A.collider->m_serial, B.collider->m_serial, contact});
+}
+
+void PhysicsWorld::Drain() {
+    if (m_draining) return;  // the running drain picks the new events up
+    struct Guard {
+        PhysicsWorld& w;
+        ~Guard() {
+            w.m_events.clear();
+            w.m_eventContacts.clear();
+            w.m_draining = false;
+        }
+    } guard{*this};
+    m_draining = true;
+    // Index loop: hooks may queue more events (a switched-off object's exits).
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const Event e = m_events[i];
+        Deliver(e);
+    }
+}
+
+void PhysicsWorld::Deliver(const Event& e) {
+    for (int side = 0; side < 2; ++side) {
+        if (!(e.sides & (1 << side))) continue;
+        Collider& self = side == 0 ? *e.a : *e.b;
+        Collider& other = side == 0 ? *e.b : *e.a;
+        // The receiving side must still take part, as the same registration.
+        if (!self.IsRegistered() || self.m_serial != (side == 0 ? e.serialA : e.serialB)) continue;
+        if (DestroyAsked(self)) continue;
+        const std::vector<Behaviour*>& receivers = self.Receivers();
+        if (receivers.empty()) continue;
+
+        Collision collision;
+        const bool contact = e.type >= EventType::ContactEnter;
+        if (contact) {
+            const EventContact& c = m_eventContacts[e.contact];
+            collision.collider = &other;
+            collision.rigidbody = side == 0 ? c.bodyB : c.bodyA;
+            collision.normal = side == 0 ? c.manifold.normal : -c.manifold.normal;
+            collision.relativeVelocity = side == 0 ? c.relativeVelocity : -c.relativeVelocity;
+            collision.depth = c.manifold.depth;
+            collision.points = c.manifold.points;
+            collision.pointCount = c.manifold.pointCount;
+        }
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            Behaviour* b = receivers[i];
+            if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+            switch (e.type) {
+                case EventType::TriggerEnter: b->OnTriggerEnter(other); break;
+                case EventType::TriggerStay: b->OnTriggerStay(other); break;
+                case EventType::TriggerExit: b->OnTriggerExit(other); break;
+                case EventType::ContactEnter: b->OnCollisionEnter(collision); break;
+                case EventType::ContactStay: b->OnCollisionStay(collision); break;
+                case EventType::ContactExit: b->OnCollisionExit(collision); break;
+            }
+        }
+    }
+}
+
+// --- pair table ---
+
+uint32_t PhysicsWorld::FindPair(uint64_t key) const {
+    const size_t mask = m_tableKeys.size() - 1;
+    for (size_t h = Hash(key) & mask;; h = (h + 1) & mask) {
+        if (m_tableKeys[h] == key) return m_tableValues[h];
+        if (m_tableKeys[h] == kEmptyKey) return kNone;
+    }
+}
+
+uint32_t PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
+    if ((m_pairs.size() + 1) * 2 > m_tableKeys.size()) GrowTable();
+    const uint32_t index = uint32_t(m_pairs.size());
+    Pair p;
+    p.a = a;
+    p.b = b;
+    m_pairs.push_back(p);
+    const uint64_t key = Key(a, b);
+    const size_t mask = m_tableKeys.size() - 1;
+    size_t h = Hash(key) & mask;
+    while (m_tableKeys[h] != kEmptyKey) h = (h + 1) & mask;
+    m_tableKeys[h] = key;
+    m_tableValues[h] = index;
+    ++m_entries[a].pairCount;
+    ++m_entries[b].pairCount;
+    return index;
+}
+
+void PhysicsWorld::RemovePair(uint32_t index) {
+    const size_t mask = m_tableKeys.size() - 1;
+    auto slotOf = [&](uint64_t key) {
+        size_t h = Hash(key) & mask;
+        while (m_tableKeys[h] != key) h = (h + 1) & mask;
+        return h;
+    };
+    const Pair& p = m_pairs[index];
+    --m_entries[p.a].pairCount;
+    --m_entries[p.b].pairCount;
+    // Backward-shift deletion keeps every probe chain whole without tombstones.
+    size_t hole = slotOf(Key(p.a, p.b));
+    m_tableKeys[hole] = kEmptyKey;
+    for (size_t j = (hole + 1) & mask; m_tableKeys[j] != kEmptyKey; j = (j + 1) & mask) {
+        const size_t ideal = Hash(m_tableKeys[j]) & mask;
+        // Move j into the hole unless its ideal place lies cyclically in (hole, j].
+        const bool stays = hole <= j ? (ideal > hole && ideal <= j) : (ideal > hole || ideal <= j);
+        if (stays) continue;
+        m_tableKeys[hole] = m_tableKeys[j];
+        m_tableValues[hole] = m_tableValues[j];
+        m_tableKeys[j] = kEmptyKey;
+        hole = j;
+    }
+    const uint32_t last = uint32_t(m_pairs.size() - 1);
+    if (index != last) {
+        m_pairs[index] = m_pairs[last];
+        m_tableValues[slotOf(Key(m_pairs[index].a, m_pairs[index].b))] = index;
+    }
+    m_pairs.pop_back();
+}
+
+void PhysicsWorld::GrowTable() {
+    const size_t size = m_tableKeys.size() * 2;
+    m_tableKeys.assign(size, kEmptyKey);
+    m_tableValues.assign(size, 0);
+    const size_t mask = size - 1;
+    for (uint32_t i = 0; i < m_pairs.size(); ++i) {
+        const uint64_t key = Key(m_pairs[i].a, m_pairs[i].b);
+        size_t h = Hash(key) & mask;
+        while (m_tableKeys[h] != kEmptyKey) h = (h + 1) & mask;
+        m_tableKeys[h] = key;
+        m_tableValues[h] = i;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#pragma once
+// PhysicsWorld: the world system that steps the physics in the frame's physics phase (made by
+// World::GetSystem<PhysicsWorld>() when the first collider or body wakes). One step, with the
+// frame's scaled time:
+//   1. dynamic bodies integrate (gravity, forces, velocity; exact for constant acceleration);
+//   2. colliders whose transform version or shape changed are refreshed. Colliders that have
+//      not moved for a few steps stand in a bounding-volume tree; the others are movers;
+//   3. pairs: movers against each other (sort and sweep along the busiest axis) and against
+//      the still tree; pairs between two colliders that did not move keep their state
+//      without a test, so still zones cost nothing unless something comes near;
+//   4. solid contacts of dynamic bodies are resolved;
+//   5. enter, stay and exit are delivered to the behaviours of both objects.
+// The hot path allocates nothing per collider: all lists keep their capacity.
+
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/AabbTree.h"
+#include "engine/physics/Shapes.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    SystemPhase Phase() const override { return SystemPhase::Physics; }
+    void Step(World& world) override;
+    // One step of `dt` seconds (Step uses the frame's scaled time).
+    void Simulate(float dt);
+
+    const glm::vec3& gravity() const { return m_gravity; }
+    void SetGravity(const glm::vec3& g) { m_gravity = g; }
+
+    // Counts, for tests and benchmarks.
+    size_t ColliderCount() const { return m_entries.size() - m_freeSlots.size(); }
+    size_t StillCount() const { return m_still.size(); }
+    size_t MoverCount() const { return m_movers.size(); }
+    size_t PairCount() const { return m_pairs.size(); }
+    size_t BodyCount() const { return m_bodies.size(); }
+
+    // Steps without a change after which a mover joins the still tree.
+    static constexpr uint32_t kStillAfterSteps = 8;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    enum class PairKind : uint8_t { Trigger, Contact };
+    enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
+
+    struct Entry {
+        Collider* collider = nullptr;  // null: a free slot
+        const Transform* transform = nullptr;
+        Rigidbody* body = nullptr;
+        uint64_t version = 0;       // transform version the shape was built from
+        uint64_t movedStep = 0;     // last step whose pose or shape changed
+        phys::WorldShape shape;
+        int32_t treeLeaf = phys::AabbTree::kNull;
+        uint32_t listIndex = 0;     // in m_movers or m_still
+        uint32_t quietSteps = 0;    // steps without a change, while a mover
+        uint32_t pairCount = 0;
+        bool still = false;
+        bool trigger = false;
+        bool dirty = false;         // in m_dirty
+    };
+    struct StillPoll {
+        const Transform* transform;
+        uint64_t version;
+        uint32_t slot;
+    };
+    struct Pair {
+        uint32_t a, b;  // slots, a < b
+        uint64_t foundStep = 0;
+        PairKind kind = PairKind::Trigger;
+        bool entered = false;
+        phys::Manifold manifold;    // contacts: normal from b to a
+        glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
+    };
+    struct Event {
+        EventType type;
+        uint8_t sides;  // bit 0: deliver to a, bit 1: deliver to b
+        Collider* a;
+        Collider* b;
+        uint32_t serialA, serialB;
+        uint32_t contact;  // index into m_eventContacts for contact events
+    };
+    struct EventContact {
+        phys::Manifold manifold;
+        glm::vec3 relativeVelocity;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+    };
+
+    // --- called by components ---
+    void Register(Collider& c);
+    // notify: the other sides of its overlaps get their Exit (false when freed without teardown).
+    void Unregister(Collider& c, bool notify = true);
+    void MarkDirty(Collider& c);
+    void RegisterBody(Rigidbody& b);
+    void UnregisterBody(Rigidbody& b);
+
+    // --- step ---
+    void Integrate(float dt);
+    void Refresh();
+    void FindPairs();
+    void TestPair(uint32_t a, uint32_t b);
+    void ResolveContacts();
+    void CollectEvents();
+    void Drain();
+    void Deliver(const Event& e);
+
+    // --- lists ---
+    void MakeMover(uint32_t slot);
+    void MakeStill(uint32_t slot);
+    void TakeOffLists(uint32_t slot);
+    void RefreshShape(Entry& e);
+    void ReattachColliders(Rigidbody& body);
+    Rigidbody* FindBody(const Collider& c) const;
+    void QueueEvent(EventType type, uint8_t sides, const Pair& p);
+
+    // --- pair table: open addressing, key (a << 32 | b) to index in m_pairs ---
+    static uint64_t Key(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
+    uint32_t FindPair(uint64_t key) const;
+    uint32_t AddPair(uint32_t a, uint32_t b);
+    void RemovePair(uint32_t index);
+    void GrowTable();
+
+    glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    uint64_t m_step = 0;
+    uint32_t m_nextSerial = 1;
+
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_freeSlots;
+    std::vector<uint32_t> m_movers;  // kept sorted along m_axis from step to step
+    std::vector<float> m_moverKeys;
+    std::vector<phys::Aabb> m_moverBounds;  // in sorted order, for the sweep
+    std::vector<std::pair<float, uint32_t>> m_sortScratch;
+    std::vector<StillPoll> m_still;
+    std::vector<uint32_t> m_dirty;
+    phys::AabbTree m_tree;
+    int m_axis = 0;
+
+    std::vector<Rigidbody*> m_bodies;
+
+    std::vector<Pair> m_pairs;
+    std::vector<uint64_t> m_tableKeys;  // kEmpty where free
+    std::vector<uint32_t> m_tableValues;
+    std::vector<uint32_t> m_ended;  // pair indices to remove after CollectEvents
+
+    std::vector<Event> m_events;
+    std::vector<EventContact> m_eventContacts;
+    bool m_draining = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/physics/PhysicsWorld.h"
+#include "PhysicsTestSupport.h"
+#include "support/TestWorld.h"
+
+#include <gmock/gmock.h>
+
+using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// The call list outlives the world: tearing the world down still delivers the last exits.
+class TriggerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> calls;
+    test::TestWorld tw;
+    World& world = tw.world;
+    void Tick(int frames = 1) { tw.Tick(frames); }
+    PhysicsWorld& physics() { return world.GetSystem<PhysicsWorld>(); }
+};
+
+enum class Shape { Box, Sphere, CapsuleZ };
+
+struct SweepCase {
+    const char* name;
+    Shape mover;
+    bool zoneMoves;      // the zone travels towards a still mover instead
+    int firstInside;     // first z step (of 1 unit) that overlaps the zone at z = 10
+    int lastInside;
+};
+
+Collider* AddShape(GameObject* go, Shape s) {
+    switch (s) {
+        case Shape::Box: return go->AddComponent<BoxCollider>();  // size 1
+        case Shape::Sphere: return go->AddComponent<SphereCollider>();  // radius 0.5
+        case Shape::CapsuleZ: {
+            auto* c = go->AddComponent<CapsuleCollider>();
+            c->SetDirection(2);
+            c->SetHeight(3.0f);  // reaches 1.5 along z
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+// One object sweeps past the other in unit steps, one step per frame; the zone is a trigger
+// box of size 2 at z = 10. Overlap needs |dz| below the two half lengths: touching is outside.
+TEST_F(TriggerTest, EnterStayExitFollowTheOverlapForEveryShapeAndEitherMover) {
+    const SweepCase cases[] = {
+        {"box passes still zone", Shape::Box, false, 9, 11},
+        {"sphere passes still zone", Shape::Sphere, false, 9, 11},
+        {"capsule passes still zone", Shape::CapsuleZ, false, 8, 12},
+        {"zone passes still box", Shape::Box, true, 9, 11},
+        {"zone passes still capsule", Shape::CapsuleZ, true, 8, 12},
+    };
+    float lane = 0.0f;
+    for (const SweepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        lane += 100.0f;  // each case on its own lane, far from the others
+        GameObject* zone = test::MakeBoxObject("Zone", {lane, 0, 10}, {2, 2, 2}, true, &calls);
+        GameObject* pan = GameObject::Create("Pan");
+        AddShape(pan, c.mover);
+        auto* rec = pan->AddComponent<test::PhysicsRecorder>();
+        rec->out = &calls;
+        pan->transform().SetPosition({lane, 0, 0});
+        GameObject* traveller = c.zoneMoves ? zone : pan;
+        if (c.zoneMoves) {
+            pan->transform().SetPosition({lane, 0, 10});
+            zone->transform().SetPosition({lane, 0, 0});
+        }
+        Tick(12);  // both stand still long enough to join the still tree
+        ASSERT_THAT(calls, IsEmpty());
+
+        std::vector<int> enterAt, exitAt;
+        int staysInside = 0;
+        for (int z = 1; z <= 20; ++z) {
+            traveller->transform().SetPosition({lane, 0, float(z)});
+            const int staysBefore = rec->stays;
+            const size_t before = calls.size();
+            Tick();
+            for (size_t i = before; i < calls.size(); ++i) {
+                if (calls[i].find("Pan enter Zone") != std::string::npos) enterAt.push_back(z);
+                if (calls[i].find("Pan exit Zone") != std::string::npos) exitAt.push_back(z);
+            }
+            staysInside += rec->stays - staysBefore;
+        }
+        EXPECT_EQ(enterAt, std::vector<int>{c.firstInside});
+        EXPECT_EQ(exitAt, std::vector<int>{c.lastInside + 1});
+        EXPECT_EQ(staysInside, c.lastInside - c.firstInside);
+        // The zone's behaviour hears the same story from its side, in the same frames.
+        int zoneEnters = 0, zoneExits = 0;
+        for (const auto& line : calls) {
+            zoneEnters += line.find("Zone enter Pan") != std::string::npos;
+            zoneExits += line.find("Zone exit Pan") != std::string::npos;
+        }
+        EXPECT_EQ(zoneEnters, 1);
+        EXPECT_EQ(zoneExits, 1);
+        Object::Destroy(zone);
+        Object::Destroy(pan);
+        Tick();
+    }
+}
+
+TEST_F(TriggerTest, BothObjectsAreToldTheOthersColliderAndStillPairsKeepStaying) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true, &calls);
+    GameObject* cup = test::MakeBoxObject("Cup", {0, 0, 1}, {1, 1, 1}, false, &calls);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("1 Zone enter Cup", "1 Cup enter Zone"));
+    auto* zoneRec = zone->GetComponent<test::PhysicsRecorder>();
+    auto* cupRec = cup->GetComponent<test::PhysicsRecorder>();
+    EXPECT_EQ(zoneRec->lastOther, cup->GetComponent<Collider>());
+    EXPECT_EQ(cupRec->lastOther, zone->GetComponent<Collider>());
+    EXPECT_TRUE(cupRec->lastOther->CompareTag("Untagged"));
+
+    // Nothing moves: both settle in the still tree and keep getting Stay every frame.
+    Tick(30);
+    EXPECT_EQ(physics().StillCount(), 2u);
+    EXPECT_EQ(zoneRec->stays, 30);
+    EXPECT_EQ(cupRec->stays, 30);
+    EXPECT_EQ(calls.size(), 2u);
+
+    // Two solid colliders without a dynamic body never meet; a pair of triggers does.
+    GameObject* wall = test::MakeBoxObject("Wall", {0, 0, 1.2f}, {1, 1, 1}, false, &calls);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("1 Zone enter Cup", "1 Cup enter Zone", "32 Zone enter Wall", "32 Wall enter Zone"));
+    (void)wall;
+}
+
+TEST_F(TriggerTest, SwitchedOffObjectsEndTheirOverlapsForTheOtherSideOnly) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true, &calls);
+    GameObject* cup = test::MakeBoxObject("Cup", {0, 0, 0}, {1, 1, 1}, false, &calls);
+    GameObject* off = test::MakeBoxObject("Off", {0, 0, 0}, {1, 1, 1}, false, &calls);
+    off->SetActive(false);  // never takes part
+    Tick(3);
+    ASSERT_THAT(calls, ElementsAre("1 Zone enter Cup", "1 Cup enter Zone"));
+
+    cup->SetActive(false);  // the zone hears at once; the cup's own behaviours are off
+    EXPECT_THAT(calls, ElementsAre("1 Zone enter Cup", "1 Cup enter Zone", "3 Zone exit Cup"));
+    Tick(3);
+    EXPECT_EQ(calls.size(), 3u);
+
+    cup->SetActive(true);  // back: a new overlap on the next step
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("1 Zone enter Cup", "1 Cup enter Zone", "3 Zone exit Cup", "7 Zone enter Cup",
+                                   "7 Cup enter Zone"));
+
+    // A disabled collider leaves the same way, though its object stays active.
+    calls.clear();
+    zone->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_THAT(calls, ElementsAre("7 Cup exit Zone"));
+    zone->GetComponent<Collider>()->SetEnabled(true);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("7 Cup exit Zone", "8 Zone enter Cup", "8 Cup enter Zone"));
+}
+
+// Destroys its own object when anything enters it, like a coin being collected.
+class Collectable : public Behaviour {
+public:
+    int* calls = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        ++*calls;
+        Object::Destroy(&gameObject());
+    }
+    void OnTriggerStay(Collider&) override { ++*calls; }
+    void OnTriggerExit(Collider&) override { ++*calls; }
+};
+
+TEST_F(TriggerTest, DestroyedObjectsStopHearingAtOnceAndTheOthersGetTheirExitWhenTheyGo) {
+    GameObject* player = test::MakeBoxObject("Player", {0, 0, 0}, {1, 1, 1}, false, &calls);
+    GameObject* coin = test::MakeBoxObject("Coin", {0, 0, 0.5f}, {1, 1, 1}, true);
+    int coinCalls = 0;
+    coin->AddComponent<Collectable>()->calls = &coinCalls;
+    GameObject* coin2 = test::MakeBoxObject("Coin2", {0, 0, -0.5f}, {1, 1, 1}, true);
+    Ref<GameObject> coinRef(coin);
+    Tick();
+    // The player got its Enter; the coin went at the end of the frame and the player heard.
+    EXPECT_THAT(calls, ElementsAre("1 Player enter Coin2", "1 Player enter Coin", "1 Player exit Coin"));
+    EXPECT_FALSE(coinRef);
+    EXPECT_EQ(coinCalls, 1);  // its own Enter only
+    Tick(2);
+    EXPECT_EQ(calls.size(), 3u);
+
+    // An object destroyed between frames: the other side's Exit comes when it is removed.
+    Object::Destroy(coin2);
+    EXPECT_EQ(calls.size(), 3u);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("1 Player enter Coin2", "1 Player enter Coin", "1 Player exit Coin",
+                                   "4 Player exit Coin2"));
+    EXPECT_EQ(physics().PairCount(), 0u);
+    EXPECT_EQ(physics().ColliderCount(), 1u);
+    // The player itself destroyed: nothing is left to tell, nothing dangles.
+    Object::Destroy(player);
+    Tick();
+    EXPECT_EQ(physics().ColliderCount(), 0u);
+}
+
+TEST_F(TriggerTest, ObjectsThatAreNotYetFreedButDestroyedFormNoNewOverlaps) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true, &calls);
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = parent->CreateChild("Child");
+    child->AddComponent<BoxCollider>();
+    child->AddComponent<test::PhysicsRecorder>()->out = &calls;
+    // Asked for in the frame's queue step, before the physics of the same frame.
+    world.Post([&] { Object::Destroy(parent); });
+    Tick(2);
+    EXPECT_THAT(calls, IsEmpty());
+    (void)zone;
+}
+
+TEST_F(TriggerTest, TemplatesWithCollidersCloneIntoWorkingTriggers) {
+    auto prefab = GameObject::CreateDetached("Cup");
+    prefab->SetTag("Cap");
+    auto* box = prefab->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    box->SetCenter({0, 0, 2});
+    box->SetSize({1, 2, 1});
+    auto* body = prefab->AddComponent<Rigidbody>();
+    body->SetMass(3.0f);
+    body->SetKinematic(true);
+    test::MakeBoxObject("Player", {0, 0, 2}, {0.5f, 0.5f, 0.5f}, false, &calls);
+    Tick();
+    EXPECT_THAT(calls, IsEmpty());  // the template takes no part
+
+    GameObject* a = GameObject::Instantiate(*prefab);
+    GameObject* b = GameObject::Instantiate(*prefab);
+    b->transform().SetPosition({0, 0, 10});
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("2 Player enter Cup"));
+    auto* cloned = a->GetComponent<BoxCollider>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_TRUE(cloned->isTrigger());
+    EXPECT_EQ(cloned->size(), glm::vec3(1, 2, 1));
+    EXPECT_EQ(cloned->attachedRigidbody(), a->GetComponent<Rigidbody>());
+    EXPECT_EQ(a->GetComponent<Rigidbody>()->mass(), 3.0f);
+    EXPECT_TRUE(a->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_EQ(physics().ColliderCount(), 3u);
+}
+
+}  // namespace
