@@ -214,7 +214,7 @@ Component* PickComponent(GameObject& object, const std::string& component, bool 
         if (c->IsDestroyRequested()) continue;
         if (info && !info->is(*c)) continue;
         if (fits(*c)) return c.get();
-        namedButUnfit = true;
+        namedButUnfit = info != nullptr;
     }
     if (namedButUnfit) {
         error = fmt::format("component {} is not a {}", Quote(component), wanted);
@@ -279,6 +279,28 @@ bool ReadListener(const nlohmann::json& j, std::string& path, std::string& compo
     return true;
 }
 
+std::string BindListener(DataEvent::Listener& listener, GameObject& object, const std::string& component,
+                         const ComponentRegistry& registry) {
+    std::string error;
+    if (!component.empty()) {
+        Component* c = PickComponent(object, component, &FitsBehaviour, "behaviour", registry, error);
+        if (!c) return error;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!Methods::Has(*b, listener.method))
+            return fmt::format("{} has no method {}", Quote(component), Quote(listener.method));
+        listener.target = b;
+        return {};
+    }
+    for (const auto& c : object.components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b && !c->IsDestroyRequested() && Methods::Has(*b, listener.method)) {
+            listener.target = b;
+            return {};
+        }
+    }
+    return fmt::format("'{}' has no behaviour with method {}", object.name(), Quote(listener.method));
+}
+
 }  // namespace
 
 void ReadEvent(DataEvent& out, const nlohmann::json& j, FieldContext& ctx) {
@@ -289,47 +311,24 @@ void ReadEvent(DataEvent& out, const nlohmann::json& j, FieldContext& ctx) {
         ctx.Error(fmt::format("expected a list of listeners, got {}", JsonKindName(j)));
         return;
     }
-    struct Pending {
-        std::string path, component;
-    };
-    std::vector<Pending> pending;
     const size_t count = single ? 1 : j.size();
+    // Reserved: listener addresses stay put until the file is bound.
+    out.listeners().reserve(count);
+    const ComponentRegistry& registry = ctx.registry();
     for (size_t i = 0; i < count; ++i) {
-        Pending p;
+        std::string path;
+        std::string component;
         std::string method;
         MethodArg argument;
         if (!single) ctx.PushIndex(i);
-        const bool ok = ReadListener(single ? j : j[i], p.path, p.component, method, argument, ctx);
+        if (ReadListener(single ? j : j[i], path, component, method, argument, ctx)) {
+            out.AddPersistentListener(nullptr, std::move(method), std::move(argument));
+            DataEvent::Listener* listener = &out.listeners().back();
+            ctx.Defer(std::move(path), [listener, component, &registry](GameObject& object) -> std::string {
+                return BindListener(*listener, object, component, registry);
+            });
+        }
         if (!single) ctx.PopIndex();
-        if (!ok) continue;
-        out.AddPersistentListener(nullptr, std::move(method), std::move(argument));
-        pending.push_back(std::move(p));
-    }
-    // Sized: the listener addresses stay put until the file is bound.
-    const ComponentRegistry& registry = ctx.registry();
-    for (size_t i = 0; i < pending.size(); ++i) {
-        DataEvent::Listener* listener = &out.listeners()[i];
-        std::string component = pending[i].component;
-        ctx.Defer(std::move(pending[i].path), [listener, component, &registry](GameObject& object) -> std::string {
-            std::string error;
-            if (!component.empty()) {
-                Component* c = PickComponent(object, component, &FitsBehaviour, "behaviour", registry, error);
-                if (!c) return error;
-                auto* b = static_cast<Behaviour*>(c);
-                if (!Methods::Has(*b, listener->method))
-                    return fmt::format("{} has no method {}", Quote(component), Quote(listener->method));
-                listener->target = b;
-                return {};
-            }
-            for (const auto& c : object.components()) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
-                if (b && !c->IsDestroyRequested() && Methods::Has(*b, listener->method)) {
-                    listener->target = b;
-                    return {};
-                }
-            }
-            return fmt::format("'{}' has no behaviour with method {}", object.name(), Quote(listener->method));
-        });
     }
 }
 
