@@ -26,7 +26,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
 
 void Tween::Kill(bool complete) const {
     if (!m_core || !m_core->IsActive()) return;
-    if (complete && !(m_core->hasTarget && !m_core->target)) {
+    if (complete) {
         TweenSystem::Finish(*m_core);
     } else {
         m_core->state = TweenState::Killed;

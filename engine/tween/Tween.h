@@ -44,7 +44,10 @@ public:
     TweenState state = TweenState::Pending;
     std::function<void()> onComplete;
 
-    bool IsActive() const { return state == TweenState::Pending || state == TweenState::Playing; }
+    // Waiting or running, and its target (if any) not destroyed.
+    bool IsActive() const {
+        return (state == TweenState::Pending || state == TweenState::Playing) && (!hasTarget || target);
+    }
     // Reads the start value.
     virtual void Begin() = 0;
     // Sets the value for eased progress `e`; `end` sets the target value exactly.
@@ -83,7 +86,11 @@ public:
     bool IsActive() const { return m_core && m_core->IsActive(); }
     // Reached its end (not killed, not stopped by a destroyed target).
     bool IsComplete() const { return m_core && m_core->state == TweenState::Completed; }
-    TweenState State() const { return m_core ? m_core->state : TweenState::Killed; }
+    // Killed also when the target object has been destroyed.
+    TweenState State() const {
+        if (!m_core) return TweenState::Killed;
+        return m_core->IsActive() || m_core->state == TweenState::Completed ? m_core->state : TweenState::Killed;
+    }
 
     Tween& SetEase(Ease ease);
     // Advances on unscaled time (ignores the time scale).

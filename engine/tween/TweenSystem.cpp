@@ -24,9 +24,9 @@ void TweenSystem::Step(World&) {
     const size_t count = m_tweens.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore* t = m_tweens[i].get();
-        if (!t->IsActive()) continue;
-        if (t->hasTarget && !t->target) {
-            t->state = TweenState::Killed;  // its object is gone: stop without a word
+        if (!t->IsActive()) {
+            // Ended, or its object is gone: then it stops without a word.
+            if (t->state == TweenState::Pending || t->state == TweenState::Playing) t->state = TweenState::Killed;
             continue;
         }
         Advance(*t, t->unscaled ? unscaled : scaled);
