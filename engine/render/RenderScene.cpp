@@ -1,0 +1,55 @@
+#include "engine/render/RenderScene.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void RenderScene::Collect(World& world) {
+    m_meshes.clear();
+    m_particles.clear();
+    m_batches.clear();
+
+    for (const MeshRenderer* r : m_renderers) {
+        if (!r->m_mesh) continue;
+        m_meshes.push_back(
+            {r, r->m_mesh.get(), r->m_material.get(), r->transform().localToWorldMatrix(), r->bounds()});
+    }
+
+    const ParticleSimulation* sim = world.FindSystem<ParticleSimulation>();
+    if (!sim) return;
+    for (const ParticleSystem* ps : sim->systems()) {
+        const size_t count = ps->particleCount();
+        if (count == 0) continue;
+        m_batches.push_back({ps, uint32_t(m_particles.size()), uint32_t(count)});
+        const glm::mat4 toWorld = ps->SimulationToWorld();
+        const auto positions = ps->positions();
+        const auto sizes = ps->sizes();
+        const auto colors = ps->colors();
+        const auto ages = ps->ages();
+        const auto lifetimes = ps->lifetimes();
+        for (size_t i = 0; i < count; ++i)
+            m_particles.push_back(
+                {glm::vec3(toWorld * glm::vec4(positions[i], 1.0f)), sizes[i], colors[i], ages[i], lifetimes[i]});
+    }
+}
+
+void RenderScene::Add(MeshRenderer& renderer) {
+    if (renderer.m_sceneIndex != SIZE_MAX) return;
+    renderer.m_sceneIndex = m_renderers.size();
+    m_renderers.push_back(&renderer);
+}
+
+void RenderScene::Remove(MeshRenderer& renderer) {
+    const size_t i = renderer.m_sceneIndex;
+    if (i >= m_renderers.size() || m_renderers[i] != &renderer) return;
+    m_renderers[i] = m_renderers.back();
+    m_renderers[i]->m_sceneIndex = i;
+    m_renderers.pop_back();
+    renderer.m_sceneIndex = SIZE_MAX;
+}
+
+}  // namespace engine

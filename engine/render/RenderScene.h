@@ -1,0 +1,74 @@
+#pragma once
+// RenderScene: what there is to draw. It keeps the world's active, enabled mesh renderers (they
+// join in OnEnable and leave in OnDisable) and, on Collect(), lays out flat lists for a render
+// backend: one entry per drawable mesh renderer, and the live particles of every active particle
+// system in world space, grouped in one batch per system. The lists keep their memory from one
+// Collect to the next, so a renderer that collects each frame allocates nothing once they have
+// grown. It draws nothing itself: the backend collects when it draws (step 10 of the frame).
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/Bounds.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class World;
+struct Mesh;
+
+struct MeshDraw {
+    const MeshRenderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;  // null: the backend's default look
+    glm::mat4 localToWorld{1.0f};
+    Bounds worldBounds;
+};
+
+struct ParticleDraw {
+    glm::vec3 position{0.0f};  // world space
+    float size = 1.0f;
+    glm::vec4 color{1.0f};
+    float age = 0.0f;       // seconds
+    float lifetime = 0.0f;  // seconds
+};
+
+struct ParticleBatch {
+    const ParticleSystem* system = nullptr;
+    uint32_t first = 0;  // into particles()
+    uint32_t count = 0;
+};
+
+class RenderScene final : public WorldSystem {
+public:
+    SystemPhase Phase() const override { return SystemPhase::Render; }
+    void Step(World&) override {}
+
+    // Refills the lists from the world's renderers and particle systems. Renderers without a
+    // mesh and systems without live particles are left out.
+    void Collect(World& world);
+
+    const std::vector<MeshDraw>& meshes() const { return m_meshes; }
+    const std::vector<ParticleDraw>& particles() const { return m_particles; }
+    const std::vector<ParticleBatch>& particleBatches() const { return m_batches; }
+
+    // The active, enabled mesh renderers (order changes as renderers come and go).
+    const std::vector<MeshRenderer*>& renderers() const { return m_renderers; }
+
+private:
+    friend class MeshRenderer;
+    void Add(MeshRenderer& renderer);
+    void Remove(MeshRenderer& renderer);
+
+    std::vector<MeshRenderer*> m_renderers;
+    std::vector<MeshDraw> m_meshes;
+    std::vector<ParticleDraw> m_particles;
+    std::vector<ParticleBatch> m_batches;
+};
+
+}  // namespace engine
