@@ -51,6 +51,9 @@ std::string ParseJson(std::string_view text, nlohmann::json& out, const JsonLimi
     } catch (const nlohmann::json::parse_error& e) {
         out = nullptr;
         return fmt::format("not valid JSON at byte {}", e.byte);
+    } catch (const nlohmann::json::out_of_range&) {
+        out = nullptr;
+        return "not valid JSON: a number is too large";
     } catch (const std::exception&) {
         out = nullptr;
         return "not valid JSON";
