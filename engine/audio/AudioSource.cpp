@@ -46,7 +46,7 @@ bool AudioSource::CanPlay(const char* order) const {
     return false;
 }
 
-AudioSource::Voice AudioSource::Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale) {
+AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale) {
     AudioSystem* system = AudioSystem::Get();
     if (!system) return {};
     const std::string clipName = clip->name();
@@ -79,7 +79,7 @@ void AudioSource::Play() {
     }
     StopVoice(m_main);
     if (m_paused) UnPause();
-    m_main = Start(m_clip, m_volume, m_loop, 1.0f);
+    m_main = StartVoice(m_clip, m_volume, m_loop, 1.0f);
 }
 
 void AudioSource::Stop() { StopVoice(m_main); }
@@ -108,7 +108,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     }
     std::erase_if(m_shots, [](const Voice& v) { return StateOf(v) == VoiceState::Stopped; });
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
-    Voice v = Start(std::move(clip), m_volume * scale, false, scale);
+    Voice v = StartVoice(std::move(clip), m_volume * scale, false, scale);
     if (v.id == kNoVoice) return;
     if (m_paused) BackendOf(v)->Pause(v.id);
     m_shots.push_back(v);

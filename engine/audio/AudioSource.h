@@ -67,7 +67,7 @@ private:
     static VoiceState StateOf(const Voice& voice);
     static void StopVoice(Voice& voice);
     bool CanPlay(const char* order) const;
-    Voice Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale);
+    Voice StartVoice(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale);
     void StopAllVoices();
 
     std::shared_ptr<const AudioClip> m_clip;
