@@ -267,8 +267,7 @@ void Animator::Advance(double seconds) { AdvanceTicks(std::max(0.0, seconds) * k
 
 void Animator::AdvanceTicks(double ticks) {
     if (!EnsureState()) return;
-    // The controller stays alive for the whole step even if a handler swaps it.
-    const std::shared_ptr<AnimatorController> keep = m_controller;
+    const AnimatorController* controller = m_controller.get();
     double budget = ticks * double(std::max(0.0f, speed));  // animator time still to play
     bool playing = true;
     for (int hop = 0; playing && hop <= kMaxTransitionsPerStep; ++hop) {
@@ -290,7 +289,7 @@ void Animator::AdvanceTicks(double ticks) {
         playing = AdvanceState(stateBudget);
         break;
     }
-    if (m_controller == keep && m_state >= 0) ApplyPose();
+    if (m_controller.get() == controller && m_state >= 0) ApplyPose();
 }
 
 bool Animator::AdvanceState(double ticks) {
@@ -301,7 +300,7 @@ bool Animator::AdvanceState(double ticks) {
     m_entryPending = false;
     m_stateTicks = to;
     if (state.clip < 0 || size_t(state.clip) >= m_controller->clips().size()) return true;
-    const std::shared_ptr<AnimationClip> clip = m_controller->clips()[size_t(state.clip)];
+    const AnimationClip* clip = m_controller->clips()[size_t(state.clip)].get();
     if (!clip || clip->events().empty()) return true;
 
     // Collect first: a handler may add events to the clip or change the state.
@@ -330,8 +329,9 @@ bool Animator::AdvanceState(double ticks) {
     }
     if (m_dueEvents.empty()) return true;
 
+    // Handlers may swap the controller: this copy keeps it and its clips alive until we return.
+    const std::shared_ptr<AnimatorController> controller = m_controller;
     const uint32_t generation = m_playGeneration;
-    const auto controller = m_controller;
     for (size_t i = 0; i < m_dueEvents.size(); ++i) {
         DeliverEvent(*clip, m_dueEvents[i]);
         if (m_playGeneration != generation || m_controller != controller || m_state < 0) return false;
