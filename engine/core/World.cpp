@@ -23,6 +23,7 @@ World::World() {
 World::~World() {
     m_routines.Clear();
     m_delayedCalls.clear();
+    for (auto& system : m_systems) system->OnWorldShutdown();
     // Tear every scene down with the usual hooks, newest first.
     while (!m_scenes.empty()) {
         DestroySceneObjects(*m_scenes.back());

@@ -19,6 +19,8 @@ public:
     // Systems of one phase run in ascending order.
     virtual int Order() const { return 0; }
     virtual void Step(World& world) = 0;
+    // Called once when the world starts to shut down, before its scenes are torn down.
+    virtual void OnWorldShutdown() {}
 };
 
 }  // namespace engine

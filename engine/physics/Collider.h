@@ -17,6 +17,7 @@
 //   A destroyed object stops receiving calls as soon as its destruction is asked for; the
 //   others see it until it is removed at the end of the frame. So every Enter a behaviour
 //   gets is followed by one Exit, unless that behaviour's own object leaves first.
+//   When the world itself shuts down, nothing more is delivered.
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Shapes.h"

@@ -98,6 +98,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
     const uint32_t slot = c.m_slot;
     Entry& e = m_entries[slot];
+    notify = notify && !m_shuttingDown;
     if (e.pairCount > 0) {
         for (size_t i = m_pairs.size(); i-- > 0;) {
             const Pair& p = m_pairs[i];

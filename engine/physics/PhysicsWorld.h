@@ -34,6 +34,8 @@ public:
 
     SystemPhase Phase() const override { return SystemPhase::Physics; }
     void Step(World& world) override;
+    // The world is going away: colliders leave quietly from now on, no Exit is delivered.
+    void OnWorldShutdown() override { m_shuttingDown = true; }
     // One step of `dt` seconds (Step uses the frame's scaled time).
     void Simulate(float dt);
 
@@ -159,6 +161,7 @@ private:
     std::vector<Event> m_events;
     std::vector<EventContact> m_eventContacts;
     bool m_draining = false;
+    bool m_shuttingDown = false;
 };
 
 }  // namespace engine

@@ -10,7 +10,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-// The call list outlives the world: tearing the world down still delivers the last exits.
 class TriggerTest : public ::testing::Test {
 protected:
     std::vector<std::string> calls;
@@ -236,6 +235,18 @@ TEST_F(TriggerTest, TemplatesWithCollidersCloneIntoWorkingTriggers) {
     EXPECT_EQ(a->GetComponent<Rigidbody>()->mass(), 3.0f);
     EXPECT_TRUE(a->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_EQ(physics().ColliderCount(), 3u);
+}
+
+TEST(TriggerShutdownTest, AWorldGoingAwayDeliversNoMoreCalls) {
+    std::vector<std::string> calls;
+    {
+        test::TestWorld tw;
+        test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true, &calls);
+        test::MakeBoxObject("Cup", {0, 0, 0}, {1, 1, 1}, false, &calls);
+        tw.Tick();
+        ASSERT_EQ(calls.size(), 2u);
+    }
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 }  // namespace
