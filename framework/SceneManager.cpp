@@ -178,7 +178,11 @@ std::vector<std::string> SceneManager::DiffDelTargetScene(const SceneConfig* old
 void SceneManager::StartChangeRoutine(SceneConfig config, std::vector<std::string> addList,
                                       std::vector<std::string> delList) {
     engine::Routine routine = ChangeSceneCoroutine(std::move(config), std::move(addList), std::move(delList));
-    changeRoutine = engine::Routines::Run(std::move(routine), [this] { OnChangeComplete(); });
+    // A change that ends at once runs its completion inside Run, and the end listener may
+    // start the next change there: keep the handle of the newest one.
+    const uint64_t generation = ++changeGeneration;
+    const engine::RoutineHandle handle = engine::Routines::Run(std::move(routine), [this] { OnChangeComplete(); });
+    if (generation == changeGeneration) changeRoutine = handle;
 }
 
 void SceneManager::OnChangeComplete() {

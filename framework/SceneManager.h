@@ -102,7 +102,8 @@ private:
     std::optional<SceneConfig> activeSceneConfig;
     bool isDoingSceneChange = false;
     bool isInitialized = false;
-    engine::RoutineHandle changeRoutine;
+    engine::RoutineHandle changeRoutine;  // stopped when the manager goes: it refers to this object
+    uint64_t changeGeneration = 0;
 };
 
 }  // namespace TavikLib

@@ -291,6 +291,29 @@ TEST_F(SceneManagerTest, EndListenerMayRequestTheNextChange) {
     EXPECT_FALSE(SceneManager::IsExistScene("A"));
 }
 
+TEST_F(SceneManagerTest, DestroyedManagerStopsItsChange) {
+    specs["A"] = {};
+    specs["B"] = {.inFrames = 5};
+    SetUpWorld({SceneConfig("A"), SceneConfig("B")});
+    ASSERT_TRUE(ChangeAndWait("A"));
+    // The change to the active key ends inside ChangeScene; its end listener starts the next.
+    bool chained = false;
+    manager->OnEndChangeSceneListener += [&] {
+        if (chained) return;
+        chained = true;
+        SceneManager::ChangeScene("B");
+    };
+    ASSERT_TRUE(SceneManager::ChangeScene("A"));
+    ASSERT_TRUE(chained);
+    ASSERT_TRUE(SceneManager::IsDoingSceneChange());
+    Tick(2);
+    engine::Object::Destroy(manager);
+    Tick(10);  // the routine must not run on: it would use the destroyed manager
+    EXPECT_EQ(SceneManager::Instance(), nullptr);
+    const Lines lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[SceneManager] シーン切り替え done"), 1);
+}
+
 TEST_F(SceneManagerTest, LayerWithoutControllerIsReportedAndHoldsTheChange) {
     specs["A"] = {};
     SetUpWorld({SceneConfig("Empty"), SceneConfig("A")});
