@@ -215,17 +215,19 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 double Animator::TicksToExit(const AnimatorTransition& t) const {
     if (!t.hasExitTime) return 0.0;
+    // Within a tick counts as reached: advancing exactly to an exit point may round either way.
+    constexpr double kSlack = 1.0;
     const double len = StateLengthTicks();
-    const double now = m_stateTicks / len;
     const AnimatorState& s = m_controller->states()[size_t(m_state)];
-    double target = t.exitTime;
+    double target = double(t.exitTime) * len;
     if (s.loop && t.exitTime < 1.0f) {
         // Below 1 on a looping state: the exit point of the current loop, or of the next one
         // when this loop has passed it.
-        target = std::floor(now) + t.exitTime;
-        if (target < now) target += 1.0;
+        target += std::floor(m_stateTicks / len) * len;
+        if (target < m_stateTicks - kSlack) target += len;
     }
-    return std::max(0.0, (target - now) * len);
+    const double d = target - m_stateTicks;
+    return d <= kSlack ? 0.0 : d;
 }
 
 const AnimatorTransition* Animator::FindReadyTransition() const {

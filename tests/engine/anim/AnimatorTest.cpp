@@ -295,6 +295,30 @@ TEST_F(TransitionTest, ExitTimeOnALoopWaitsForTheNextPassWhenLate) {
     EXPECT_TRUE(a->IsInState("Next"));
 }
 
+TEST_F(TransitionTest, ExitTimeAtUnevenSpeedsIsTakenInTheFrameThatReachesIt) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("go", ParameterType::Bool, 1);
+    c->AddClip(std::make_shared<AnimationClip>("Idle", 1.3f));
+    c->AddState({.name = "Idle", .clip = 0, .speed = 0.7f});
+    c->AddState({.name = "Next"});
+    c->AddTransition({.from = 0, .to = 1, .hasExitTime = true, .exitTime = 0.9f,
+                      .conditions = {{.parameter = 0, .mode = ConditionMode::True}}});
+    c->AddTransition({.from = 1, .to = 0, .hasExitTime = true, .exitTime = 0.25f});
+    Animator* a = Make(c);
+    a->speed = 1.1f;
+    // 0.9 x 1.3 s of clip at 0.7 x 1.1 speed: 1.519 s, reached in frame 92 (91.2 frames).
+    Tick(91);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    Tick();
+    EXPECT_TRUE(a->IsInState("Next"));
+    // Back after a quarter of Next's one-second measure: 0.25 / 1.1 s after 1.519 s is 1.746 s,
+    // frame 105 (the rest of frame 92 already counts for Next).
+    Tick(12);
+    EXPECT_TRUE(a->IsInState("Next"));
+    Tick();
+    EXPECT_TRUE(a->IsInState("Idle"));
+}
+
 TEST_F(TransitionTest, PlayAndWrongParametersAreReported) {
     Animator* a = Make(Controller(ParameterType::Int, 0, {{.mode = ConditionMode::Equals, .threshold = 1}}));
     a->Play("Eat", 0.5f);
