@@ -243,6 +243,7 @@ struct FieldCodec<Ref<T>> {
         Ref<T>* slot = &out;
         ctx.Defer(std::move(path), [slot, component, &registry](GameObject& object) -> std::string {
             if constexpr (std::is_same_v<T, GameObject>) {
+                (void)registry;
                 if (!component.empty()) return "a reference to an object takes no \"component\"";
                 *slot = &object;
                 return {};
