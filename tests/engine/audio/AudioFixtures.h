@@ -21,7 +21,9 @@ inline void Put32(Bytes& b, uint32_t v) {
 inline void Put32BE(Bytes& b, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
 }
-inline void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+inline void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+}
 inline void PutChunk(Bytes& b, const char* tag, const Bytes& body) {
     PutTag(b, tag);
     Put32(b, uint32_t(body.size()));
