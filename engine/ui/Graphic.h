@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class ComponentRegistry;
+void RegisterUiComponents(ComponentRegistry& registry);
+
 class Graphic : public Behaviour {
 public:
     const glm::vec4& color() const { return m_color; }
@@ -25,6 +28,8 @@ protected:
     Graphic(const Graphic&) = default;
 
 private:
+    friend void RegisterUiComponents(ComponentRegistry& registry);
+
     glm::vec4 m_color{1.0f, 1.0f, 1.0f, 1.0f};
     bool m_raycastTarget = true;
 };

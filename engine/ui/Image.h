@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class ComponentRegistry;
+void RegisterUiComponents(ComponentRegistry& registry);
+
 class Image final : public Graphic {
 public:
     Image() = default;
@@ -19,6 +22,8 @@ public:
     std::unique_ptr<Component> Clone() const override { return CloneAs<Image>(); }
 
 private:
+    friend void RegisterUiComponents(ComponentRegistry& registry);
+
     std::string m_sprite;
 };
 
