@@ -147,21 +147,17 @@ double Animator::StateLengthTicks() const {
 AnimatorStateInfo Animator::GetCurrentState() const {
     AnimatorStateInfo info;
     if (!m_controller) return info;
+    // Before the first step the default state is the one about to play, at time 0.
     const int index = m_state >= 0 ? m_state : m_controller->defaultState();
-    if (index < 0 || size_t(index) >= m_controller->states().size()) return info;
-    const AnimatorState& s = m_controller->states()[size_t(index)];
+    const auto& states = m_controller->states();
+    if (index < 0 || size_t(index) >= states.size()) return info;
+    const AnimatorState& s = states[size_t(index)];
     info.name = s.name;
     info.index = index;
     info.loop = s.loop;
-    if (m_state >= 0) {
-        const double len = StateLengthTicks();
-        info.length = float(len / kTicks);
-        info.normalizedTime = float(m_stateTicks / len);
-    } else {
-        info.length = 0.0f;
-    }
     if (s.clip >= 0 && size_t(s.clip) < m_controller->clips().size() && m_controller->clips()[size_t(s.clip)])
         info.length = m_controller->clips()[size_t(s.clip)]->length();
+    if (m_state >= 0) info.normalizedTime = float(m_stateTicks / StateLengthTicks());
     return info;
 }
 
