@@ -6,8 +6,11 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -42,6 +45,21 @@ private:
     std::string m_mainTexture;
     glm::vec2 m_mainTextureOffset{0.0f};
     glm::vec2 m_mainTextureScale{1.0f};
+};
+
+// Shared materials by name, for scene data that names them (main thread only).
+class MaterialLibrary {
+public:
+    static MaterialLibrary& Shared();
+
+    // The material added under `name`, or null.
+    std::shared_ptr<Material> Find(std::string_view name) const;
+    // Adds `material` under its current name; refused (false, one error line) for a taken name.
+    bool Add(std::shared_ptr<Material> material);
+    bool Remove(std::string_view name);
+
+private:
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> m_materials;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 class MeshRenderer final : public Behaviour {
 public:
     MeshRenderer() : Behaviour(FrameHooks::None) {}
@@ -53,6 +55,7 @@ protected:
 
 private:
     friend class RenderScene;
+    friend void RegisterRenderComponents(ComponentRegistry& registry);
 
     std::shared_ptr<const Mesh> m_mesh;
     std::shared_ptr<Material> m_material;
