@@ -34,6 +34,9 @@ public:
     explicit ListSerialization(std::shared_ptr<std::vector<T>> list)
         : m_list(list ? std::move(list) : std::make_shared<std::vector<T>>()) {}
 
+    // Takes a list handed over by value (move it in to copy nothing).
+    explicit ListSerialization(std::vector<T> list) : m_list(std::make_shared<std::vector<T>>(std::move(list))) {}
+
     // The stored list itself (never null).
     const std::shared_ptr<std::vector<T>>& ToList() const { return m_list; }
 

@@ -20,18 +20,18 @@ public:
     SceneChangeEffector& operator=(const SceneChangeEffector&) = delete;
 
     // Stores the routine (an empty Routine for none) and sets the state to None.
-    void Initialize(engine::Routine effectFunc);
+    void Initialize(engine::Routine func);
     // Refused with a warning while Doing; otherwise starts the effect.
     void Begin();
 
-    bool IsDoing() const { return *m_state == State::Doing; }
-    bool IsComplate() const { return *m_state == State::Complete; }
-    State GetState() const { return *m_state; }
+    bool IsDoing() const { return *state == State::Doing; }
+    bool IsComplate() const { return *state == State::Complete; }
+    State GetState() const { return *state; }
 
 private:
-    engine::Routine m_effectFunc;
+    engine::Routine effectFunc;
     // Shared with the completion of a running effect, which may outlive this effector.
-    std::shared_ptr<State> m_state;
+    std::shared_ptr<State> state;
 };
 
 }  // namespace TavikLib

@@ -12,19 +12,19 @@ void SceneController::Awake() {
 
 void SceneController::Initialize() {
     OnInitialize();
-    m_isInitialized = true;
-    m_isBuildComplete = false;
-    m_isBuilding = false;
+    isInitialized = true;
+    isBuildComplete = false;
+    isBuilding = false;
 }
 
 void SceneController::Build() {
-    if (m_isBuildComplete || IsBuilding()) return;
-    m_isBuilding = true;
+    if (isBuildComplete || IsBuilding()) return;
+    isBuilding = true;
     OnBuild();
 }
 
 void SceneController::Active() {
-    m_isBuildComplete = true;
+    isBuildComplete = true;
     OnActive();
 }
 

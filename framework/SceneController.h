@@ -29,14 +29,14 @@ public:
     void Initialize();
     // Nothing when build-complete or IsBuilding(); else marks building and calls OnBuild().
     void Build();
-    void EndBuild() { m_isBuilding = false; }
+    void EndBuild() { isBuilding = false; }
     void Active();
     void Terminate() { OnTerminate(); }
     void Reset() { OnReset(); }
 
-    bool IsInitialized() const { return m_isInitialized; }
-    bool IsBuildComplete() const { return m_isBuildComplete; }
-    virtual bool IsBuilding() const { return m_isBuilding; }
+    bool IsInitialized() const { return isInitialized; }
+    bool IsBuildComplete() const { return isBuildComplete; }
+    virtual bool IsBuilding() const { return isBuilding; }
 
     // Effectors: none by default. Set* replaces the effector with a new one for `func`.
     const std::shared_ptr<SceneChangeEffector>& ChangeEffectorIn() const { return m_changeEffectorIn; }
@@ -70,9 +70,9 @@ protected:
 private:
     std::shared_ptr<SceneChangeEffector> m_changeEffectorIn;
     std::shared_ptr<SceneChangeEffector> m_changeEffectorOut;
-    bool m_isInitialized = false;
-    bool m_isBuildComplete = false;
-    bool m_isBuilding = false;
+    bool isInitialized = false;
+    bool isBuildComplete = false;
+    bool isBuilding = false;
 };
 
 }  // namespace TavikLib

@@ -39,6 +39,8 @@ TEST_F(ListSerializationTest, RoundTripThroughTheWrapperShape) {
     EXPECT_THAT(*parsed->ToList(), ElementsAre(Row{0, 3}, Row{1, 7}));
     EXPECT_EQ(j.get<ListSerialization<Row>>().ToList()->size(), 2u);  // the from_json hook
 
+    const ListSerialization<int> moved(std::vector<int>{1, 2});
+    EXPECT_EQ(nlohmann::json(moved).dump(), R"({"_SerializeList":[1,2]})");
     const ListSerialization<int> empty;
     EXPECT_EQ(nlohmann::json(empty).dump(), R"({"_SerializeList":[]})");
     EXPECT_TRUE(log.Lines().empty());
