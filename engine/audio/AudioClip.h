@@ -37,7 +37,8 @@ class AudioClip {
 public:
     // Reads a wav or mp3 file. `label` names the file in errors and gives the clip its name (the
     // file name without folder and extension); its extension picks the format when the bytes
-    // do not tell. On failure: null, and *error (when given) holds one line "<label>: <reason>".
+    // do not tell. On failure: null, and *error (when given) holds one line "<label>: <reason>";
+    // nothing is logged here (the asset loader logs the failure once).
     static std::shared_ptr<AudioClip> FromBytes(std::vector<uint8_t>&& bytes, std::string_view label,
                                                 std::string* error);
     static std::shared_ptr<AudioClip> FromBytes(std::span<const uint8_t> bytes, std::string_view label,

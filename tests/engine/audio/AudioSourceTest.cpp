@@ -148,9 +148,11 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionOfEveryVoice) {
     source->Pause();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(source->isPaused());
+    source->PlayOneShot(Clip(0.5, "late"));  // a paused source stays silent: it waits too
+    EXPECT_EQ(silent->State(3), VoiceState::Paused);
     Tick(100);
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(10 * kFrameTicks));
-    EXPECT_EQ(source->oneShotCount(), 1u);
+    EXPECT_EQ(source->oneShotCount(), 2u);
 
     source->UnPause();
     EXPECT_TRUE(source->isPlaying());
@@ -160,6 +162,8 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionOfEveryVoice) {
     Tick();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_FALSE(source->isPaused());
+    EXPECT_EQ(source->oneShotCount(), 1u);  // the late shot has 10 frames to go
+    Tick(10);
     EXPECT_EQ(source->oneShotCount(), 0u);
 }
 
