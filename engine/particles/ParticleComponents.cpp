@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kMaxParticlesFromData = 100'000;
+
 // One key of a settings object and how to read it.
 template <typename S>
 struct Key {
@@ -87,11 +89,17 @@ void FieldCodec<ParticleBurst>::Read(ParticleBurst& out, const nlohmann::json& j
 
 void FieldCodec<ParticleMainModule>::Read(ParticleMainModule& out, const nlohmann::json& j, FieldContext& ctx) {
     using M = ParticleMainModule;
+    const int previousMax = out.maxParticles;
     ReadObject<M>(out, j, ctx,
                   {K("duration", &M::duration), K("looping", &M::looping), K("startLifetime", &M::startLifetime),
                    K("startSpeed", &M::startSpeed), K("startSize", &M::startSize), K("startColor", &M::startColor),
                    K("gravityModifier", &M::gravityModifier), K("simulationSpace", &M::simulationSpace),
                    K("playOnAwake", &M::playOnAwake), K("maxParticles", &M::maxParticles)});
+    // The pool is allocated at once: a broken file must not ask for gigabytes.
+    if (out.maxParticles < 0 || out.maxParticles > kMaxParticlesFromData) {
+        ctx.Error(fmt::format("maxParticles must be between 0 and {}, got {}", kMaxParticlesFromData, out.maxParticles));
+        out.maxParticles = previousMax;
+    }
 }
 
 void FieldCodec<ParticleEmissionModule>::Read(ParticleEmissionModule& out, const nlohmann::json& j, FieldContext& ctx) {

@@ -10,7 +10,8 @@
 //      "shape": {"type": "Box", "boxSize": [2, 0.1, 2], "position": [0, 3, 0], "rotation": [90, 0, 0]}}}
 //
 // A MinMaxFloat is a number or [min, max]; a MinMaxColor is a colour or [colour, colour].
-// Keys left out keep their defaults; an unknown key is one error line.
+// Keys left out keep their defaults; an unknown key is one error line, and so is a
+// "maxParticles" outside 0..100000 (the pool is allocated whole), which keeps its default.
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/particles/ParticleSystem.h"

@@ -60,7 +60,7 @@ TEST_F(ParticleDataTest, TemplateSetsEverySettingAndClonesPlayThem) {
 
 TEST_F(ParticleDataTest, BadSettingsAreReportedAndTheRestIsKept) {
     const char* text = R"({"name": "Smoke", "components": [{"type": "ParticleSystem", "fields": {
-        "main": {"duration": 3, "lifetime": 2, "startSize": [1, 2, 3], "simulationSpace": "Screen"},
+        "main": {"duration": 3, "lifetime": 2, "maxParticles": 2000000000, "startSize": [1, 2, 3], "simulationSpace": "Screen"},
         "shape": {"type": "Cone", "angle": 10}}}]})";
     std::unique_ptr<GameObject> tmpl = SceneReader(registry).ReadTemplate(text, "Prefabs/Smoke.prefab");
     ASSERT_NE(tmpl, nullptr);
@@ -75,7 +75,9 @@ TEST_F(ParticleDataTest, BadSettingsAreReportedAndTheRestIsKept) {
                                where + "unknown key 'lifetime'",
                                where + "unknown value 'Screen' (one of: Local, World)",
                                where + "expected a number or [min, max], got an array",
+                               where + "maxParticles must be between 0 and 100000, got 2000000000",
                            }));
+    EXPECT_EQ(ps->main.maxParticles, ParticleMainModule{}.maxParticles);
 }
 
 }  // namespace
