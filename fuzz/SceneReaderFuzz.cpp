@@ -24,6 +24,16 @@ using namespace engine;
 
 enum class Kind { A, B };
 
+struct Group {
+    float time = 0;
+    std::vector<int> counts;
+    Ref<GameObject> at;
+    static constexpr auto JsonFields() {
+        return JsonFieldList(JsonField("time", &Group::time), JsonField("counts", &Group::counts),
+                             JsonField("at", &Group::at));
+    }
+};
+
 class Target : public Behaviour {
 public:
     int calls = 0;
@@ -55,6 +65,8 @@ public:
     TemplateRef prefab;
     DataEvent onEvent;
     std::vector<DataEvent> events;
+    Group group;
+    std::vector<Group> groups;
 };
 
 class Child : public Holder {
@@ -95,7 +107,9 @@ void Register() {
         .Field("_Objects", &Holder::objects)
         .Field("_Prefab", &Holder::prefab)
         .Field("_OnEvent", &Holder::onEvent)
-        .Field("_Events", &Holder::events);
+        .Field("_Events", &Holder::events)
+        .Field("_Group", &Holder::group)
+        .Field("_Groups", &Holder::groups);
     reg.Add<Child>("Child").Base<Holder>().Field("_Extra", &Child::extra);
 }
 
@@ -114,6 +128,9 @@ void Exercise(const GameObject& go, const std::unordered_set<const Object*>* for
             if (bad(r.Get())) __builtin_trap();
         for (const auto& l : h->onEvent.listeners())
             if (bad(l.target.Get())) __builtin_trap();
+        if (bad(h->group.at.Get())) __builtin_trap();
+        for (const Group& g : h->groups)
+            if (bad(g.at.Get())) __builtin_trap();
         h->onEvent.Invoke(3);
         for (const DataEvent& e : h->events) e.Invoke(std::string("x"));
     }

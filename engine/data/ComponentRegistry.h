@@ -14,8 +14,10 @@
 //   }
 //
 // Field types: bool, integers, float, double, std::string, registered enums, glm::vec2/3/4,
-// Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, and std::vector of
-// any of these. Private fields need the registration function to be a friend of the class.
+// Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, plain structs with a
+// JsonFields() list (nested objects, see JsonFields.h), and std::vector of any of these. Other
+// types specialise FieldCodec<V> (Read, kHasRefs, and Remap when kHasRefs). Private fields need
+// the registration function to be a friend of the class.
 //
 // Instantiate: a registered type that is copy-constructible is cloned by copying it, and its
 // Ref and DataEvent fields are remapped into the clone, unless it overrides Clone() /
@@ -28,6 +30,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/Color.h"
 #include "engine/data/DataEvent.h"
+#include "engine/data/JsonFields.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/TemplateRef.h"
 
@@ -67,8 +70,10 @@ public:
     // The template at an asset address, or null after reporting why.
     virtual GameObject* ResolveTemplate(const std::string& address) = 0;
     virtual const ComponentRegistry& registry() const = 0;
-    // While pushed, array indices are added to the field name in error lines.
+    // While pushed, array indices ("[2]") and keys of nested objects (".time") are added to the
+    // field name in error lines; each push is undone by one PopIndex().
     virtual void PushIndex(size_t index) = 0;
+    virtual void PushKey(std::string_view key) = 0;
     virtual void PopIndex() = 0;
 };
 
@@ -285,6 +290,61 @@ struct FieldCodec<std::vector<E, A>> {
         if constexpr (FieldCodec<E>::kHasRefs)
             for (E& e : v) FieldCodec<E>::Remap(e, map);
     }
+};
+
+// A plain struct with a JsonFields() list (JsonFields.h) reads as a nested object: keys are its
+// field names, keys left out keep their values, an unknown key is an error.
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<JsonRecordType<V>>> {
+private:
+    template <typename F>
+    struct MemberType;
+    template <typename R, typename M>
+    struct MemberType<JsonFieldDef<R, M>> {
+        using type = M;
+    };
+    template <typename F>
+    using MemberOf = typename MemberType<std::remove_cvref_t<F>>::type;
+
+public:
+    static constexpr bool kHasRefs =
+        std::apply([](const auto&... f) { return (FieldCodec<MemberOf<decltype(f)>>::kHasRefs || ... || false); },
+                   JsonFieldsOf<V>());
+
+    static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) {
+        if (!j.is_object()) {
+            ctx.Error(std::string("expected an object, got ") + JsonKindName(j));
+            return;
+        }
+        for (const auto& [key, value] : j.items()) {
+            ctx.PushKey(key);
+            bool known = false;
+            std::apply(
+                [&](const auto&... f) {
+                    auto one = [&](const auto& field) {
+                        if (known || key != field.name) return;
+                        known = true;
+                        FieldCodec<MemberOf<decltype(field)>>::Read(out.*(field.member), value, ctx);
+                    };
+                    (one(f), ...);
+                },
+                JsonFieldsOf<V>());
+            if (!known) ctx.Error("unknown key");
+            ctx.PopIndex();
+        }
+    }
+    static void Remap(V& v, const CloneMap& map) {
+        std::apply(
+            [&](const auto&... f) {
+                auto one = [&](const auto& field) {
+                    using M = MemberOf<decltype(field)>;
+                    if constexpr (FieldCodec<M>::kHasRefs) FieldCodec<M>::Remap(v.*(field.member), map);
+                };
+                (one(f), ...);
+            },
+            JsonFieldsOf<V>());
+    }
+
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -11,8 +11,8 @@
 //       }
 //   };
 //
-// (A type that cannot have the member specialises engine::JsonRecordFields<T> with a static
-// Get() instead.) Field types: bool, integers, float, double, std::string, enums (written as
+// (See JsonFields.h; a type that cannot have the member specialises JsonRecordFields<T>.)
+// Field types: bool, integers, float, double, std::string, enums (written as
 // their integer), other records, and std::vector of any of these.
 //
 // Reading starts from a value-initialised record (T{}): keys the record lacks are ignored, a
@@ -29,6 +29,7 @@
 // which JSON cannot hold, are written as null.
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFields.h"
 #include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
@@ -46,41 +47,9 @@
 
 namespace engine {
 
-template <typename R, typename V>
-struct JsonFieldDef {
-    const char* name;
-    V R::*member;
-};
-
-template <typename R, typename V>
-constexpr JsonFieldDef<R, V> JsonField(const char* name, V R::*member) {
-    return {name, member};
-}
-
-template <typename... F>
-constexpr std::tuple<F...> JsonFieldList(F... fields) {
-    return std::tuple<F...>(fields...);
-}
-
-// Specialise with `static constexpr auto Get()` for record types without a JsonFields() member.
-template <typename T>
-struct JsonRecordFields {};
-
-template <typename T>
-concept JsonRecordType = requires { T::JsonFields(); } || requires { JsonRecordFields<T>::Get(); };
-
 constexpr int kJsonRecordIndent = 4;
 
 namespace json_record {
-
-template <typename T>
-constexpr auto FieldsOf() {
-    if constexpr (requires { T::JsonFields(); }) {
-        return T::JsonFields();
-    } else {
-        return JsonRecordFields<T>::Get();
-    }
-}
 
 // Error reporting for one read: the source name and the path of the value being read.
 class ReadContext {
@@ -172,7 +141,7 @@ void ReadRecord(R& out, const nlohmann::json& j, ReadContext& ctx) {
             };
             (one(field), ...);
         },
-        FieldsOf<R>());
+        JsonFieldsOf<R>());
 }
 
 template <typename V>
@@ -244,7 +213,7 @@ nlohmann::ordered_json WriteValue(const V& v) {
     } else {
         static_assert(JsonRecordType<V>, "not a JSON record field type");
         nlohmann::ordered_json o = nlohmann::ordered_json::object();
-        std::apply([&](const auto&... f) { ((o[f.name] = WriteValue(v.*(f.member))), ...); }, FieldsOf<V>());
+        std::apply([&](const auto&... f) { ((o[f.name] = WriteValue(v.*(f.member))), ...); }, JsonFieldsOf<V>());
         return o;
     }
 }

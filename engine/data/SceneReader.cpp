@@ -96,9 +96,10 @@ public:
         return found;
     }
     const ComponentRegistry& registry() const override { return m_registry; }
-    void PushIndex(size_t index) override { m_indices.push_back(index); }
+    void PushIndex(size_t index) override { m_segments.push_back(fmt::format("[{}]", index)); }
+    void PushKey(std::string_view key) override { m_segments.push_back(fmt::format(".{}", key)); }
     void PopIndex() override {
-        if (!m_indices.empty()) m_indices.pop_back();
+        if (!m_segments.empty()) m_segments.pop_back();
     }
 
 private:
@@ -116,7 +117,7 @@ private:
 
     std::string FieldName() const {
         std::string out = m_field;
-        for (size_t i : m_indices) out += fmt::format("[{}]", i);
+        for (const std::string& segment : m_segments) out += segment;
         return out;
     }
 
@@ -296,7 +297,7 @@ private:
 
     void ReadField(const ComponentInfo& info, Component& c, const std::string& fieldName, const json& value) {
         m_field = info.name + "." + fieldName;
-        m_indices.clear();
+        m_segments.clear();
         const FieldInfo* field = info.FindField(fieldName);
         if (!field) {
             Error("unknown field");
@@ -308,7 +309,7 @@ private:
             }
         }
         m_field.clear();
-        m_indices.clear();
+        m_segments.clear();
     }
 
     const ComponentRegistry& m_registry;
@@ -319,7 +320,7 @@ private:
     std::vector<Deferred> m_deferred;
     std::string m_objectPath;
     std::string m_field;
-    std::vector<size_t> m_indices;
+    std::vector<std::string> m_segments;
     SceneReadResult m_result;
     bool m_tooMany = false;
 };

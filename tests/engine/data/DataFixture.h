@@ -18,6 +18,17 @@ namespace datatest {
 
 enum class Mode { Idle, Run, Jump };
 
+// A settings group nested in a component.
+struct Wave {
+    float time = 0;
+    int count = 0;
+    engine::Ref<engine::GameObject> spawnAt;
+    static constexpr auto JsonFields() {
+        return engine::JsonFieldList(engine::JsonField("time", &Wave::time), engine::JsonField("count", &Wave::count),
+                                     engine::JsonField("spawnAt", &Wave::spawnAt));
+    }
+};
+
 class Target : public engine::Behaviour {
 public:
     Target() : Behaviour(FrameHooks::None) {}
@@ -50,6 +61,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> list;
     engine::TemplateRef prefab;
     engine::DataEvent onFire;
+    Wave wave;
+    std::vector<Wave> waves;
 };
 
 // Registered after Holder: inherits its fields.
@@ -87,7 +100,9 @@ inline void RegisterTestComponents(engine::ComponentRegistry& reg) {
         .Field("_Target", &Holder::target)
         .Field("_List", &Holder::list)
         .Field("_Prefab", &Holder::prefab)
-        .Field("_OnFire", &Holder::onFire);
+        .Field("_OnFire", &Holder::onFire)
+        .Field("_Wave", &Holder::wave)
+        .Field("_Waves", &Holder::waves);
     reg.Add<FastHolder>("FastHolder").Base<Holder>().Field("_Boost", &FastHolder::boost);
 }
 

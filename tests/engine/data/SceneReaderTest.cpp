@@ -148,6 +148,14 @@ TEST_F(DataTest, EachErrorGivesOneLineNamingFileObjectAndField) {
         {R"("_OnFire": [{"target": {"ref": "/Controller"}, "method": "Explode"}])",
          "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._OnFire[0]': path '/Controller': "
          "'Controller' has no behaviour with method 'Explode'"},
+        {R"("_Wave": {"time": 1, "colour": 2})",
+         "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Wave.colour': unknown key"},
+        {R"("_Waves": [{"time": 1}, {"count": 1.5}])",
+         "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Waves[1].count': expected an integer, "
+         "got a number"},
+        {R"("_Waves": [{"spawnAt": {"ref": "/Nope"}}])",
+         "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Waves[0].spawnAt': path '/Nope' leads "
+         "nowhere"},
         {R"("_OnFire": [{"target": {"ref": "/Controller"}}])",
          "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._OnFire[0]': a listener needs a "
          "\"method\""},
@@ -224,7 +232,9 @@ const char* kCupTemplate = R"({
                  {"type": "Holder", "fields": {
                     "_Speed": 3, "_Other": {"ref": "/Cup/Lid"}, "_Target": {"ref": "/Cup"},
                     "_List": [{"ref": "/Cup"}, {"ref": "/Cup/Lid/Knob"}],
-                    "_OnFire": [{"target": {"ref": "/Cup"}, "method": "Hit"}]}}],
+                    "_OnFire": [{"target": {"ref": "/Cup"}, "method": "Hit"}],
+                    "_Wave": {"time": 0.5, "spawnAt": {"ref": "/Cup/Lid"}},
+                    "_Waves": [{"count": 2, "spawnAt": {"ref": "/Cup/Lid/Knob"}}, {"count": 3}]}}],
   "children": [{"name": "Lid", "transform": {"position": [0, 1, 0]}, "children": [{"name": "Knob"}]}]
 })";
 
@@ -255,6 +265,12 @@ TEST_F(DataTest, TemplatesLoadDetachedAndInstantiateRemapsReferences) {
         ASSERT_EQ(h->onFire.listeners().size(), 1u);
         EXPECT_EQ(h->onFire.listeners()[0].target.Get(), clone->GetComponent<Target>());
         EXPECT_EQ(clone->GetComponent<Target>()->awakes, 1);
+        EXPECT_FLOAT_EQ(h->wave.time, 0.5f);
+        EXPECT_EQ(h->wave.spawnAt.Get(), clone->Find("Lid"));
+        ASSERT_EQ(h->waves.size(), 2u);
+        EXPECT_EQ(h->waves[0].count, 2);
+        EXPECT_EQ(h->waves[0].spawnAt.Get(), clone->Find("Lid/Knob"));
+        EXPECT_EQ(h->waves[1].count, 3);
     }
     a->GetComponent<Holder>()->onFire.Invoke();
     EXPECT_EQ(a->GetComponent<Target>()->hits, 1);
