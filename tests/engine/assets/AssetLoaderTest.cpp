@@ -1,4 +1,5 @@
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/core/Behaviour.h"
@@ -320,6 +321,39 @@ TEST(AssetLoaderShutdown, WorkerReadsRacingWorldShutdown) {
         survivor.Release();
     }
     EXPECT_GT(completions, 0);  // the rounds that ticked completed their loads
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the text, a resolved path lies inside the folder (links included).
+TEST(AssetPathTest, NoTextResolvesOutsideTheFolder) {
+    test::TempFolder root;
+    test::TempFolder outside;
+    root.Write("a/b.txt", "x");
+    std::filesystem::create_directory_symlink(outside.path(), root.path() / "out");
+    std::filesystem::create_directory_symlink(root.path() / "a", root.path() / "a" / "loop");
+    const std::vector<std::string> tokens = {"a", "b.txt", "..", ".", "/", "/", "\\", "C:", "\n",
+                                             std::string(1, '\0'), "out", "loop", "secret"};
+    const std::string base = std::filesystem::canonical(root.path()).string() + "/";
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int resolved = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int len = int(next() % 7);
+        for (int k = 0; k < len; ++k) text += tokens[(next() >> 8) % tokens.size()];
+        std::string error;
+        const auto path = ResolveInside(root.path(), text, error);
+        if (!path) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ++resolved;
+        EXPECT_EQ(path->string().rfind(base, 0), 0u) << PrintablePath(text) << " -> " << path->string();
+    }
+    EXPECT_GT(resolved, 100);  // the generator does reach safe paths
 }
 
 }  // namespace
