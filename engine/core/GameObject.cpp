@@ -257,7 +257,8 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
         if (c.get() == &ot || c->IsDestroyRequested()) continue;
         std::unique_ptr<Component> copy = c->Clone();
         if (!copy) {
-            Log::Warn("Instantiate: component {0} on '{1}' cannot be cloned and is left out", typeid(*c).name(),
+            const Component& source = *c;
+            Log::Warn("Instantiate: component {0} on '{1}' cannot be cloned and is left out", typeid(source).name(),
                       original.m_name);
             continue;
         }
