@@ -20,18 +20,31 @@ std::unordered_map<std::type_index, CloneOps>& CloneTable() {
     return table;
 }
 
-std::unique_ptr<Component> FallbackClone(const Component& c) {
+// type_info address -> entry (or null for types without one): Instantiate asks twice per
+// component, and hashing a type_index hashes the type's name. Cleared when the table changes.
+std::unordered_map<const std::type_info*, const CloneOps*>& LookupCache() {
+    static std::unordered_map<const std::type_info*, const CloneOps*> cache;
+    return cache;
+}
+
+const CloneOps* FindOps(const std::type_info& type) {
+    auto& cache = LookupCache();
+    if (auto it = cache.find(&type); it != cache.end()) return it->second;
     auto& table = CloneTable();
-    auto it = table.find(typeid(c));
-    if (it == table.end() || !it->second.clone) return nullptr;
-    return it->second.clone(c);
+    auto it = table.find(type);
+    const CloneOps* ops = it == table.end() ? nullptr : &it->second;
+    cache.emplace(&type, ops);
+    return ops;
+}
+
+std::unique_ptr<Component> FallbackClone(const Component& c) {
+    const CloneOps* ops = FindOps(typeid(c));
+    return ops && ops->clone ? ops->clone(c) : nullptr;
 }
 
 void FallbackRemap(Component& c, const CloneMap& map) {
-    auto& table = CloneTable();
-    auto it = table.find(typeid(c));
-    if (it == table.end()) return;
-    for (const FieldRemapFn& remap : it->second.remaps) remap(c, map);
+    if (const CloneOps* ops = FindOps(typeid(c)))
+        for (const FieldRemapFn& remap : ops->remaps) remap(c, map);
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -53,12 +66,16 @@ namespace detail {
 
 void SetCloneOp(std::type_index type, std::unique_ptr<Component> (*clone)(const Component&)) {
     Component::SetCloneFallbacks(&FallbackClone, &FallbackRemap);
+    LookupCache().clear();
     CloneOps& ops = CloneTable()[type];
     ops.clone = clone;
     ops.remaps.clear();
 }
 
-void AddRemapOp(std::type_index type, FieldRemapFn remap) { CloneTable()[type].remaps.push_back(std::move(remap)); }
+void AddRemapOp(std::type_index type, FieldRemapFn remap) {
+    LookupCache().clear();
+    CloneTable()[type].remaps.push_back(std::move(remap));
+}
 
 std::string Quote(std::string_view text) {
     constexpr size_t kMax = 80;
