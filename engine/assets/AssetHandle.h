@@ -110,7 +110,10 @@ public:
         if (m_ticket) m_ticket->Release();
     }
 
+    // Handles compare by identity: copies of one handle are equal, two loads of one address
+    // are not. Identity() serves as a key (e.g. in a map of requests).
     friend bool operator==(const AssetHandle& a, const AssetHandle& b) { return a.m_ticket == b.m_ticket; }
+    const void* Identity() const { return m_ticket.get(); }
 
 private:
     AssetOperation* Op() const { return m_ticket ? m_ticket->op.get() : nullptr; }
