@@ -77,6 +77,11 @@ public:
         m_deferred.clear();
     }
 
+    // Gives the roots their active state; Awake and OnEnable run here for live objects.
+    void ActivateRoots() {
+        for (size_t i = 0; i < m_roots.size(); ++i) m_roots[i]->SetActive(m_rootActive[i]);
+    }
+
     const SceneReadResult& result() const { return m_result; }
 
     // --- FieldContext ---
@@ -184,7 +189,13 @@ private:
         } else {
             go = GameObject::Create(name);
         }
-        if (!parent) m_roots.push_back(go);
+        if (!parent) {
+            // Roots stay inactive until the file is bound, so that no hook sees a half-read
+            // object when the world is not building a scene (objects are live at once then).
+            m_roots.push_back(go);
+            m_rootActive.push_back(true);
+            go->SetActive(false);
+        }
         ++m_result.objects;
         if (badName) ReportAt(path, "name", fmt::format("expected a string, got {}", JsonKindName(*nameIt)));
 
@@ -199,7 +210,11 @@ private:
                 }
             } else if (key == "active") {
                 if (value.is_boolean()) {
-                    go->SetActive(value.get<bool>());
+                    if (parent) {
+                        go->SetActive(value.get<bool>());
+                    } else {
+                        m_rootActive.back() = value.get<bool>();
+                    }
                 } else {
                     ReportAt(path, key, fmt::format("expected a boolean, got {}", JsonKindName(value)));
                 }
@@ -317,6 +332,7 @@ private:
     const SceneReadLimits& m_limits;
     std::string m_file;
     std::vector<GameObject*> m_roots;
+    std::vector<bool> m_rootActive;
     std::vector<Deferred> m_deferred;
     std::string m_objectPath;
     std::string m_field;
@@ -347,6 +363,7 @@ SceneReadResult SceneReader::ReadScene(std::string_view text, std::string_view f
     } catch (const std::exception& e) {
         reader.FileError(fmt::format("reading stopped: {}", e.what()));
     }
+    reader.ActivateRoots();
     return reader.result();
 }
 
@@ -364,6 +381,7 @@ std::unique_ptr<GameObject> SceneReader::ReadTemplate(std::string_view text, std
     } catch (const std::exception& e) {
         reader.FileError(fmt::format("reading stopped: {}", e.what()));
     }
+    reader.ActivateRoots();
     if (result) *result = reader.result();
     return root;
 }

@@ -57,7 +57,8 @@ public:
     explicit SceneReader(const ComponentRegistry& registry, TemplateResolver resolver = {}, SceneReadLimits limits = {});
 
     // Creates the file's root objects with GameObject::Create: in the scene the world is building
-    // when called from a scene loader, else in the active scene.
+    // when called from a scene loader, else in the active scene. Either way Awake and OnEnable
+    // run only once the whole file is read and its references are bound.
     SceneReadResult ReadScene(std::string_view text, std::string_view file) const;
     // Builds a detached object template (GameObject::CreateDetached); null when the text has no
     // usable root object.

@@ -63,6 +63,15 @@ public:
     engine::DataEvent onFire;
     Wave wave;
     std::vector<Wave> waves;
+    // What Awake saw.
+    int countAtAwake = -1;
+    bool otherAtAwake = false;
+
+protected:
+    void Awake() override {
+        countAtAwake = count;
+        otherAtAwake = bool(other);
+    }
 };
 
 // Registered after Holder: inherits its fields.

@@ -85,6 +85,8 @@ TEST_F(DataTest, SceneFileBuildsObjectsFieldsReferencesAndEvents) {
 
     // Awake ran after the whole file was built, on the active objects only.
     EXPECT_EQ(controller->GetComponent<Target>()->awakes, 1);
+    EXPECT_EQ(fast->countAtAwake, 0);
+    EXPECT_EQ(h->countAtAwake, -1);
     EXPECT_EQ(player->GetComponent<Target>()->awakes, 0);
 
     // Listeners: fixed argument, and the Invoke argument for those without one.
@@ -295,6 +297,24 @@ TEST_F(DataTest, InstantiateKeepsReferencesThatPointOutsideTheClone) {
     EXPECT_EQ(h->other.Get(), worldObj);
     EXPECT_EQ(h->target.Get(), worldObj->GetComponent<Target>());
     EXPECT_EQ(h->onFire.listeners()[0].target.Get(), worldObj->GetComponent<Target>());
+}
+
+TEST_F(DataTest, ReadSceneOutsideASceneLoadWakesObjectsOnlyWhenBound) {
+    SceneReader reader(registry);
+    reader.ReadScene(R"({"objects": [
+        {"name": "A", "components": [{"type": "Holder", "fields": {"_Count": 4, "_Other": {"ref": "/B"}}}]},
+        {"name": "B", "active": false, "components": [{"type": "Holder", "fields": {"_Count": 5}}]}]})",
+                     "inline");
+    GameObject* a = Root(world.ActiveScene(), "A");
+    GameObject* b = Root(world.ActiveScene(), "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->IsLive());
+    EXPECT_EQ(a->GetComponent<Holder>()->countAtAwake, 4);
+    EXPECT_TRUE(a->GetComponent<Holder>()->otherAtAwake);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(b->GetComponent<Holder>()->countAtAwake, -1);  // not awake while inactive
+    b->SetActive(true);
+    EXPECT_EQ(b->GetComponent<Holder>()->countAtAwake, 5);
 }
 
 TEST_F(DataTest, TemplateReferencesResolveThroughTheResolver) {
