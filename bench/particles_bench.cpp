@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -60,7 +61,10 @@ void BM_ParticleSystemAdvance(benchmark::State& state) {
     if (ps->particleCount() != size_t(kParticles)) state.SkipWithError("particles died during the run");
     SetPerParticle(state, kParticles);
 }
-BENCHMARK(BM_ParticleSystemAdvance);
+// The fastest repetition is the least disturbed by other work on a shared machine.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_ParticleSystemAdvance)->ComputeStatistics("min", Fastest);
 
 // The same work on plain arrays: no component, no pool bookkeeping beyond the count.
 void BM_BareParticleLoop(benchmark::State& state) {
@@ -94,7 +98,7 @@ void BM_BareParticleLoop(benchmark::State& state) {
     if (count != size_t(kParticles)) state.SkipWithError("particles died during the run");
     SetPerParticle(state, kParticles);
 }
-BENCHMARK(BM_BareParticleLoop);
+BENCHMARK(BM_BareParticleLoop)->ComputeStatistics("min", Fastest);
 
 // A whole frame of a world whose only work is particles: `systems` systems sharing 10,000.
 void BM_WorldTickParticles(benchmark::State& state) {
@@ -108,8 +112,8 @@ void BM_WorldTickParticles(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldTickParticles)->Arg(1)->Arg(100);
 
-// Console output as usual, and the real time per iteration of each benchmark kept: the median
-// when repeated (--benchmark_repetitions), else the single run.
+// Console output as usual, and the real time per iteration of each benchmark kept: the fastest
+// repetition when repeated (--benchmark_repetitions), else the single run.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> realTime;  // ns per iteration
@@ -118,17 +122,17 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
                 realTime[name] = run.GetAdjustedRealTime();
-                medians.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
+                aggregated.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !aggregated.count(name)) {
                 realTime[name] = run.GetAdjustedRealTime();
             }
         }
     }
 
 private:
-    std::set<std::string> medians;
+    std::set<std::string> aggregated;
 };
 
 }  // namespace

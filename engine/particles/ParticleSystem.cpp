@@ -238,30 +238,35 @@ void ParticleSystem::StepParticles(float dt) {
     }
     const glm::vec3 dv = gravity * dt;
 
+    // Local pointers and count: the loop then keeps everything in registers.
+    glm::vec3* position = m_positions.data();
+    glm::vec3* velocity = m_velocities.data();
+    float* ages = m_ages.data();
+    float* lifetimes = m_lifetimes.data();
+    float* sizes = m_sizes.data();
+    glm::vec4* colors = m_colors.data();
+    size_t count = m_count;
     size_t i = 0;
-    while (i < m_count) {
-        const float age = m_ages[i] + dt;
-        if (age >= m_lifetimes[i] - kAgeEpsilon) {
-            Kill(i);  // the last live particle moved into slot i: look at it next
+    while (i < count) {
+        const float age = ages[i] + dt;
+        if (age >= lifetimes[i] - kAgeEpsilon) {
+            // Expired: the last live particle moves into slot i and is looked at next.
+            --count;
+            position[i] = position[count];
+            velocity[i] = velocity[count];
+            ages[i] = ages[count];
+            lifetimes[i] = lifetimes[count];
+            sizes[i] = sizes[count];
+            colors[i] = colors[count];
             continue;
         }
-        m_ages[i] = age;
-        const glm::vec3 v = m_velocities[i] + dv;
-        m_velocities[i] = v;
-        m_positions[i] += v * dt;
+        ages[i] = age;
+        const glm::vec3 v = velocity[i] + dv;
+        velocity[i] = v;
+        position[i] += v * dt;
         ++i;
     }
-}
-
-void ParticleSystem::Kill(size_t index) {
-    const size_t last = --m_count;
-    if (index == last) return;
-    m_positions[index] = m_positions[last];
-    m_velocities[index] = m_velocities[last];
-    m_ages[index] = m_ages[last];
-    m_lifetimes[index] = m_lifetimes[last];
-    m_sizes[index] = m_sizes[last];
-    m_colors[index] = m_colors[last];
+    m_count = count;
 }
 
 // --- ParticleSimulation ---

@@ -168,7 +168,6 @@ private:
     // Emission over [m_timeTicks, m_timeTicks + ticks) of the cycle; returns the ticks used.
     int64_t EmitSegment(int64_t ticks);
     void Spawn(int count);
-    void Kill(size_t index);
 
     // Pool, one slot per particle; [0, m_count) are live.
     std::vector<glm::vec3> m_positions;
