@@ -1,0 +1,18 @@
+#include "game/GameComponents.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/flow/SerializeGameDef.h"
+
+namespace Game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Add<SerializeGameDef>("SerializeGameDef")
+        .Field("_TargetFrameRate", &SerializeGameDef::_TargetFrameRate)
+        .Field("_FirstSceneName", &SerializeGameDef::_FirstSceneName)
+        .Field("_ScreenFadeTime", &SerializeGameDef::_ScreenFadeTime)
+        .Field("_DefaultBgmVolume", &SerializeGameDef::_DefaultBgmVolume)
+        .Field("_DefaultSeVolume", &SerializeGameDef::_DefaultSeVolume)
+        .Field("_PrivacyPolicyVersion", &SerializeGameDef::_PrivacyPolicyVersion);
+}
+
+}  // namespace Game

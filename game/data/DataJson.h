@@ -1,0 +1,131 @@
+#pragma once
+// Reading and writing the records of the game's data files.
+//
+// Readers here report instead of logging: a text that does not fit gives DataError with a short
+// reason (never the input's own bytes), and the builder that loaded the file writes the one
+// error line with the file's path. Reading follows the engine's JSON records (JsonRecord.h):
+// keys are matched by field name, keys a record lacks are ignored, a key the text lacks leaves
+// the field at zero (0 / false), whole numbers written with a fraction ("2.0") are integers.
+// The field list is the record's static JsonFields() (bool and integer fields).
+//
+// SaveRecord boxes a record (or a list of records) for GDDBuilder's save: the builder turns it
+// into its indented JSON without knowing the type.
+
+#include "engine/data/JsonRecord.h"
+#include "engine/data/JsonText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Game {
+
+// A data text that cannot be turned into its records; what() is the reason.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace data_json {
+
+// Size and nesting limits for data files (they are a few hundred bytes).
+inline constexpr engine::JsonLimits kLimits{size_t(1) << 20, 32};
+
+// Parses the text or throws DataError with the reason.
+inline nlohmann::json Parse(std::string_view text) {
+    nlohmann::json doc;
+    const std::string why = engine::ParseJson(text, doc, kLimits);
+    if (!why.empty()) throw DataError(why);
+    return doc;
+}
+
+template <typename V>
+void ReadField(V& out, const nlohmann::json& j, std::string_view path) {
+    auto fail = [&](std::string_view what) { throw DataError("field '" + std::string(path) + "': " + std::string(what)); };
+    if constexpr (std::is_same_v<V, bool>) {
+        if (!j.is_boolean()) fail(std::string("expected true or false, got ") + engine::JsonKindName(j));
+        out = j.get<bool>();
+    } else {
+        static_assert(std::is_integral_v<V>, "data records hold bool and integer fields");
+        using Lim = std::numeric_limits<V>;
+        if (j.is_number_unsigned()) {
+            const uint64_t u = j.get<uint64_t>();
+            if (u > uint64_t(Lim::max())) fail("integer out of range");
+            out = static_cast<V>(u);
+        } else if (j.is_number_integer()) {
+            const int64_t s = j.get<int64_t>();
+            if (s < int64_t(Lim::min()) || (s > 0 && uint64_t(s) > uint64_t(Lim::max()))) fail("integer out of range");
+            out = static_cast<V>(s);
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || std::trunc(d) != d) fail("expected an integer, got a number");
+            if (d < double(Lim::min()) || d > double(Lim::max())) fail("integer out of range");
+            out = static_cast<V>(d);
+        } else {
+            fail(std::string("expected an integer, got ") + engine::JsonKindName(j));
+        }
+    }
+}
+
+// Reads one record from a JSON object; `path` names it in reasons ("" for the root).
+template <typename T>
+T ReadRecord(const nlohmann::json& j, const std::string& path) {
+    if (!j.is_object())
+        throw DataError((path.empty() ? std::string("expected an object") : "'" + path + "': expected an object") +
+                        ", got " + engine::JsonKindName(j));
+    T out{};
+    std::apply(
+        [&](const auto&... field) {
+            auto one = [&](const auto& f) {
+                const auto it = j.find(f.name);
+                if (it == j.end()) return;
+                ReadField(out.*(f.member), *it, path.empty() ? std::string(f.name) : path + "." + f.name);
+            };
+            (one(field), ...);
+        },
+        T::JsonFields());
+    return out;
+}
+
+}  // namespace data_json
+
+// A record to save, as an object whose type the saving builder does not know.
+class SaveRecord {
+public:
+    virtual ~SaveRecord() = default;
+    // The record's JSON in the indented form (4 spaces, one key per line, declared order).
+    virtual std::string ToIndentedJson() const = 0;
+};
+
+template <typename T>
+class SaveRecordOf final : public SaveRecord {
+public:
+    explicit SaveRecordOf(T value) : m_value(std::move(value)) {}
+    std::string ToIndentedJson() const override {
+        if constexpr (engine::json_record::IsVector<T>::value) {
+            return engine::WriteJsonRecords(m_value);
+        } else {
+            return engine::WriteJsonRecord(m_value);
+        }
+    }
+
+private:
+    T m_value;
+};
+
+template <typename T>
+std::unique_ptr<SaveRecord> MakeSaveRecord(T value) {
+    return std::make_unique<SaveRecordOf<T>>(std::move(value));
+}
+
+}  // namespace Game

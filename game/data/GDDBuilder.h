@@ -1,0 +1,103 @@
+#pragma once
+// GDDBuilder: base of a save-data file in the app's writable data folder, at
+// "<writable data folder>/Save/<FileName>.json", loaded and saved on a worker thread.
+//
+// A subclass names its file, turns loaded text into its record (OnEndLoadBuffer, throwing
+// DataError for a text that does not fit) and hands its record back for saving (GDDData, else
+// GDDDataList; neither writes an empty file). Its constructor calls Initialize() (virtual calls
+// do not reach a subclass from the base constructor) and its destructor calls WaitForWorker()
+// first, since the worker calls its hooks. Build() and Save() return at once; callers poll
+// IsRunning() once a frame, and one load or save runs per builder at a time.
+//
+// Threads: the worker reads the record (GDDData) and replaces it (OnEndLoadBuffer) while the
+// main thread may use the subclass's getters and setters, so the subclass guards its record.
+// The flags are atomic; the "start" line is written by the caller, the "done" line by the
+// worker just before it clears the running flag, so the lines come in a fixed order.
+//
+// Failures end the operation with one error line naming the file and the reason, and the
+// running flag cleared: a save leaves the previous file whole (it is replaced atomically); a
+// load leaves the record as it was, and a file that is there but cannot be read or parsed is
+// kept aside as "<file>.broken-<time>" so that no later save writes over it.
+
+#include "game/data/DataJson.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Game {
+
+class GDDBuilder {
+public:
+    // Files larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+
+    virtual ~GDDBuilder();
+    GDDBuilder(const GDDBuilder&) = delete;
+    GDDBuilder& operator=(const GDDBuilder&) = delete;
+
+    // Builds the paths, calls OnInitialize() then OnResetData(), marks the builder initialised,
+    // creates the folder when missing and, when the file is missing, starts a save of the record
+    // (without waiting for it). Without a writable data folder, or with an unusable file name, it
+    // logs one error line and the builder stays uninitialised, touching no file.
+    void Initialize();
+    // Calls OnResetData() only.
+    void ResetData();
+    // Starts a load / a save, unless not initialised or already running (warning).
+    void Build();
+    void Save();
+    // Deletes the file if the folder and the file exist; records and flags stay. Main thread,
+    // not while running.
+    void DeleteDataFile();
+
+    static std::string GetFileExtension() { return "json"; }
+
+    // The file's base name, without folder and extension.
+    virtual std::string FileName() const { return {}; }
+
+    const std::string& Buffer() const { return m_buffer; }  // not filled by this builder
+    const std::string& LocalPath() const { return m_LocalPath; }
+    const std::string& FullPath() const { return m_fullPath; }
+    const std::string& DirName() const { return m_dirName; }
+    bool IsInitialized() const { return m_isInitialized; }
+    bool IsLoadCompleted() const { return m_isLoadCompleted.load(std::memory_order_acquire); }
+    bool IsRunning() const { return m_isRunning.load(std::memory_order_acquire); }
+
+protected:
+    GDDBuilder() = default;
+
+    // The single record to save, or none; called on the worker.
+    virtual std::unique_ptr<SaveRecord> GDDData() const { return nullptr; }
+    // A list record to save when GDDData gives none; called on the worker.
+    virtual std::unique_ptr<SaveRecord> GDDDataList() const { return nullptr; }
+    virtual void OnInitialize() {}
+    virtual void OnResetData() {}
+    // Takes the loaded text; called on the worker. Throws DataError when the text does not fit,
+    // leaving the record as it was.
+    virtual void OnEndLoadBuffer(const std::string& _buffer) { (void)_buffer; }
+
+    // The bodies run on the worker by Build() and Save().
+    void BuildAsync();
+    void SaveAsync();
+
+    // Waits until the worker of the last load or save has ended.
+    void WaitForWorker();
+
+private:
+    bool BuildPaths();
+    void StartWorker(void (GDDBuilder::*body)());
+    void Finish() { m_isRunning.store(false, std::memory_order_release); }
+
+    std::string m_buffer;
+    std::string m_LocalPath;
+    std::string m_fullPath;
+    std::string m_dirName;
+    std::string m_fileName;  // FileName(), taken at initialisation for the worker's lines
+    bool m_isInitialized = false;
+    std::atomic<bool> m_isLoadCompleted{false};
+    std::atomic<bool> m_isRunning{false};
+    std::thread m_worker;
+};
+
+}  // namespace Game

@@ -1,0 +1,51 @@
+#include "game/data/GameDataUtility.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Game {
+namespace {
+
+template <typename B>
+bool AnyRunning(const std::vector<std::shared_ptr<B>>& builders) {
+    return std::any_of(builders.begin(), builders.end(), [](const std::shared_ptr<B>& b) { return b->IsRunning(); });
+}
+
+}  // namespace
+
+TempGameData& GameDataUtility::GetTempGameData() {
+    static TempGameData s_tempGameData;
+    return s_tempGameData;
+}
+
+engine::Routine GameDataUtility::CreateGDSInstance() {
+    // The list holds its builders, so a later run that replaces the registry's cannot free them
+    // under this routine.
+    std::vector<std::shared_ptr<GDSBuilder>> builders;
+    s_stageData = std::make_shared<GDSStageData>();
+    builders.push_back(s_stageData);
+
+    engine::While idleBefore([&builders] { return AnyRunning(builders); });
+    co_await idleBefore;
+    for (const auto& b : builders) b->Build();
+    engine::While idleAfter([&builders] { return AnyRunning(builders); });
+    co_await idleAfter;
+}
+
+engine::Routine GameDataUtility::CreateGDDInstance() {
+    std::vector<std::shared_ptr<GDDBuilder>> builders;
+    s_userData = std::make_shared<GDDUserData>();
+    builders.push_back(s_userData);
+
+    // No wait first: on a first start the save of the defaults still runs and refuses the build.
+    for (const auto& b : builders) b->Build();
+    engine::While idle([&builders] { return AnyRunning(builders); });
+    co_await idle;
+}
+
+void GameDataUtility::Release() {
+    s_stageData.reset();
+    s_userData.reset();
+}
+
+}  // namespace Game

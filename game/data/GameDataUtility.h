@@ -1,0 +1,38 @@
+#pragma once
+// GameDataUtility: the registry of the game's data objects for the whole run: the stage table,
+// the user's consent record and the values the boot hands on (TempGameData). The boot runs
+// CreateGDSInstance() to its end, then CreateGDDInstance(); each makes fresh builders, loads
+// them and ends once none of them runs (a failed load has logged its line and ends too).
+// Main thread only.
+
+#include "engine/core/Routine.h"
+#include "game/data/GDDUserData.h"
+#include "game/data/GDSStageData.h"
+#include "game/flow/TempGameData.h"
+
+#include <memory>
+
+namespace Game {
+
+class GameDataUtility {
+public:
+    GameDataUtility() = delete;
+
+    // Null before CreateGDSInstance() / CreateGDDInstance() ran.
+    static GDSStageData* GetStageData() { return s_stageData.get(); }
+    static GDDUserData* GetUserData() { return s_userData.get(); }
+    static TempGameData& GetTempGameData();
+
+    // Stepped routines (not started): create and load every read-only / save-data builder.
+    static engine::Routine CreateGDSInstance();
+    static engine::Routine CreateGDDInstance();
+
+    // Drops the builders (waiting for a running save), for tests and shutdown.
+    static void Release();
+
+private:
+    static inline std::shared_ptr<GDSStageData> s_stageData;
+    static inline std::shared_ptr<GDDUserData> s_userData;
+};
+
+}  // namespace Game

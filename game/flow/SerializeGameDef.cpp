@@ -1,0 +1,43 @@
+#include "game/flow/SerializeGameDef.h"
+
+#include "engine/core/Log.h"
+
+namespace Game {
+
+const SerializeGameDef* SerializeGameDef::Loaded(const char* property) {
+    const SerializeGameDef* def = Instance();
+    if (!def) engine::Log::Error("[SerializeGameDef] {0} was read while no SerializeGameDef is loaded", property);
+    return def;
+}
+
+int32_t SerializeGameDef::TargetFrameRate() {
+    const SerializeGameDef* def = Loaded("TargetFrameRate");
+    return def ? def->_TargetFrameRate : 0;
+}
+
+std::string SerializeGameDef::FirstSceneName() {
+    const SerializeGameDef* def = Loaded("FirstSceneName");
+    return def ? def->_FirstSceneName : std::string();
+}
+
+float SerializeGameDef::ScreenFadeTime() {
+    const SerializeGameDef* def = Loaded("ScreenFadeTime");
+    return def ? def->_ScreenFadeTime : 0.0f;
+}
+
+float SerializeGameDef::DefaultBgmVolume() {
+    const SerializeGameDef* def = Loaded("DefaultBgmVolume");
+    return def ? def->_DefaultBgmVolume : 0.0f;
+}
+
+float SerializeGameDef::DefaultSeVolume() {
+    const SerializeGameDef* def = Loaded("DefaultSeVolume");
+    return def ? def->_DefaultSeVolume : 0.0f;
+}
+
+int32_t SerializeGameDef::PrivacyPolicyVersion() {
+    const SerializeGameDef* def = Loaded("PrivacyPolicyVersion");
+    return def ? def->_PrivacyPolicyVersion : 0;
+}
+
+}  // namespace Game

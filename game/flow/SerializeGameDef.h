@@ -1,0 +1,47 @@
+#pragma once
+// SerializeGameDef: the game definitions set in the scene data of the persistent scene
+// "GameWorld" (frame rate, first scene, fade time, starting volumes, privacy policy version).
+// The code never writes them; each is read through a static property that reads the
+// singleton's field. Reading one while no SerializeGameDef is loaded gives a zero value (an
+// empty name) and one error line.
+
+#include "framework/SingletonBehaviour.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+class SerializeGameDef final : public TavikLib::SingletonBehaviour<SerializeGameDef> {
+public:
+    SerializeGameDef() : SingletonBehaviour(FrameHooks::None) {}
+    SerializeGameDef(const SerializeGameDef&) = default;
+
+    static int32_t TargetFrameRate();
+    static std::string FirstSceneName();
+    static float ScreenFadeTime();
+    static float DefaultBgmVolume();
+    static float DefaultSeVolume();
+    static int32_t PrivacyPolicyVersion();
+
+private:
+    friend void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+    // Returns the loaded instance, or null after an error line naming the definition.
+    static const SerializeGameDef* Loaded(const char* property);
+
+    int32_t _TargetFrameRate = 0;      // "FPS"
+    std::string _FirstSceneName;       // "初回起動シーン名"
+    float _ScreenFadeTime = 0.0f;      // "画面フェード時間" (seconds)
+    float _DefaultBgmVolume = 0.0f;    // "初期BGM音量"
+    float _DefaultSeVolume = 0.0f;     // "初期SE音量"
+    int32_t _PrivacyPolicyVersion = 0; // "プラポリバージョン"
+};
+
+}  // namespace Game
