@@ -27,7 +27,15 @@ enum class AssetStatus : uint8_t { None, Succeeded, Failed };
 
 struct AssetCache;
 
-class AssetOperation : public std::enable_shared_from_this<AssetOperation> {
+// A request whose completion callbacks are still waiting. When the loader goes with requests
+// in flight, it drops their callbacks (which may hold handles of their own requests).
+class PendingRequest {
+public:
+    virtual ~PendingRequest() = default;
+    virtual void DropCallbacks() = 0;
+};
+
+class AssetOperation final : public PendingRequest, public std::enable_shared_from_this<AssetOperation> {
 public:
     AssetOperation(std::string address, std::type_index type) : m_address(std::move(address)), m_type(type) {}
     AssetOperation(const AssetOperation&) = delete;
@@ -47,6 +55,11 @@ public:
     // Sets the outcome and runs the callbacks; a second call does nothing. A failure logs one
     // error line naming the address and the reason.
     void Complete(AssetStatus status, std::shared_ptr<void> result, std::string error);
+
+    void DropCallbacks() override {
+        auto dropped = std::move(m_callbacks);
+        m_callbacks.clear();
+    }
 
 private:
     friend class AssetLoader;

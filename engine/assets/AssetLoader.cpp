@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -78,6 +79,11 @@ AssetLoader::AssetLoader() : m_world(World::Current()) {
 
 AssetLoader::~AssetLoader() {
     StopWorkers(false);
+    // Requests still in flight never complete: drop their callbacks, which may hold handles
+    // of their own requests and would keep them alive for ever.
+    for (auto& weak : m_pending)
+        if (auto request = weak.lock()) request->DropCallbacks();
+    m_pending.clear();
     // Operations may outlive the loader through their handles; they forget the table.
     m_cache.reset();
 }
@@ -101,6 +107,14 @@ bool AssetLoader::ReadNow(const std::string& address, std::vector<uint8_t>& out,
     return ReadFile(m_root, address, out, error);
 }
 
+void AssetLoader::TrackPending(const std::shared_ptr<PendingRequest>& request) {
+    if (m_pending.size() >= m_pendingCompactAt) {
+        std::erase_if(m_pending, [](const std::weak_ptr<PendingRequest>& w) { return w.expired(); });
+        m_pendingCompactAt = std::max<size_t>(64, m_pending.size() * 2);
+    }
+    m_pending.push_back(request);
+}
+
 std::shared_ptr<AssetOperation> AssetLoader::Load(const std::string& address, std::type_index type) {
     const std::string key = CacheKey(address, type);
     if (auto it = m_cache->entries.find(key); it != m_cache->entries.end()) {
@@ -112,6 +126,7 @@ std::shared_ptr<AssetOperation> AssetLoader::Load(const std::string& address, st
     op->m_cache = m_cache;
     op->m_cacheKey = key;
     m_cache->entries.emplace(key, op);
+    TrackPending(op);
 
     auto typeIt = m_types.find(type);
     if (typeIt == m_types.end()) {

@@ -114,6 +114,9 @@ public:
     // Unsafe paths fail the same way, with the reason in FileRead::error.
     void ReadAsync(std::filesystem::path folder, std::string relative, std::function<void(FileRead&)> onMain);
 
+    // Remembers a request whose callbacks are dropped if the loader goes before it completes.
+    void TrackPending(const std::shared_ptr<PendingRequest>& request);
+
     // Addresses currently held (loaded or loading), for tests.
     size_t HeldCount() const { return m_cache->entries.size(); }
 
@@ -144,6 +147,8 @@ private:
     std::filesystem::path m_dataRoot;  // empty: <root>/Data
     std::unordered_map<std::type_index, std::shared_ptr<TypeEntry>> m_types;
     std::shared_ptr<AssetCache> m_cache = std::make_shared<AssetCache>();
+    std::vector<std::weak_ptr<PendingRequest>> m_pending;
+    size_t m_pendingCompactAt = 64;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueCv;

@@ -40,6 +40,7 @@ void WebRequest::Send() {
     if (relative.size() > prefix.size() && relative.compare(0, prefix.size(), prefix) == 0)
         relative.erase(0, prefix.size());
     std::shared_ptr<State> state = m_state;
+    loader.TrackPending(state);
     loader.ReadAsync(folder, std::move(relative), [state](FileRead& read) {
         Finish(state, read.ok, std::move(read.bytes), std::move(read.error));
     });

@@ -10,6 +10,8 @@
 //
 // Copies share one request. Main thread only.
 
+#include "engine/assets/AssetHandle.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +43,11 @@ public:
     void Completed(std::function<void(const WebRequest&)> fn) const;
 
 private:
-    struct State {
+    struct State final : PendingRequest {
+        void DropCallbacks() override {
+            auto dropped = std::move(callbacks);
+            callbacks.clear();
+        }
         std::string location;
         bool sent = false;
         bool done = false;

@@ -2,6 +2,7 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/assets/WebRequest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -307,12 +308,17 @@ TEST(AssetLoaderShutdown, WorkerReadsRacingWorldShutdown) {
         auto tw = std::make_unique<test::TestWorld>();
         AssetLoader& loader = tw->world.GetSystem<AssetLoader>();
         loader.SetRoot(folder.path());
+        loader.SetDataRoot(folder.path());
         loader.Configure({4, timing});
         for (int i = 0; i < 64; ++i) {
             auto h = loader.LoadAsync<AssetBytes>("f" + std::to_string(i % 16) + (i % 5 == 0 ? "x" : ""));
-            h.Completed([&completions](const AssetHandle<AssetBytes>&) { ++completions; });
+            // The callback holds its own handle, as request tables do: no cycle may outlive the world.
+            h.Completed([&completions, h](const AssetHandle<AssetBytes>&) { completions += h.IsDone() ? 1 : 0; });
             if (i == 7) survivor = h;
         }
+        WebRequest req = WebRequest::Get("f3");
+        req.Send();
+        req.Completed([req, &completions](const WebRequest&) { completions += req.IsSuccess() ? 1 : 0; });
         if (round % 3 == 0) tw->Tick(1);
         tw.reset();  // workers stop while reads are in flight
         // A handle that outlives its world still answers, and releases quietly.
