@@ -29,7 +29,7 @@ void Tween::Kill(bool complete) const {
     if (complete) {
         TweenSystem::Finish(*m_core);
     } else {
-        m_core->state = TweenState::Killed;
+        m_core->Stop();
     }
 }
 

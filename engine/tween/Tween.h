@@ -48,6 +48,11 @@ public:
     bool IsActive() const {
         return (state == TweenState::Pending || state == TweenState::Playing) && (!hasTarget || target);
     }
+    // Ends the tween without completing it; its completion is dropped.
+    void Stop() {
+        if (state != TweenState::Completed) state = TweenState::Killed;
+        onComplete = nullptr;
+    }
     // Reads the start value.
     virtual void Begin() = 0;
     // Sets the value for eased progress `e`; `end` sets the target value exactly.

@@ -12,7 +12,7 @@ namespace engine {
 TweenSystem::~TweenSystem() {
     // Handles may outlive the world: what never ended reads as killed.
     for (auto& t : m_tweens)
-        if (t->IsActive()) t->state = TweenState::Killed;
+        t->Stop();
 }
 
 void TweenSystem::Add(std::shared_ptr<TweenCore> tween) { m_tweens.push_back(std::move(tween)); }
@@ -26,7 +26,7 @@ void TweenSystem::Step(World&) {
         TweenCore* t = m_tweens[i].get();
         if (!t->IsActive()) {
             // Ended, or its object is gone: then it stops without a word.
-            if (t->state == TweenState::Pending || t->state == TweenState::Playing) t->state = TweenState::Killed;
+            t->Stop();
             continue;
         }
         Advance(*t, t->unscaled ? unscaled : scaled);
@@ -73,7 +73,7 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
         if (complete) {
             Finish(*t);
         } else {
-            t->state = TweenState::Killed;
+            t->Stop();
         }
     }
     return n;

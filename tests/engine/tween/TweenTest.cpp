@@ -206,3 +206,33 @@ TEST_F(TweenTest, AwaitingAKilledTweenGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Completions that hold their own tween's handle are dropped when the tween cannot complete any
+// more (killed, target gone, world gone), so nothing outlives the world (the leak checker sees it).
+TEST(TweenLifetime, CompletionsHoldingTheirOwnHandleAreFreed) {
+    Tween survivor;
+    int completions = 0;
+    {
+        test::TestWorld tw;
+        float v = 0.0f;
+        auto get = [&v] { return v; };
+        auto set = [&v](const float& x) { v = x; };
+        Tween killed = Tweens::To<float>(nullptr, get, set, 1.0f, 1.0f);
+        killed.OnComplete([killed, &completions] { completions += killed.IsComplete() ? 1 : 0; });
+        GameObject* go = GameObject::Create("gone");
+        Tween orphan = Tweens::LocalMoveX(go->transform(), 1.0f, 1.0f);
+        orphan.OnComplete([orphan, &completions] { completions += orphan.IsComplete() ? 1 : 0; });
+        survivor = Tweens::To<float>(nullptr, get, set, 1.0f, 10.0f);
+        survivor.OnComplete([survivor, &completions] { completions += survivor.IsComplete() ? 1 : 0; });
+        tw.Tick(1);
+        killed.Kill();
+        Object::Destroy(go);
+        tw.Tick(1);
+    }
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(survivor.State(), TweenState::Killed);
+}
+
+}  // namespace
