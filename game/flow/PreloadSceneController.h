@@ -1,0 +1,18 @@
+#pragma once
+// The scene controller of the "Preload" scene: fades in and out with the screen fade and
+// builds nothing yet.
+
+#include "framework/SceneController.h"
+
+namespace Game {
+
+class PreloadSceneController : public TavikLib::SceneController {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<PreloadSceneController>(); }
+
+protected:
+    void OnInitialize() override;
+    void OnBuild() override;
+};
+
+}  // namespace Game
