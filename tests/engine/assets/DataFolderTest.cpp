@@ -1,6 +1,7 @@
 #include "engine/assets/DataFolders.h"
 #include "engine/assets/WebRequest.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonAsset.h"
 #include "engine/core/Time.h"
 #include "TempFolder.h"
 #include "support/TestWorld.h"
@@ -161,6 +162,25 @@ TEST_F(WebRequestTest, UnsafeOrMissingLocationsFailWithOneErrorLine) {
         EXPECT_EQ(r.Error(), c.reason) << c.location;
         EXPECT_THAT(log.Lines(), ElementsAre("[WebRequest] '" + c.location + "' couldn't be read: " + c.reason));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The repository's own catalogue: the stage table is reachable both ways.
+class RepositoryAssetsTest : public test::WorldTest {};
+
+TEST_F(RepositoryAssetsTest, StageTableReadsThroughBothLoaders) {
+    Assets::SetRoot(std::filesystem::path(SKILLET_SOURCE_DIR) / "assets");
+    WebRequest req = WebRequest::Get("GameData/stage_data.json");
+    req.Send();
+    auto json = Assets::LoadAsync<JsonAsset>("Data/GameData/stage_data.json");
+    Tick(1);
+    ASSERT_TRUE(req.IsSuccess()) << req.Error();
+    ASSERT_EQ(json.Status(), AssetStatus::Succeeded);
+    EXPECT_EQ(nlohmann::json::parse(req.Text()), json.Result()->value);
+    EXPECT_TRUE(json.Result()->value.contains("_SerializeList"));
 }
 
 }  // namespace
