@@ -8,9 +8,30 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 namespace Game {
+namespace {
+
+std::mutex s_hookMutex;
+std::function<void()> s_workerStartHook;
+
+void RunWorkerStartHook() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(s_hookMutex);
+        hook = s_workerStartHook;
+    }
+    if (hook) hook();
+}
+
+}  // namespace
+
+void GDDBuilder::SetWorkerStartHook(std::function<void()> hook) {
+    std::lock_guard lock(s_hookMutex);
+    s_workerStartHook = std::move(hook);
+}
 
 GDDBuilder::~GDDBuilder() { WaitForWorker(); }
 
@@ -89,7 +110,10 @@ void GDDBuilder::Save() {
 void GDDBuilder::StartWorker(void (GDDBuilder::*body)()) {
     WaitForWorker();  // the previous worker has cleared the flag and is returning
     try {
-        m_worker = std::thread([this, body] { (this->*body)(); });
+        m_worker = std::thread([this, body] {
+            RunWorkerStartHook();
+            (this->*body)();
+        });
     } catch (const std::system_error& e) {
         engine::Log::Error("[GDDBuilder] {0}: no worker thread: {1}", engine::PrintablePath(m_fullPath), e.what());
         Finish();

@@ -22,6 +22,7 @@
 #include "game/data/DataJson.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,6 +53,10 @@ public:
     void DeleteDataFile();
 
     static std::string GetFileExtension() { return "json"; }
+
+    // For tests: runs on the worker before every load or save body, so a test can hold a
+    // worker at a known point. Empty by default. Thread-safe.
+    static void SetWorkerStartHook(std::function<void()> hook);
 
     // The file's base name, without folder and extension.
     virtual std::string FileName() const { return {}; }
