@@ -316,7 +316,10 @@ public:
             ctx.Error(std::string("expected an object, got ") + JsonKindName(j));
             return;
         }
-        for (const auto& [key, value] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            // Named copies: clang 14 cannot capture structured bindings in a lambda.
+            const std::string& key = it.key();
+            const nlohmann::json& value = it.value();
             ctx.PushKey(key);
             bool known = false;
             std::apply(
