@@ -34,7 +34,8 @@ double ToTicks(float seconds) { return double(Time::ToTicks(double(seconds))); }
 
 // --- lifetime ---
 
-Animator::Animator(const Animator& other) : Behaviour(other), speed(other.speed), m_controller(other.m_controller) {
+Animator::Animator(const Animator& other)
+    : Behaviour(other), speed(other.speed), m_controller(other.m_controller), m_controllerAsset(other.m_controllerAsset) {
     ResetParameters();
 }
 
@@ -42,6 +43,10 @@ Animator::~Animator() {
     if (m_slot == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* sys = w->FindSystem<AnimatorSystem>()) sys->Remove(*this);
+}
+
+void Animator::Awake() {
+    if (!m_controller && m_controllerAsset.controller) SetController(m_controllerAsset.controller);
 }
 
 void Animator::OnEnable() { World::Current()->GetSystem<AnimatorSystem>().Add(*this); }

@@ -13,6 +13,7 @@
 // count as zero. The state and parameters are kept while the animator is switched off.
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
@@ -25,6 +26,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Transform;
 
 struct AnimatorStateInfo {
@@ -80,11 +82,14 @@ public:
     std::unique_ptr<Component> Clone() const override { return CloneAs<Animator>(); }
 
 protected:
+    // Takes the controller named by scene data, unless one is set already.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class AnimatorSystem;
+    friend void RegisterAnimComponents(ComponentRegistry& registry);
 
     struct ParamValue {
         int i = 0;
@@ -112,6 +117,7 @@ private:
     double StateLengthTicks() const;
 
     std::shared_ptr<AnimatorController> m_controller;
+    AnimatorControllerRef m_controllerAsset;  // from scene data
     std::vector<ParamValue> m_params;
     int m_state = -1;
     double m_stateTicks = 0.0;  // state time in ticks (Time::kTicksPerSecond), counts loops

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 enum class PositionUnits { PathUnits, Distance, Normalized };
 
 class SmoothPath final : public Component {
@@ -58,6 +60,8 @@ public:
     std::unique_ptr<Component> Clone() const override { return CloneAs<SmoothPath>(); }
 
 private:
+    friend void RegisterAnimComponents(ComponentRegistry& registry);
+
     size_t SegmentCount() const;
     glm::vec3 Point(long index) const;  // with mirrored phantom points past the ends of an open path
     void BuildTable() const;
