@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+
 namespace engine {
 namespace {
 
@@ -31,8 +33,13 @@ public:
     }
 
     void FileError(std::string_view message) {
-        ++m_result.errors;
-        Log::Error("[SceneData] {0}: {1}", m_file, message);
+        if (Count()) Log::Error("[SceneData] {0}: {1}", m_file, message);
+    }
+
+    // Writes the summary of the error lines left out, if any.
+    void FinishErrors() {
+        if (m_result.errors > m_limits.maxErrorLines)
+            Log::Error("[SceneData] {0}: {1} more errors", m_file, m_result.errors - m_limits.maxErrorLines);
     }
 
     void ReadRoots(const json& doc) {
@@ -115,8 +122,11 @@ private:
         Bind bind;
     };
 
+    // Counts an error; true while its line is still to be written.
+    bool Count() { return ++m_result.errors <= m_limits.maxErrorLines; }
+
     void ReportAt(std::string_view objectPath, std::string_view field, std::string_view message) {
-        ++m_result.errors;
+        if (!Count()) return;
         Log::Error("[SceneData] {0}: object '{1}', field '{2}': {3}", m_file, objectPath, field, message);
     }
 
@@ -126,8 +136,9 @@ private:
         return out;
     }
 
-    // The object at "/A/B/C" among the objects of this file; null when there is none.
-    GameObject* Walk(std::string_view path) const {
+    // The object at "/A/B/C" among the objects of this file; null when there is none. Each
+    // step is one lookup in a per-parent index of first children by name.
+    GameObject* Walk(std::string_view path) {
         if (path.size() < 2 || path[0] != '/') return nullptr;
         path.remove_prefix(1);
         GameObject* node = nullptr;
@@ -135,25 +146,29 @@ private:
             const size_t slash = path.find('/');
             const std::string_view part = path.substr(0, slash);
             if (part.empty()) return nullptr;
-            GameObject* next = nullptr;
-            if (!node) {
-                for (GameObject* r : m_roots)
-                    if (r->name() == part && !r->IsDestroyRequested()) {
-                        next = r;
-                        break;
-                    }
-            } else {
-                for (const auto& c : node->children())
-                    if (c->name() == part && !c->IsDestroyRequested()) {
-                        next = c.get();
-                        break;
-                    }
-            }
-            if (!next) return nullptr;
-            node = next;
+            const ChildIndex& index = IndexOf(node);
+            const auto it = index.find(part);
+            if (it == index.end()) return nullptr;
+            node = it->second;
             if (slash == std::string_view::npos) return node;
             path.remove_prefix(slash + 1);
         }
+    }
+
+    using ChildIndex = std::unordered_map<std::string_view, GameObject*>;
+
+    // First child of each name under `parent` (null: the file's roots), built on first use.
+    const ChildIndex& IndexOf(const GameObject* parent) {
+        auto [it, added] = m_childIndex.try_emplace(parent);
+        if (added) {
+            ChildIndex& index = it->second;
+            if (!parent) {
+                for (GameObject* r : m_roots) index.emplace(r->name(), r);
+            } else {
+                for (const auto& c : parent->children()) index.emplace(c->name(), c.get());
+            }
+        }
+        return it->second;
     }
 
     // Builds one object and its subtree. `where` names the entry when the object has no path
@@ -288,6 +303,10 @@ private:
             ReportAt(path, where, fmt::format("component type {} cannot be created from scene data", Quote(typeName)));
             return;
         }
+        if (go.components().size() > m_limits.maxComponentsPerObject) {
+            ReportAt(path, where, fmt::format("more than {} components on one object", m_limits.maxComponentsPerObject));
+            return;
+        }
         Component* c = info->create(go);
         m_objectPath = path;
         for (const auto& [key, value] : j.items()) {
@@ -333,6 +352,7 @@ private:
     std::string m_file;
     std::vector<GameObject*> m_roots;
     std::vector<bool> m_rootActive;
+    std::unordered_map<const GameObject*, ChildIndex> m_childIndex;
     std::vector<Deferred> m_deferred;
     std::string m_objectPath;
     std::string m_field;
@@ -364,6 +384,7 @@ SceneReadResult SceneReader::ReadScene(std::string_view text, std::string_view f
         reader.FileError(fmt::format("reading stopped: {}", e.what()));
     }
     reader.ActivateRoots();
+    reader.FinishErrors();
     return reader.result();
 }
 
@@ -382,6 +403,7 @@ std::unique_ptr<GameObject> SceneReader::ReadTemplate(std::string_view text, std
         reader.FileError(fmt::format("reading stopped: {}", e.what()));
     }
     reader.ActivateRoots();
+    reader.FinishErrors();
     if (result) *result = reader.result();
     return root;
 }

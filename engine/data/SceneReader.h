@@ -12,7 +12,11 @@
 // Every key is optional ("name" defaults to "GameObject"). "rotation" is Euler angles in degrees
 // (the same convention as Transform::SetLocalEulerAngles). References name objects by path from
 // the file's root list: "/Stage/Player" is the child "Player" of the root "Stage"; in a template
-// the root is the first segment ("/Cup/Lid"). Among siblings of one name the first is meant.
+// the root is the first segment ("/Cup/Lid"). Among siblings of one name the first is meant;
+// a name with a "/" cannot be named by a path. A "component" in a reference or a listener
+// target picks the first component of that registered type (or of a type derived from it);
+// without one, the first component that fits the field (for a listener: the first behaviour
+// whose type has the method registered with engine::Methods).
 //
 // Bad data never stops a file: an unknown key, component type or field, a value of the wrong
 // kind or a reference path that leads nowhere gets one error line
@@ -41,8 +45,10 @@ using TextSource = std::function<std::optional<std::string>(const std::string& a
 
 struct SceneReadLimits {
     JsonLimits json;
-    size_t maxObjects = 100000;  // objects of one file; the rest are left out with one error
-    int maxTemplateNesting = 16;  // templates resolved while reading a template, and so on
+    size_t maxObjects = 100000;            // objects of one file; the rest are left out with one error
+    size_t maxComponentsPerObject = 1000;  // further components of an object are errors
+    int maxTemplateNesting = 16;           // templates resolved while reading a template, and so on
+    size_t maxErrorLines = 50;             // then one "<n> more errors" line ends the file's report
 };
 
 struct SceneReadResult {

@@ -2,6 +2,8 @@
 
 #include "engine/data/JsonRecord.h"
 
+#include <fmt/format.h>
+
 using namespace engine;
 using namespace datatest;
 
@@ -108,6 +110,17 @@ TEST_F(DataTest, HostileButValidTextsLoadWhatIsSound) {
                                                     "many.scene");
     EXPECT_EQ(r.objects, 10u);
     EXPECT_EQ(Errors(), std::vector<std::string>{"[SceneData] many.scene: more than 10 objects; the rest are left out"});
+
+    // Error lines stop at 50; one line counts the rest.
+    log.Clear();
+    std::string keys;
+    for (int i = 0; i < 60; ++i) keys += fmt::format(R"("k{:02}": 0, )", i);
+    r = reader.ReadScene(R"({"objects": [{)" + keys + R"("name": "N"}]})", "noisy.scene");
+    EXPECT_EQ(r.errors, 60u);
+    const std::vector<std::string> lines = Errors();
+    ASSERT_EQ(lines.size(), 51u);
+    EXPECT_EQ(lines[49], "[SceneData] noisy.scene: object '/N', field 'k49': unknown key");
+    EXPECT_EQ(lines[50], "[SceneData] noisy.scene: 10 more errors");
 }
 
 TEST_F(DataTest, RecordReaderSurvivesHostileValues) {
