@@ -9,7 +9,14 @@
 namespace engine {
 
 Collider::Collider(const Collider& other)
-    : Behaviour(other), m_kind(other.m_kind), m_isTrigger(other.m_isTrigger), m_center(other.m_center) {}
+    : Behaviour(other),
+      m_kind(other.m_kind),
+      m_isTrigger(other.m_isTrigger),
+      m_center(other.m_center),
+      m_size(other.m_size),
+      m_radius(other.m_radius),
+      m_height(other.m_height),
+      m_direction(other.m_direction) {}
 
 Collider::~Collider() {
     // Freed without teardown: leave the physics quietly, the other side is not told.
@@ -41,6 +48,20 @@ void Collider::ShapeChanged() {
     if (IsRegistered()) m_physics->MarkDirty(*this);
 }
 
+phys::Frame Collider::FrameOf(const Transform& t) {
+    if (!t.parent()) return phys::FrameOf(t.localPosition(), t.localRotation(), t.localScale());
+    return phys::FrameOf(t.localToWorldMatrix());
+}
+
+phys::WorldShape Collider::ShapeIn(const phys::Frame& frame) const {
+    switch (m_kind) {
+        case phys::ShapeKind::Box: return phys::MakeBox(frame, m_center, m_size);
+        case phys::ShapeKind::Sphere: return phys::MakeSphere(frame, m_center, m_radius);
+        case phys::ShapeKind::Capsule: return phys::MakeCapsule(frame, m_center, m_radius, m_height, m_direction);
+    }
+    return {};
+}
+
 bool Collider::CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
 
 const std::string& Collider::tag() const { return gameObject().tag(); }
@@ -66,17 +87,9 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     ShapeChanged();
 }
 
-phys::WorldShape BoxCollider::worldShape() const {
-    return phys::MakeBox(transform().localToWorldMatrix(), center(), m_size);
-}
-
 void SphereCollider::SetRadius(float radius) {
     m_radius = radius;
     ShapeChanged();
-}
-
-phys::WorldShape SphereCollider::worldShape() const {
-    return phys::MakeSphere(transform().localToWorldMatrix(), center(), m_radius);
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -92,10 +105,6 @@ void CapsuleCollider::SetHeight(float height) {
 void CapsuleCollider::SetDirection(int direction) {
     m_direction = direction < 0 ? 0 : (direction > 2 ? 2 : direction);
     ShapeChanged();
-}
-
-phys::WorldShape CapsuleCollider::worldShape() const {
-    return phys::MakeCapsule(transform().localToWorldMatrix(), center(), m_radius, m_height, m_direction);
 }
 
 GameObject& Collision::gameObject() const { return collider->gameObject(); }

@@ -44,7 +44,11 @@ public:
 
     phys::ShapeKind shapeKind() const { return m_kind; }
     // The shape in world space as the transform stands now.
-    virtual phys::WorldShape worldShape() const = 0;
+    phys::WorldShape worldShape() const { return ShapeIn(FrameOf(transform())); }
+    // The shape placed by a given frame of its object.
+    phys::WorldShape ShapeIn(const phys::Frame& frame) const;
+    // A transform's placement in the world as it stands now.
+    static phys::Frame FrameOf(const Transform& t);
     // World-space bounding box as the transform stands now.
     phys::Aabb bounds() const { return worldShape().bounds; }
 
@@ -75,6 +79,16 @@ private:
     bool m_isTrigger = false;
     glm::vec3 m_center{0.0f};
 
+protected:
+    // Shape parameters of every kind, kept here so the physics builds shapes without a call
+    // through the concrete class.
+    glm::vec3 m_size{1.0f};  // box
+    float m_radius = 0.5f;   // sphere, capsule
+    float m_height = 2.0f;   // capsule
+    int m_direction = 1;     // capsule
+
+private:
+
     PhysicsWorld* m_physics = nullptr;
     uint32_t m_slot = kNoSlot;
     uint32_t m_serial = 0;  // changes with every registration
@@ -89,11 +103,7 @@ public:
     // Full edge lengths in local units.
     const glm::vec3& size() const { return m_size; }
     void SetSize(const glm::vec3& size);
-    phys::WorldShape worldShape() const override;
     std::unique_ptr<Component> Clone() const override { return CloneAs<BoxCollider>(); }
-
-private:
-    glm::vec3 m_size{1.0f};
 };
 
 class SphereCollider final : public Collider {
@@ -101,11 +111,7 @@ public:
     SphereCollider() : Collider(phys::ShapeKind::Sphere) {}
     float radius() const { return m_radius; }
     void SetRadius(float radius);
-    phys::WorldShape worldShape() const override;
     std::unique_ptr<Component> Clone() const override { return CloneAs<SphereCollider>(); }
-
-private:
-    float m_radius = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
@@ -119,13 +125,7 @@ public:
     // 0 = X, 1 = Y, 2 = Z.
     int direction() const { return m_direction; }
     void SetDirection(int direction);
-    phys::WorldShape worldShape() const override;
     std::unique_ptr<Component> Clone() const override { return CloneAs<CapsuleCollider>(); }
-
-private:
-    float m_radius = 0.5f;
-    float m_height = 2.0f;
-    int m_direction = 1;
 };
 
 }  // namespace engine

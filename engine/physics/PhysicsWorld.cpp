@@ -83,10 +83,12 @@ void PhysicsWorld::Register(Collider& c) {
     e = Entry{};
     e.collider = &c;
     e.transform = &c.transform();
+    e.object = &c.gameObject();
     e.body = FindBody(c);
     c.m_body = e.body;
     c.m_slot = slot;
     c.m_serial = m_nextSerial++;
+    e.serial = c.m_serial;
     RefreshShape(e);
     e.still = false;
     e.listIndex = uint32_t(m_movers.size());
@@ -99,17 +101,16 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     const uint32_t slot = c.m_slot;
     Entry& e = m_entries[slot];
     notify = notify && !m_shuttingDown;
-    if (e.pairCount > 0) {
-        for (size_t i = m_pairs.size(); i-- > 0;) {
-            const Pair& p = m_pairs[i];
-            if (p.a != slot && p.b != slot) continue;
-            if (notify && p.entered) {
-                // Only the side that stays is told.
-                const uint8_t other = p.a == slot ? 2 : 1;
-                QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, other, p);
-            }
-            RemovePair(uint32_t(i));
+    while (!e.partners.empty()) {
+        const uint32_t partner = e.partners.back();
+        const uint32_t index = FindPair(slot < partner ? Key(slot, partner) : Key(partner, slot));
+        const Pair& p = m_pairs[index];
+        if (notify && p.entered) {
+            // Only the side that stays is told.
+            const uint8_t other = p.a == slot ? 2 : 1;
+            QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, other, p);
         }
+        RemovePair(index);
     }
     TakeOffLists(slot);
     e = Entry{};
@@ -161,7 +162,7 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 // --- lists ---
 
 void PhysicsWorld::RefreshShape(Entry& e) {
-    e.shape = e.collider->worldShape();
+    e.shape = e.collider->ShapeIn(Collider::FrameOf(*e.transform));
     e.version = e.transform->version();
     e.trigger = e.collider->isTrigger();
 }
@@ -170,6 +171,7 @@ void PhysicsWorld::TakeOffLists(uint32_t slot) {
     Entry& e = m_entries[slot];
     const uint32_t i = e.listIndex;
     if (e.still) {
+        ++m_treeEpoch;
         m_tree.Remove(e.treeLeaf);
         e.treeLeaf = phys::AabbTree::kNull;
         m_still[i] = m_still.back();
@@ -197,7 +199,9 @@ void PhysicsWorld::MakeStill(uint32_t slot) {
     if (e.still) return;
     TakeOffLists(slot);
     e.still = true;
+    ++m_treeEpoch;
     e.treeLeaf = m_tree.Insert(e.shape.bounds, slot);
+    e.nearStill.clear();
     e.listIndex = uint32_t(m_still.size());
     m_still.push_back({e.transform, e.version, slot});
 }
@@ -321,12 +325,22 @@ void PhysicsWorld::FindPairs() {
             if (bi.Overlaps(m_moverBounds[j])) TestPair(m_movers[i], m_movers[j]);
     }
 
-    // Movers that moved against the still tree.
+    // Movers that moved against the still ones near them; the tree is asked again only when a
+    // mover leaves its grown box or the tree changed.
     if (m_tree.LeafCount() == 0) return;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t slot = m_movers[i];
-        if (m_entries[slot].movedStep != m_step) continue;
-        m_tree.Query(m_moverBounds[i], [&](uint32_t still) { TestPair(slot, still); });
+        Entry& e = m_entries[slot];
+        if (e.movedStep != m_step) continue;
+        const phys::Aabb& box = m_moverBounds[i];
+        if (e.treeEpoch != m_treeEpoch || !e.nearBox.Contains(box)) {
+            e.nearBox = box.Grown(kNearMargin);
+            e.treeEpoch = m_treeEpoch;
+            e.nearStill.clear();
+            m_tree.Query(e.nearBox, [&](uint32_t still) { e.nearStill.push_back({m_entries[still].shape.bounds, still}); });
+        }
+        for (const NearStill& still : e.nearStill)
+            if (still.bounds.Overlaps(box)) TestPair(slot, still.slot);
     }
 }
 
@@ -335,9 +349,7 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     const Entry& A = m_entries[a];
     const Entry& B = m_entries[b];
-    Collider& ca = *A.collider;
-    Collider& cb = *B.collider;
-    if (&ca.gameObject() == &cb.gameObject()) return;
+    if (A.object == B.object) return;
     PairKind kind = PairKind::Trigger;
     if (!A.trigger && !B.trigger) {
         if (!IsDynamic(A.body) && !IsDynamic(B.body)) return;
@@ -351,7 +363,7 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     const uint64_t key = Key(a, b);
     uint32_t index = FindPair(key);
     if (index == kNone) {
-        if (DestroyAsked(ca) || DestroyAsked(cb)) return;  // on its way out: no new overlaps
+        if (DestroyAsked(*A.collider) || DestroyAsked(*B.collider)) return;  // on its way out: no new overlaps
         index = AddPair(a, b);
         m_pairs[index].kind = kind;
     }
@@ -445,7 +457,7 @@ void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
         contact = uint32_t(m_eventContacts.size());
         m_eventContacts.push_back({p.manifold, p.relativeVelocity, A.body, B.body});
     }
-    m_events.push_back({type, sides, A.collider, B.collider, A.collider->m_serial, B.collider->m_serial, contact});
+    m_events.push_back({type, sides, A.collider, B.collider, A.serial, B.serial, contact});
 }
 
 void PhysicsWorld::Drain() {
@@ -527,8 +539,8 @@ uint32_t PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
     while (m_tableKeys[h] != kEmptyKey) h = (h + 1) & mask;
     m_tableKeys[h] = key;
     m_tableValues[h] = index;
-    ++m_entries[a].pairCount;
-    ++m_entries[b].pairCount;
+    m_entries[a].partners.push_back(b);
+    m_entries[b].partners.push_back(a);
     return index;
 }
 
@@ -540,8 +552,13 @@ void PhysicsWorld::RemovePair(uint32_t index) {
         return h;
     };
     const Pair& p = m_pairs[index];
-    --m_entries[p.a].pairCount;
-    --m_entries[p.b].pairCount;
+    auto unlink = [](std::vector<uint32_t>& list, uint32_t slot) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        *it = list.back();
+        list.pop_back();
+    };
+    unlink(m_entries[p.a].partners, p.b);
+    unlink(m_entries[p.b].partners, p.a);
     // Backward-shift deletion keeps every probe chain whole without tombstones.
     size_t hole = slotOf(Key(p.a, p.b));
     m_tableKeys[hole] = kEmptyKey;

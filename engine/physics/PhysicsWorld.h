@@ -24,6 +24,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -51,6 +52,8 @@ public:
 
     // Steps without a change after which a mover joins the still tree.
     static constexpr uint32_t kStillAfterSteps = 8;
+    // How far, in world units, a mover's bounds are grown for its list of nearby still ones.
+    static constexpr float kNearMargin = 1.0f;
 
 private:
     friend class Collider;
@@ -59,9 +62,15 @@ private:
     enum class PairKind : uint8_t { Trigger, Contact };
     enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
 
+    struct NearStill {
+        phys::Aabb bounds;
+        uint32_t slot;
+    };
     struct Entry {
         Collider* collider = nullptr;  // null: a free slot
         const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        uint32_t serial = 0;            // the collider's registration
         Rigidbody* body = nullptr;
         uint64_t version = 0;       // transform version the shape was built from
         uint64_t movedStep = 0;     // last step whose pose or shape changed
@@ -69,10 +78,15 @@ private:
         int32_t treeLeaf = phys::AabbTree::kNull;
         uint32_t listIndex = 0;     // in m_movers or m_still
         uint32_t quietSteps = 0;    // steps without a change, while a mover
-        uint32_t pairCount = 0;
         bool still = false;
         bool trigger = false;
         bool dirty = false;         // in m_dirty
+        // Movers: the still colliders near a grown copy of the bounds, valid while the tree
+        // has not changed since (treeEpoch) and the bounds stay inside the grown box.
+        phys::Aabb nearBox;
+        uint64_t treeEpoch = 0;
+        std::vector<NearStill> nearStill;
+        std::vector<uint32_t> partners;  // slots of the colliders it has a pair with
     };
     struct StillPoll {
         const Transform* transform;
@@ -149,6 +163,7 @@ private:
     std::vector<StillPoll> m_still;
     std::vector<uint32_t> m_dirty;
     phys::AabbTree m_tree;
+    uint64_t m_treeEpoch = 1;  // grows with every change of the tree
     int m_axis = 0;
 
     std::vector<Rigidbody*> m_bodies;

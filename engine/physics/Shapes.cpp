@@ -263,7 +263,10 @@ void Flip(Manifold* m) {
 bool Collide(const WorldShape& a, const WorldShape& b, Manifold* out) {
     if (!a.bounds.Overlaps(b.bounds)) return false;
     const bool aBox = a.kind == ShapeKind::Box, bBox = b.kind == ShapeKind::Box;
-    if (aBox && bBox) return BoxBox(a, b, out);
+    if (aBox && bBox) {
+        if (!out && a.axisAligned && b.axisAligned) return a.bounds.OverlapsStrictly(b.bounds);
+        return BoxBox(a, b, out);
+    }
     if (aBox) {
         if (!CoreBox(CoreOf(b), a, out)) return false;
         Flip(out);  // CoreBox's normal points from the box (a) to the core (b)
@@ -275,37 +278,57 @@ bool Collide(const WorldShape& a, const WorldShape& b, Manifold* out) {
 
 }  // namespace
 
-WorldShape MakeBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec3& size) {
+Frame FrameOf(const glm::mat4& toWorld) {
+    Frame f;
+    f.origin = glm::vec3(toWorld[3]);
+    for (int i = 0; i < 3; ++i) f.scale[i] = Column(toWorld, i, f.axes[i]);
+    return f;
+}
+
+Frame FrameOf(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    Frame f;
+    f.origin = position;
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    for (int i = 0; i < 3; ++i) {
+        // A negative scale mirrors the axis; a zero one keeps the axis with no length.
+        f.axes[i] = scale[i] < 0.0f ? -r[i] : r[i];
+        f.scale[i] = std::abs(scale[i]);
+    }
+    return f;
+}
+
+WorldShape MakeBox(const Frame& frame, const glm::vec3& center, const glm::vec3& size) {
     WorldShape s;
     s.kind = ShapeKind::Box;
-    s.center = glm::vec3(toWorld * glm::vec4(center, 1.0f));
-    for (int i = 0; i < 3; ++i) s.half[i] = 0.5f * std::abs(size[i]) * Column(toWorld, i, s.axes[i]);
+    s.center = frame.ToWorld(center);
+    s.axes = frame.axes;
+    s.half = 0.5f * glm::abs(size) * frame.scale;
+    s.axisAligned = true;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != j && s.axes[i][j] != 0.0f) s.axisAligned = false;
     s.bounds = BoxBounds(s.center, s.axes, s.half);
     return s;
 }
 
-WorldShape MakeSphere(const glm::mat4& toWorld, const glm::vec3& center, float radius) {
+WorldShape MakeSphere(const Frame& frame, const glm::vec3& center, float radius) {
     WorldShape s;
     s.kind = ShapeKind::Sphere;
-    s.center = glm::vec3(toWorld * glm::vec4(center, 1.0f));
-    float scale = 0.0f;
-    for (int i = 0; i < 3; ++i) scale = std::max(scale, Column(toWorld, i, s.axes[i]));
-    s.radius = std::abs(radius) * scale;
+    s.center = frame.ToWorld(center);
+    s.axes = frame.axes;
+    s.radius = std::abs(radius) * std::max(frame.scale.x, std::max(frame.scale.y, frame.scale.z));
     s.bounds = {s.center - glm::vec3(s.radius), s.center + glm::vec3(s.radius)};
     return s;
 }
 
-WorldShape MakeCapsule(const glm::mat4& toWorld, const glm::vec3& center, float radius, float height, int direction) {
+WorldShape MakeCapsule(const Frame& frame, const glm::vec3& center, float radius, float height, int direction) {
     WorldShape s;
     s.kind = ShapeKind::Capsule;
-    s.center = glm::vec3(toWorld * glm::vec4(center, 1.0f));
-    const int dir = std::clamp(direction, 0, 2);
-    glm::vec3 unit[3];
-    float len[3];
-    for (int i = 0; i < 3; ++i) len[i] = Column(toWorld, i, unit[i]);
-    s.axes = {unit[dir], unit[(dir + 1) % 3], unit[(dir + 2) % 3]};
-    s.radius = std::abs(radius) * std::max(len[(dir + 1) % 3], len[(dir + 2) % 3]);
-    s.half = glm::vec3(std::max(0.0f, 0.5f * std::abs(height) * len[dir] - s.radius), 0.0f, 0.0f);
+    s.center = frame.ToWorld(center);
+    const int dir = std::clamp(direction, 0, 2), u = (dir + 1) % 3, v = (dir + 2) % 3;
+    s.axes = {frame.axes[dir], frame.axes[u], frame.axes[v]};
+    s.radius = std::abs(radius) * std::max(frame.scale[u], frame.scale[v]);
+    s.half = glm::vec3(std::max(0.0f, 0.5f * std::abs(height) * frame.scale[dir] - s.radius), 0.0f, 0.0f);
     const glm::vec3 h = s.axes[0] * s.half.x;
     s.bounds = {glm::min(s.center - h, s.center + h) - glm::vec3(s.radius),
                 glm::max(s.center - h, s.center + h) + glm::vec3(s.radius)};

@@ -1,0 +1,258 @@
+// Trigger broad phase: our physics step beside Bullet's sweep-and-prune (btAxisSweep3 with its
+// pair cache) on the same scenes, moved the same way. Ours is a full step: poses refreshed,
+// pairs found and tested, enter / stay / exit kept and delivered (the movers carry a
+// behaviour that counts its calls). Bullet's is setAabb for every mover plus
+// calculateOverlappingPairs. Both include moving the objects. A table of ours / Bullet's
+// follows the usual output.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// One box of a scene: where it is at a given step.
+struct Box {
+    glm::vec3 pos;
+    glm::vec3 size;
+    bool moves;
+};
+
+struct BenchScene {
+    std::vector<Box> boxes;
+    float length = 0.0f;      // movers wrap around along z
+    bool allMove = false;
+    size_t moverCount = 0;
+    glm::vec3 worldMin, worldMax;
+    std::vector<size_t> order;  // creation order, shuffled: neither side gets sorted input
+
+    void Shuffle() {
+        order.resize(boxes.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::mt19937 rng(11);
+        std::shuffle(order.begin(), order.end(), rng);
+    }
+
+    // Position of box i at `step` (movers only).
+    glm::vec3 At(size_t i, int step) const {
+        const Box& b = boxes[i];
+        if (allMove) {
+            // The whole lane drifts forward, each box wobbling sideways.
+            float z = b.pos.z + 0.1f * float(step);
+            z = std::fmod(z, length);
+            return {0.2f * std::sin(0.05f * float(step) + float(i)), b.pos.y, z};
+        }
+        // Forward at the runner's speed, steering from side to side within the lane.
+        float z = std::fmod(b.pos.z + 8.0f * kDt * float(step), length);
+        return {b.pos.x + 1.2f * std::sin(0.04f * float(step) + float(i)), b.pos.y, z};
+    }
+};
+
+// Still trigger zones along a track, in three columns of varied sizes that do not touch each other,
+// with movers of a cup's size
+// among them.
+BenchScene RunnerScene(size_t still, size_t movers) {
+    BenchScene s;
+    const size_t rows = (still + 2) / 3;
+    s.length = float(rows) * 3.0f;
+    for (size_t i = 0; i < still; ++i) {
+        const float w = 1.2f + 0.3f * float(i % 3), d = 1.0f + 0.25f * float(i % 7);  // never touching
+        s.boxes.push_back({{float(i % 3) * 2.0f - 2.0f, 0, float(i / 3) * 3.0f}, {w, 1, d}, false});
+    }
+    for (size_t i = 0; i < movers; ++i)
+        s.boxes.push_back({{float(i % 3) * 2.0f - 2.0f, 0, s.length * float(i) / float(movers)}, {1, 1, 1}, true});
+    s.moverCount = movers;
+    s.worldMin = {-10, -10, -10};
+    s.worldMax = {10, 10, s.length + 10};
+    s.Shuffle();
+    return s;
+}
+
+// Every box moving, in overlapping couples along one lane: about one overlap each.
+BenchScene LaneScene(size_t count) {
+    BenchScene s;
+    s.allMove = true;
+    s.length = float(count / 2) * 3.0f;
+    for (size_t i = 0; i < count; ++i)
+        s.boxes.push_back({{0, 0, float(i / 2) * 3.0f + float(i % 2) * 0.8f}, {1, 1, 1}, true});
+    s.moverCount = count;
+    s.worldMin = {-10, -10, -10};
+    s.worldMax = {10, 10, s.length + 10};
+    s.Shuffle();
+    return s;
+}
+
+class CallCounter : public Behaviour {
+public:
+    CallCounter() : Behaviour(FrameHooks::None) {}
+    uint64_t* calls = nullptr;
+    void OnTriggerEnter(Collider&) override { ++*calls; }
+    void OnTriggerStay(Collider&) override { ++*calls; }
+    void OnTriggerExit(Collider&) override { ++*calls; }
+};
+
+void RunOurs(benchmark::State& state, const BenchScene& scene) {
+    Log::SetConsoleEnabled(false);
+    auto world = std::make_unique<World>();
+    uint64_t calls = 0;
+    std::vector<Transform*> movers;
+    std::vector<size_t> moverIndex;
+    for (size_t i : scene.order) {
+        const Box& b = scene.boxes[i];
+        GameObject* go = GameObject::Create(b.moves ? "Mover" : "Zone");
+        go->transform().SetPosition(b.pos);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetSize(b.size);
+        box->SetTrigger(!b.moves || scene.allMove);
+        if (b.moves) {
+            go->AddComponent<CallCounter>()->calls = &calls;
+            movers.push_back(&go->transform());
+            moverIndex.push_back(i);
+        }
+    }
+    PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+    int step = 0;
+    auto advance = [&] {
+        ++step;
+        for (size_t k = 0; k < movers.size(); ++k) movers[k]->SetPosition(scene.At(moverIndex[k], step));
+        physics.Simulate(kDt);
+    };
+    for (int i = 0; i < 20; ++i) advance();  // the zones settle in the still tree
+    for (auto _ : state) advance();
+    state.counters["pairs"] = double(physics.PairCount());
+    state.counters["still"] = double(physics.StillCount());
+    benchmark::DoNotOptimize(calls);
+    world.reset();
+    Log::SetConsoleEnabled(true);
+}
+
+// rayAccelerator: btAxisSweep3 as constructed by default keeps a second tree (a btDbvtBroadphase)
+// for ray tests and updates it on every move; without it the sweep only finds pairs.
+void RunBullet(benchmark::State& state, const BenchScene& scene, bool rayAccelerator) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    const auto v = [](glm::vec3 p) { return btVector3(p.x, p.y, p.z); };
+    btAxisSweep3 broadphase(v(scene.worldMin), v(scene.worldMax), static_cast<unsigned short>(16384), nullptr,
+                            !rayAccelerator);
+    std::vector<btBroadphaseProxy*> movers;
+    std::vector<size_t> moverIndex;
+    for (size_t i : scene.order) {
+        const Box& b = scene.boxes[i];
+        const glm::vec3 h = b.size * 0.5f;
+        // Still zones as static proxies that do not test each other, as a Bullet world would.
+        const int group = b.moves ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+        const int mask = b.moves ? btBroadphaseProxy::AllFilter
+                                 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        btBroadphaseProxy* p = broadphase.createProxy(v(b.pos - h), v(b.pos + h), BOX_SHAPE_PROXYTYPE,
+                                                      reinterpret_cast<void*>(i), group, mask, &dispatcher);
+        if (b.moves) {
+            movers.push_back(p);
+            moverIndex.push_back(i);
+        }
+    }
+    int step = 0;
+    auto advance = [&] {
+        ++step;
+        for (size_t k = 0; k < movers.size(); ++k) {
+            const size_t i = moverIndex[k];
+            const glm::vec3 p = scene.At(i, step), h = scene.boxes[i].size * 0.5f;
+            broadphase.setAabb(movers[k], v(p - h), v(p + h), &dispatcher);
+        }
+        broadphase.calculateOverlappingPairs(&dispatcher);
+    };
+    for (int i = 0; i < 20; ++i) advance();
+    for (auto _ : state) advance();
+    state.counters["pairs"] = double(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
+struct Case {
+    std::string name;
+    BenchScene scene;
+};
+
+std::vector<Case>& Cases() {
+    static std::vector<Case> cases = {
+        {"runner_10000_still_100_movers", RunnerScene(10000, 100)},
+        {"runner_1000_still_100_movers", RunnerScene(1000, 100)},
+        {"lane_1000_moving", LaneScene(1000)},
+        {"lane_10000_moving", LaneScene(10000)},
+    };
+    return cases;
+}
+
+// Console output as usual, and a note of each benchmark's median time for the table (the
+// machine is shared: the median of a few repetitions is steadier than one run).
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;  // name -> microseconds per step
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration && !times.count(name)) times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") times[name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* kDefault = "/bullet_axis_sweep";
+    const char* kPairsOnly = "/bullet_axis_sweep_pairs_only";
+    for (const Case& c : Cases()) {
+        const BenchScene* s = &c.scene;
+        benchmark::RegisterBenchmark((c.name + "/ours").c_str(), [s](benchmark::State& st) { RunOurs(st, *s); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((c.name + kDefault).c_str(),
+                                     [s](benchmark::State& st) { RunBullet(st, *s, true); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((c.name + kPairsOnly).c_str(),
+                                     [s](benchmark::State& st) { RunBullet(st, *s, false); })
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nMicroseconds per step (median of 5); ratio = ours / Bullet's btAxisSweep3, as constructed by\n"
+                "default and without its ray-test tree (pairs only)\n");
+    std::printf("%-32s %10s %12s %8s %12s %8s\n", "scene", "ours", "bullet", "ratio", "pairs only", "ratio");
+    for (const Case& c : Cases()) {
+        auto get = [&](const std::string& suffix) {
+            auto it = reporter.times.find(c.name + suffix);
+            return it == reporter.times.end() ? -1.0 : it->second;
+        };
+        const double ours = get("/ours"), full = get(kDefault), pairs = get(kPairsOnly);
+        if (ours < 0 || full < 0 || pairs < 0) continue;
+        std::printf("%-32s %10.2f %12.2f %8.3f %12.2f %8.3f\n", c.name.c_str(), ours, full, ours / full, pairs,
+                    ours / pairs);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
