@@ -21,7 +21,7 @@
 // range, leaves that field as T{} has it and gets one error line
 //   [JsonRecord] <source>: field '<path>': <what is wrong>
 // while the other fields load; the read then reports failure, so the caller decides whether to
-// use the record. Text that is not JSON (or too large, or too deep) gives one line and T{}.
+// use the record. After 50 error lines one "<n> more errors" line ends the report. Text that is not JSON (or too large, or too deep) gives one line and T{}.
 //
 // Writing gives the indented form: 4 spaces, one key per line, keys in declaration order,
 // UTF-8 without a byte order mark (invalid UTF-8 in a string is written as U+FFFD). A float
@@ -54,14 +54,19 @@ namespace json_record {
 // Error reporting for one read: the source name and the path of the value being read.
 class ReadContext {
 public:
+    static constexpr size_t kMaxLines = 50;  // then one "<n> more errors" line
+
     explicit ReadContext(std::string_view source) : m_source(source) {}
+    ~ReadContext() {
+        if (m_errors > kMaxLines) Log::Error("[JsonRecord] {0}: {1} more errors", m_source, m_errors - kMaxLines);
+    }
     void Error(std::string_view message) {
-        ++m_errors;
+        if (++m_errors > kMaxLines) return;
         Log::Error("[JsonRecord] {0}: field '{1}': {2}", m_source, m_path.empty() ? std::string("(root)") : m_path,
                    message);
     }
     void FileError(std::string_view message) {
-        ++m_errors;
+        if (++m_errors > kMaxLines) return;
         Log::Error("[JsonRecord] {0}: {1}", m_source, message);
     }
     size_t errors() const { return m_errors; }

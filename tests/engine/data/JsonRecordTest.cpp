@@ -127,6 +127,17 @@ TEST_F(JsonRecordTest, ListWrapperAndBareArrays) {
     EXPECT_EQ(t._SerializeList, (std::vector<Row>{{4, 1}, {0, 0}}));
     EXPECT_EQ(Errors(),
               std::vector<std::string>{"[JsonRecord] stage_data: field '_SerializeList[1]': expected an object, got an integer"});
+
+    // A table of bad rows: 50 lines, then one for the rest.
+    log.Clear();
+    std::string bad = R"({"_SerializeList": [)";
+    for (int i = 0; i < 80; ++i) bad += R"({"stageId": "x"},)";
+    bad += "{}]}";
+    EXPECT_FALSE(ReadJsonRecord(bad, t, "stage_data"));
+    EXPECT_EQ(t._SerializeList.size(), 81u);
+    const auto lines = Errors();
+    ASSERT_EQ(lines.size(), 51u);
+    EXPECT_EQ(lines[50], "[JsonRecord] stage_data: 30 more errors");
 }
 
 TEST_F(JsonRecordTest, SavedTextIsUtf8WithoutByteOrderMarkAndAcceptsOne) {
