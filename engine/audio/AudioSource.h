@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 class AudioSource final : public Behaviour {
 public:
     AudioSource() : Behaviour(FrameHooks::None) {}
@@ -57,6 +59,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend void RegisterAudioComponents(ComponentRegistry& registry);
+
     struct Voice {
         VoiceId id = kNoVoice;
         uint32_t epoch = 0;
