@@ -8,9 +8,10 @@
 //
 // "controller" is the asset address of a controller file (AnimatorControllerAsset.h). It is read
 // while the scene data is read, through the world's catalogue, and shared by every animator
-// that names it; the animator takes it when it wakes, so it is ready for Awake and Start of the
-// behaviours that follow it. A missing or broken file is one error line naming the field, the
-// address and the reason; the animator is then left without a controller.
+// that names it; the animator takes it when it wakes (unless code gave it one before), so it is
+// ready by every Start. A missing or broken file is one error line naming the field, the address
+// and the reason; the animator is then left without a controller. Applications that load
+// controllers by handle also call RegisterAnimatorControllerAssetType().
 // "positionUnits" is one of PathUnits, Distance, Normalized.
 
 #include "engine/anim/AnimatorControllerRef.h"
