@@ -1,7 +1,7 @@
 #include "engine/anim/AnimComponents.h"
 
-#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/DollyCart.h"
 #include "engine/anim/SmoothPath.h"
 

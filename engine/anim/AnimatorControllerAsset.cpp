@@ -36,7 +36,9 @@ void RegisterAnimatorControllerAssetType(AssetLoader& loader) {
         });
 }
 
-void RegisterAnimatorControllerAssetType() { RegisterAnimatorControllerAssetType(Assets::Loader()); }
+void RegisterAnimatorControllerAssetType() {
+    RegisterAnimatorControllerAssetType(Assets::Loader());
+}
 
 std::shared_ptr<AnimatorController> ReferencedAnimatorController(const std::string& address, std::string& error) {
     World* world = World::Current();

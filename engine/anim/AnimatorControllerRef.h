@@ -11,7 +11,7 @@ namespace engine {
 class AnimatorController;
 
 struct AnimatorControllerRef {
-    std::string address;                            // empty: none set by data
+    std::string address;                             // empty: none set by data
     std::shared_ptr<AnimatorController> controller;  // null when unresolved
 };
 

@@ -44,7 +44,7 @@ std::shared_ptr<const AudioClip> ReferencedAudioClip(const std::string& address,
 }
 
 void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const AudioClip>& out, const nlohmann::json& j,
-                                                       FieldContext& ctx) {
+                                                        FieldContext& ctx) {
     out = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) {

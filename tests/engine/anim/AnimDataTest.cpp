@@ -1,6 +1,6 @@
 #include "engine/anim/AnimComponents.h"
-#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/DollyCart.h"
 #include "engine/anim/SmoothPath.h"
 #include "engine/assets/Assets.h"
@@ -145,18 +145,19 @@ TEST_F(AnimDataTest, BadValuesGetOneLineEachAndTheRestLoads) {
     ASSERT_NE(tmpl, nullptr);
     const std::string at = "[SceneData] Prefabs/Bad.prefab: object '/Bad', field ";
     // Keys of one "fields" object are read in name order.
-    EXPECT_THAT(log.Lines(),
-                ElementsAre(at + "'Animator.controller': controller 'Anim/Broken.controller': states[0].clip: no clip "
-                                 "named \"Walk\"",
-                            at + "'Animator.controller': controller 'Anim/NotJson.controller': not valid JSON at byte 13",
-                            at + "'Animator.controller': controller '../Secrets/key.controller': the path contains '..'",
-                            at + "'Animator.Speed': unknown field",
-                            at + "'Animator.controller': expected the asset address of a controller, got an integer",
-                            at + "'SmoothPath.looped': expected a boolean, got a string",
-                            at + "'SmoothPath.waypoints[1]': expected an array of 3 numbers, got an array",
-                            at + "'DollyCart.positionUnits': unknown value 'Meters' (one of: PathUnits, Distance, "
-                                 "Normalized)",
-                            at + "'DollyCart.path': path '/Nowhere' leads nowhere"));
+    EXPECT_THAT(
+        log.Lines(),
+        ElementsAre(at + "'Animator.controller': controller 'Anim/Broken.controller': states[0].clip: no clip "
+                         "named \"Walk\"",
+                    at + "'Animator.controller': controller 'Anim/NotJson.controller': not valid JSON at byte 13",
+                    at + "'Animator.controller': controller '../Secrets/key.controller': the path contains '..'",
+                    at + "'Animator.Speed': unknown field",
+                    at + "'Animator.controller': expected the asset address of a controller, got an integer",
+                    at + "'SmoothPath.looped': expected a boolean, got a string",
+                    at + "'SmoothPath.waypoints[1]': expected an array of 3 numbers, got an array",
+                    at + "'DollyCart.positionUnits': unknown value 'Meters' (one of: PathUnits, Distance, "
+                         "Normalized)",
+                    at + "'DollyCart.path': path '/Nowhere' leads nowhere"));
     ASSERT_EQ(tmpl->GetComponents<Animator>().size(), 4u);
     EXPECT_EQ(tmpl->GetComponent<Animator>()->speed, 3.0f);
     const auto* copy = GameObject::Instantiate(*tmpl)->GetComponent<Animator>();

@@ -82,8 +82,8 @@ TEST_F(AudioDataTest, BadValuesGetOneLineEach) {
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], at + "'AudioSource.clip': clip 'Sound/Se/Broken.wav': truncated chunk header at offset 12");
-    EXPECT_EQ(lines[1], at + "'AudioSource.clip': clip 'Sound/Se/Missing.wav': no such file in " +
-                            folder.path().string());
+    EXPECT_EQ(lines[1],
+              at + "'AudioSource.clip': clip 'Sound/Se/Missing.wav': no such file in " + folder.path().string());
     EXPECT_EQ(lines[2], at + "'AudioSource.loop': expected a boolean, got an integer");
     EXPECT_EQ(lines[3], at + "'AudioSource.PlayOnAwake': unknown field");
     EXPECT_EQ(lines[4], at + "'AudioSource.clip': expected the asset address of a sound, got an array");
