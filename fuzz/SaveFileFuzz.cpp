@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonRecord.h"
-#include "game/data/GDDUserData.h"
+#include "game/data/DataRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     Game::UserDataInfo record;
     try {
-        record = Game::GDDUserData::ParseRecord(text);
+        record = Game::ParseUserDataInfo(text);
     } catch (const Game::DataError& e) {
         if (std::string(e.what()).empty()) __builtin_trap();
         return 0;
     }
     const std::string written = engine::WriteJsonRecord(record);
-    if (written.empty() || written.front() != '{' || Game::GDDUserData::ParseRecord(written) != record) __builtin_trap();
+    if (written.empty() || written.front() != '{' || Game::ParseUserDataInfo(written) != record) __builtin_trap();
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonRecord.h"
-#include "game/data/GDSStageData.h"
+#include "game/data/DataRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<Game::StageDataInfo> rows;
     try {
-        rows = Game::GDSStageData::ParseTable(text);
+        rows = Game::ParseStageTable(text);
     } catch (const Game::DataError& e) {
         if (std::string(e.what()).empty()) __builtin_trap();
         return 0;
     }
     const std::string written = "{\"_SerializeList\": " + engine::WriteJsonRecords(rows) + "}";
-    if (Game::GDSStageData::ParseTable(written) != rows) __builtin_trap();
+    if (Game::ParseStageTable(written) != rows) __builtin_trap();
     return 0;
 }

@@ -1,13 +1,12 @@
 #include "game/data/GDDUserData.h"
 
 #include "engine/core/Log.h"
+#include "game/data/DataRecords.h"
 #include "game/flow/SerializeGameDef.h"
 
 namespace Game {
 
-UserDataInfo GDDUserData::ParseRecord(const std::string& text) {
-    return data_json::ReadRecord<UserDataInfo>(data_json::Parse(text), "");
-}
+UserDataInfo GDDUserData::ParseRecord(const std::string& text) { return ParseUserDataInfo(text); }
 
 UserDataInfo GDDUserData::GetUserDataInfo() const {
     std::lock_guard lock(m_mutex);
