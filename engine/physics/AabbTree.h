@@ -19,7 +19,7 @@ public:
     size_t LeafCount() const { return m_leafCount; }
     int Height() const { return m_root == kNull ? 0 : m_nodes[m_root].height; }
 
-    // Calls fn(value) for every leaf whose box overlaps `box`.
+    // Calls fn(value, leafBox) for every leaf whose box overlaps `box`.
     template <typename Fn>
     void Query(const Aabb& box, Fn&& fn) const {
         if (m_root == kNull) return;
@@ -30,7 +30,7 @@ public:
             const Node& n = m_nodes[stack[--top]];
             if (!n.box.Overlaps(box)) continue;
             if (n.child1 == kNull) {
-                fn(n.value);
+                fn(n.value, n.box);
             } else if (top + 2 <= 128) {
                 stack[top++] = n.child1;
                 stack[top++] = n.child2;

@@ -7,15 +7,18 @@
 //   least one is a trigger, OnTriggerEnter / OnTriggerStay / OnTriggerExit reach the enabled
 //   behaviours of both objects, each told the other's collider. No rigid body is needed on
 //   either side: objects moved by their transforms (the pan, the cups) meet still zones as
-//   well as bodies do.
+//   well as bodies do. Every overlap counts, also between two colliders that stand still (a
+//   collider switched on inside a zone enters it), and Stay comes every step while it lasts.
+//   The calls go to the behaviours on the collider's own object.
 // - Contacts: two solid colliders touch when at least one belongs to a dynamic Rigidbody; both
 //   objects get OnCollisionEnter / Stay / Exit with a Collision record.
 // - Leaving: when a collider stops taking part while it overlaps others (its object switched
 //   off or destroyed, the collider disabled or removed), each of those overlaps ends at once
 //   and the OTHER side gets its Exit, told the leaving collider (still whole at that moment).
 //   The leaving side's own behaviours get nothing: they are being switched off or torn down.
-//   A destroyed object stops receiving calls as soon as its destruction is asked for; the
-//   others see it until it is removed at the end of the frame. So every Enter a behaviour
+//   A destroyed object stops receiving calls as soon as its destruction is asked for and forms
+//   no new overlaps; the others keep the overlaps they have with it until it is removed at the
+//   end of the frame, and get their Exit then. So every Enter a behaviour
 //   gets is followed by one Exit, unless that behaviour's own object leaves first.
 //   When the world itself shuts down, nothing more is delivered.
 

@@ -337,7 +337,7 @@ void PhysicsWorld::FindPairs() {
             e.nearBox = box.Grown(kNearMargin);
             e.treeEpoch = m_treeEpoch;
             e.nearStill.clear();
-            m_tree.Query(e.nearBox, [&](uint32_t still) { e.nearStill.push_back({m_entries[still].shape.bounds, still}); });
+            m_tree.Query(e.nearBox, [&](uint32_t still, const phys::Aabb& b) { e.nearStill.push_back({b, still}); });
         }
         for (const NearStill& still : e.nearStill)
             if (still.bounds.Overlaps(box)) TestPair(slot, still.slot);
@@ -489,17 +489,9 @@ void PhysicsWorld::Deliver(const Event& e) {
         const std::vector<Behaviour*>& receivers = self.Receivers();
         if (receivers.empty()) continue;
 
-        Collision collision;
-        const bool contact = e.type >= EventType::ContactEnter;
-        if (contact) {
-            const EventContact& c = m_eventContacts[e.contact];
-            collision.collider = &other;
-            collision.rigidbody = side == 0 ? c.bodyB : c.bodyA;
-            collision.normal = side == 0 ? c.manifold.normal : -c.manifold.normal;
-            collision.relativeVelocity = side == 0 ? c.relativeVelocity : -c.relativeVelocity;
-            collision.depth = c.manifold.depth;
-            collision.points = c.manifold.points;
-            collision.pointCount = c.manifold.pointCount;
+        if (e.type >= EventType::ContactEnter) {
+            DeliverContact(e, side, other, receivers);
+            continue;
         }
         for (size_t i = 0; i < receivers.size(); ++i) {
             Behaviour* b = receivers[i];
@@ -507,11 +499,29 @@ void PhysicsWorld::Deliver(const Event& e) {
             switch (e.type) {
                 case EventType::TriggerEnter: b->OnTriggerEnter(other); break;
                 case EventType::TriggerStay: b->OnTriggerStay(other); break;
-                case EventType::TriggerExit: b->OnTriggerExit(other); break;
-                case EventType::ContactEnter: b->OnCollisionEnter(collision); break;
-                case EventType::ContactStay: b->OnCollisionStay(collision); break;
-                case EventType::ContactExit: b->OnCollisionExit(collision); break;
+                default: b->OnTriggerExit(other); break;
             }
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContact(const Event& e, int side, Collider& other, const std::vector<Behaviour*>& receivers) {
+    const EventContact& c = m_eventContacts[e.contact];
+    Collision collision;
+    collision.collider = &other;
+    collision.rigidbody = side == 0 ? c.bodyB : c.bodyA;
+    collision.normal = side == 0 ? c.manifold.normal : -c.manifold.normal;
+    collision.relativeVelocity = side == 0 ? c.relativeVelocity : -c.relativeVelocity;
+    collision.depth = c.manifold.depth;
+    collision.points = c.manifold.points;
+    collision.pointCount = c.manifold.pointCount;
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Behaviour* b = receivers[i];
+        if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+        switch (e.type) {
+            case EventType::ContactEnter: b->OnCollisionEnter(collision); break;
+            case EventType::ContactStay: b->OnCollisionStay(collision); break;
+            default: b->OnCollisionExit(collision); break;
         }
     }
 }

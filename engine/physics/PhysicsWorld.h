@@ -4,11 +4,15 @@
 // frame's scaled time:
 //   1. dynamic bodies integrate (gravity, forces, velocity; exact for constant acceleration);
 //   2. colliders whose transform version or shape changed are refreshed. Colliders that have
-//      not moved for a few steps stand in a bounding-volume tree; the others are movers;
-//   3. pairs: movers against each other (sort and sweep along the busiest axis) and against
-//      the still tree; pairs between two colliders that did not move keep their state
-//      without a test, so still zones cost nothing unless something comes near;
-//   4. solid contacts of dynamic bodies are resolved;
+//      not moved for a few steps stand in a bounding-volume tree and cost one version check a
+//      step; the others are movers;
+//   3. pairs: movers against each other (sort and sweep along the axis where they spread
+//      most) and against the still tree (each mover keeps the still colliders near a grown
+//      copy of its bounds and asks the tree again only when it leaves that box); pairs
+//      between two colliders that did not move keep their state without a test;
+//   4. solid contacts of dynamic bodies are resolved: pushed out along the normal, the speed
+//      into the surface removed (a share comes back as bounce above 1 m/s), Coulomb friction
+//      on the sliding part. Bodies translate only;
 //   5. enter, stay and exit are delivered to the behaviours of both objects.
 // The hot path allocates nothing per collider: all lists keep their capacity.
 
@@ -23,6 +27,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -133,6 +138,7 @@ private:
     void CollectEvents();
     void Drain();
     void Deliver(const Event& e);
+    void DeliverContact(const Event& e, int side, Collider& other, const std::vector<Behaviour*>& receivers);
 
     // --- lists ---
     void MakeMover(uint32_t slot);
