@@ -4,6 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/GameSetup.h"
+#include "game/data/GameDataUtility.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,18 +21,28 @@ struct Options {
     std::optional<long long> frames;
     std::string dataDir;
     std::string assetsDir = SKILLET_DEFAULT_ASSETS;
+    std::string scene = "GameWorld";
 };
 
 constexpr double kFixedFrame = 1.0 / 60.0;
 
 int RunHeadless(const Options& options) {
+    engine::ComponentRegistry registry;
+    Game::RegisterAllComponents(registry);
     engine::World world;
+    Game::GameSetupOptions setup;
+    setup.assetsRoot = options.assetsDir;
+    if (!options.dataDir.empty()) setup.dataDir = options.dataDir;
+    setup.firstScene = options.scene;
+    Game::StartGame(world, registry, setup);
     engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
                       options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         world.Tick(kFixedFrame);
         if (engine::Application::IsQuitRequested()) break;
     }
+    // Lets a save that is still being written finish before the world goes.
+    Game::GameDataUtility::Release();
     return EXIT_SUCCESS;
 }
 
@@ -43,6 +56,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir,
                    "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");
     app.add_option("--assets", options.assetsDir, "Asset catalogue folder")->check(CLI::ExistingDirectory);
+    app.add_option("--scene", options.scene, "Scene to start from (the boot adds GameWorld beside it)");
     CLI11_PARSE(app, argc, argv);
 
     if (!options.headless) {

@@ -15,9 +15,10 @@ struct LogState {
     bool consoleEnabled = true;
 };
 
+// Never destroyed: worker threads may still log while the program exits.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 }  // namespace
@@ -52,11 +53,12 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 
 void ConsoleSink::Write(LogLevel level, std::string_view line) {
-    static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stdout_color_mt("skillet");
-        l->set_pattern("%^[%l]%$ %v");
-        l->flush_on(spdlog::level::info);
-        return l;
+    // Kept for the whole run (never destroyed), like the log state.
+    static spdlog::logger* const logger = [] {
+        auto* l = new std::shared_ptr<spdlog::logger>(spdlog::stdout_color_mt("skillet"));
+        (*l)->set_pattern("%^[%l]%$ %v");
+        (*l)->flush_on(spdlog::level::info);
+        return l->get();
     }();
     switch (level) {
         case LogLevel::Info: logger->info("{}", line); break;

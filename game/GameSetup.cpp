@@ -1,0 +1,45 @@
+#include "game/GameSetup.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/DataFolders.h"
+#include "engine/assets/SceneAssets.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/core/Scenes.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineComponents.h"
+#include "engine/particles/ParticleComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "framework/FrameworkComponents.h"
+#include "game/GameComponents.h"
+#include "game/flow/GameWorld.h"
+
+namespace Game {
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterEngineComponents(registry);
+    engine::RegisterAnimComponents(registry);
+    engine::RegisterCameraComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterParticleComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+    TavikLib::RegisterFrameworkComponents(registry);
+    RegisterGameComponents(registry);
+}
+
+void StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options) {
+    engine::Assets::SetRoot(options.assetsRoot);
+    if (options.dataDir) engine::DataFolders::SetWritableOverride(*options.dataDir);
+    engine::RegisterAudioAssetTypes();
+    engine::RegisterAnimatorControllerAssetType();
+    engine::InstallSceneAssets(world, registry);
+    world.AddStartupHook(&GameWorld::FastSetup);
+    engine::Scenes::LoadAdditive(options.firstScene);
+}
+
+}  // namespace Game

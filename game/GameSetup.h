@@ -1,0 +1,32 @@
+#pragma once
+// Wiring of a world for the game: every component type for scene data, the asset catalogue, the
+// data folders, the asset types, scene files and the boot's start-up hook. The app calls it;
+// tests call it with their own folders.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class ComponentRegistry;
+class World;
+}  // namespace engine
+
+namespace Game {
+
+struct GameSetupOptions {
+    std::filesystem::path assetsRoot = "assets";
+    // The writable data folder; unset keeps the default (environment, then XDG).
+    std::optional<std::filesystem::path> dataDir;
+    // The scene the program starts from; the boot adds "GameWorld" when it is another one.
+    std::string firstScene = "GameWorld";
+};
+
+// The engine's, the framework's and the game's component types.
+void RegisterAllComponents(engine::ComponentRegistry& registry);
+
+// Prepares `world` and asks for the first scene; the boot runs as the world ticks. The registry
+// must outlive the world.
+void StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options);
+
+}  // namespace Game

@@ -1,0 +1,89 @@
+#include "game/flow/GameWorld.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scenes.h"
+#include "framework/SceneManager.h"
+#include "framework/SoundManager.h"
+#include "game/data/GameDataUtility.h"
+#include "game/flow/SerializeGameDef.h"
+
+#include <chrono>
+
+namespace Game {
+
+using TavikLib::SceneManager;
+using TavikLib::SoundManager;
+
+const std::string& GameWorld::GameWorldSceneName() {
+    static const std::string name = "GameWorld";
+    return name;
+}
+
+GameWorld::GameWorld() {
+    SceneConfig.emplace_back("Preload");
+    SceneConfig.emplace_back("MainGame");
+    SceneConfig.emplace_back("PrefabShow");
+}
+
+void GameWorld::FastSetup() {
+    engine::Log::Info("[GameWorld] FastSetup");
+    if (!SceneManager::IsExistScene(GameWorldSceneName())) {
+        engine::Log::Info("GameWorld が存在しない為、追加します");
+        SceneManager::AddScene(GameWorldSceneName());
+    }
+}
+
+void GameWorld::Awake() { StartRoutine(SetupCoroutine()); }
+
+engine::Routine GameWorld::SetupCoroutine() {
+    engine::Log::Info("[GameWorld] Setup begin");
+    const std::string firstScene = SerializeGameDef::FirstSceneName();
+    engine::Log::Info("[GameWorld] {0} シーンで初回起動します", firstScene);
+    GameDataUtility::GetTempGameData().firstSceneName = firstScene;
+
+    engine::Routine waitScene = WaitInitializeGameWorld();
+    co_await waitScene;
+
+    InitializeSystem();
+    SceneManager::Initialize(SceneConfig);
+
+    engine::Routine stageData = GameDataUtility::CreateGDSInstance();
+    co_await stageData;
+    engine::Routine userData = GameDataUtility::CreateGDDInstance();
+    co_await userData;
+
+    engine::Routine sound = PreloadSound();
+    co_await sound;
+
+    SceneManager::ChangeScene("Preload");
+    engine::Log::Info("[GameWorld] Setup end");
+}
+
+engine::Routine GameWorld::WaitInitializeGameWorld() {
+    engine::Until loaded([] { return SceneManager::GetSceneByName(GameWorldSceneName()).IsLoaded(); });
+    co_await loaded;
+}
+
+engine::Routine GameWorld::PreloadSound() {
+    engine::While loading([] {
+        SoundManager* sound = SoundManager::Instance();
+        return sound && sound->IsLoading();
+    });
+    co_await loading;
+}
+
+void GameWorld::InitializeSystem() {
+    engine::Application::SetTargetFrameRate(SerializeGameDef::TargetFrameRate());
+
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int seed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+    engine::Random::InitState(uint32_t(seed));
+    engine::Log::Info("[GameWorld] Initialize Random Seed : {0}", seed);
+
+    SoundManager::SetVolumeBGM(SerializeGameDef::DefaultBgmVolume());
+    SoundManager::SetVolumeSE(SerializeGameDef::DefaultSeVolume());
+}
+
+}  // namespace Game

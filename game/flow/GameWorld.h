@@ -1,0 +1,39 @@
+#pragma once
+// GameWorld: the boot behaviour of the persistent scene "GameWorld". It waits for its scene,
+// applies the game definitions, hands the scene configurations to the scene manager, loads the
+// stage table and the save data, waits for the sound manager and changes to "Preload".
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "framework/SceneConfig.h"
+
+#include <string>
+#include <vector>
+
+namespace Game {
+
+class GameWorld : public engine::Behaviour {
+public:
+    GameWorld();
+
+    // Start-up hook, run before the first scene's behaviours are created: adds "GameWorld"
+    // beside the first scene when the program was started from another scene.
+    static void FastSetup();
+
+    static const std::string& GameWorldSceneName();
+
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<GameWorld>(); }
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Routine SetupCoroutine();
+    static engine::Routine WaitInitializeGameWorld();
+    static engine::Routine PreloadSound();
+    static void InitializeSystem();
+
+    std::vector<TavikLib::SceneConfig> SceneConfig;
+};
+
+}  // namespace Game

@@ -1,0 +1,189 @@
+// The boot from the real scene files: GameWorld loads, the definitions apply, the stage table and
+// the save data load, the sound manager is waited for and the game changes to "Preload".
+
+#include "engine/assets/DataFolders.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scenes.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/SceneManager.h"
+#include "framework/SoundManager.h"
+#include "game/GameSetup.h"
+#include "game/data/DataTestSupport.h"
+#include "game/data/GDDBuilder.h"
+#include "game/data/GameDataUtility.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using TavikLib::SceneManager;
+
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skillet-boot-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        Game::RegisterAllComponents(registry);
+        tw = std::make_unique<test::TestWorld>();
+        // Save-data workers wait at the gate, so the order of the boot does not hang on the disk.
+        Game::GDDBuilder::SetWorkerStartHook([this] { gate.Wait(); });
+    }
+    void TearDown() override {
+        gate.Open();
+        Game::GameDataUtility::Release();
+        Game::GDDBuilder::SetWorkerStartHook({});
+        tw.reset();
+        engine::DataFolders::SetWritableOverride({});
+        engine::Application::ResetForTests();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    void Start(const std::string& firstScene) {
+        Game::GameSetupOptions options;
+        options.assetsRoot = fs::path(SKILLET_SOURCE_DIR) / "assets";
+        options.dataDir = dataDir;
+        options.firstScene = firstScene;
+        Game::StartGame(tw->world, registry, options);
+    }
+
+    // Ticks, letting the save worker run between frames, until the change to "Preload" is done.
+    bool BootToPreload() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!tw->log.Contains("[SceneManager] シーン切り替え done")) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            tw->Tick();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    // The boot's own lines, with the seed line's number replaced by "N" once checked.
+    std::vector<std::string> BootLines() const {
+        std::vector<std::string> out;
+        const std::string seedPrefix = "[GameWorld] Initialize Random Seed : ";
+        for (const std::string& line : tw->log.Lines()) {
+            if (line.rfind(seedPrefix, 0) == 0) {
+                const int seed = std::atoi(line.c_str() + seedPrefix.size());
+                EXPECT_GE(seed, 0);
+                EXPECT_LE(seed, 999);
+                EXPECT_EQ(line, seedPrefix + std::to_string(seed));
+                out.push_back(seedPrefix + "N");
+            } else {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    fs::path SavePath() const { return dataDir / "Save" / "user_data.json"; }
+
+    fs::path dataDir;
+    gamedata_test::Gate gate;
+    engine::ComponentRegistry registry;
+    std::unique_ptr<test::TestWorld> tw;
+};
+
+const std::vector<std::string> kChangeToPreload = {
+    "[SceneManager] Preload シーンへ切り替えます",
+    "[SceneManager] 新規シーンの追加開始",
+    "[SceneManager] Preload シーン追加",
+    "[GameWorld] Setup end",
+    "[SceneManager] 新規シーンの追加終了",
+    "[SceneManager] シーン初期化(OnInitialize)",
+    "[SceneManager] 未初期化シーンの初期化開始(OnInitialize)",
+    "[SceneManager] 未構築シーンの構築開始(OnBuild)",
+    "[SceneManager] シーンのアクティブ化開始",
+    "[SceneManager] NextシーンのIN演出開始",
+    "[SceneManager] NextシーンのIN演出終了",
+    "[SceneManager] シーン切り替え done",
+};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(BootTest, FirstStartWritesDefaultsAndChangesToPreload) {
+    gate.Close();
+    Start("GameWorld");
+    // At the change, the data routines have ended and the sound manager is not loading.
+    bool checkedAtChange = false;
+    tw->Tick();
+    SceneManager::Instance()->OnBeginChangeSceneListener += [&] {
+        checkedAtChange = true;
+        EXPECT_FALSE(TavikLib::SoundManager::Instance()->IsLoading());
+        ASSERT_NE(Game::GameDataUtility::GetStageData(), nullptr);
+        ASSERT_NE(Game::GameDataUtility::GetUserData(), nullptr);
+        EXPECT_FALSE(Game::GameDataUtility::GetUserData()->IsRunning());
+        EXPECT_NE(Game::GameDataUtility::GetStageData()->SearchDataInfo(0), nullptr);
+    };
+    // The save of the defaults is held while the boot asks for the load, which is refused.
+    for (int i = 0; i < 20 && !tw->log.Contains("[GDDBuilder] 別の処理が実行中にBuildが実行されました"); ++i) tw->Tick();
+    ASSERT_TRUE(gate.WaitForHeld());
+    tw->Tick(10);
+    EXPECT_FALSE(tw->log.Contains("[SceneManager] Preload シーンへ切り替えます")) << "the boot waits for the save";
+    gate.Open();
+    ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
+    EXPECT_TRUE(checkedAtChange);
+
+    EXPECT_EQ(BootLines(), Concat({"[GameWorld] FastSetup",
+                                   "[GameWorld] Setup begin",
+                                   "[GameWorld] MainGame シーンで初回起動します",
+                                   "[GameWorld] Initialize Random Seed : N",
+                                   "[GDSBuilder] stage_data build start",
+                                   "[GDSBuilder] stage_data build done",
+                                   "[GDDBuilder] user_data save start",
+                                   "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
+                                   "[GDDBuilder] user_data save done"},
+                                  kChangeToPreload));
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(Game::GameDataUtility::GetTempGameData().firstSceneName, std::optional<std::string>("MainGame"));
+    EXPECT_TRUE(fs::exists(SavePath()));
+    EXPECT_EQ(Game::GameDataUtility::GetUserData()->ConsentPrivacyPolicyVersion(), -1);
+    EXPECT_TRUE(engine::Scenes::GetByName("Preload").IsLoaded());
+    EXPECT_TRUE(engine::Scenes::GetByName("GameWorld").IsLoaded());
+}
+
+TEST_F(BootTest, LaterStartReadsTheSaveFile) {
+    fs::create_directories(SavePath().parent_path());
+    std::ofstream(SavePath()) << R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": false, "isDoNotSellMyInformation": true})";
+    Start("GameWorld");
+    ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
+    EXPECT_EQ(BootLines(), Concat({"[GameWorld] FastSetup",
+                                   "[GameWorld] Setup begin",
+                                   "[GameWorld] MainGame シーンで初回起動します",
+                                   "[GameWorld] Initialize Random Seed : N",
+                                   "[GDSBuilder] stage_data build start",
+                                   "[GDSBuilder] stage_data build done",
+                                   "[GDDBuilder] user_data build start",
+                                   "[GDDBuilder] user_data build done"},
+                                  kChangeToPreload));
+    auto* user = Game::GameDataUtility::GetUserData();
+    EXPECT_EQ(user->ConsentPrivacyPolicyVersion(), 1);
+    EXPECT_FALSE(user->IsTrackingEnable());
+    EXPECT_TRUE(user->IsDoNotSellMyInformation());
+}
+
+TEST_F(BootTest, StartedFromAnotherSceneAddsGameWorld) {
+    Start("PrefabShow");
+    ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
+    const std::vector<std::string> lines = tw->log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "[GameWorld] FastSetup");
+    EXPECT_EQ(lines[1], "GameWorld が存在しない為、追加します");
+    EXPECT_EQ(lines[2], "[GameWorld] Setup begin");
+    EXPECT_TRUE(engine::Scenes::GetByName("GameWorld").IsLoaded());
+    EXPECT_TRUE(engine::Scenes::GetByName("Preload").IsLoaded());
+}
+
+}  // namespace
