@@ -13,7 +13,10 @@
 // before the clip has loaded are kept as a play order (Play) or cancel it (Pause, Stop).
 //
 // SoundSE plays its clip as a one-shot on the manager's shared effect source; a play before the
-// clip has loaded plays it once as soon as it arrives. Main thread only.
+// clip has loaded plays it once as soon as it arrives.
+//
+// Sounds are held by shared_ptr (the manager's lists): a load's completion reaches its sound
+// through a weak reference, so a sound that is gone by then is simply skipped. Main thread only.
 
 #include "engine/assets/AssetHandle.h"
 #include "engine/audio/AudioClip.h"
