@@ -244,6 +244,27 @@ TEST_F(UserDataTest, SettersChangeOnlyMemoryUntilSaveAndTheSaveReadsTheRecordOnT
               "}");
 }
 
+TEST_F(UserDataTest, TheMainThreadMayUseTheRecordWhileTheWorkerReadsAndReplacesIt) {
+    GDDUserData data;
+    ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
+    for (int i = 0; i < 40; ++i) {
+        if (i % 2 == 0) {
+            data.Save();
+        } else {
+            data.Build();
+        }
+        while (data.IsRunning()) {
+            data.SetTrackingEnable(i % 3 == 0);
+            data.SetDoNotSellMyInformation(i % 4 == 0);
+            EXPECT_EQ(data.GetUserDataInfo().consentPrivacyPolicyVersion, -1);
+            Tick();
+        }
+    }
+    EXPECT_THAT(Lines(LogLevel::Error), IsEmpty());
+    EXPECT_EQ(log.Lines().size(), 2u + 40u * 2u);
+    EXPECT_EQ(Game::GDDUserData::ParseRecord(ReadText(SavePath())).consentPrivacyPolicyVersion, -1);
+}
+
 TEST_F(UserDataTest, ASaveThatFailsKeepsTheOldFileAndStops) {
     GDDUserData data;
     ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
