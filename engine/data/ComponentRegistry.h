@@ -14,7 +14,7 @@
 //   }
 //
 // Field types: bool, integers, float, double, std::string, registered enums, glm::vec2/3/4,
-// Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, plain structs with a
+// glm::quat (Euler degrees [x, y, z]), Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, plain structs with a
 // JsonFields() list (nested objects, see JsonFields.h), and std::vector of any of these. Other
 // types specialise FieldCodec<V> (Read, kHasRefs, and Remap when kHasRefs). Private fields need
 // the registration function to be a friend of the class.
@@ -35,6 +35,7 @@
 #include "engine/data/TemplateRef.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -206,6 +207,16 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         float v[4] = {};
         if (!detail::ReadFloats(j, v, int(N), ctx)) return;
         for (glm::length_t i = 0; i < N; ++i) out[i] = v[i];
+    }
+};
+
+// Rotations are written as Euler angles in degrees [x, y, z], like an object's transform.
+template <>
+struct FieldCodec<glm::quat> {
+    static constexpr bool kHasRefs = false;
+    static void Read(glm::quat& out, const nlohmann::json& j, FieldContext& ctx) {
+        glm::vec3 degrees(0.0f);
+        if (detail::ReadFloats(j, &degrees.x, 3, ctx)) out = glm::quat(glm::radians(degrees));
     }
 };
 

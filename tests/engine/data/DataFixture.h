@@ -54,6 +54,7 @@ public:
     Mode mode = Mode::Idle;
     uint8_t small = 0;
     glm::vec3 offset{0.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Color tint;
     std::vector<int> numbers;
     engine::Ref<engine::GameObject> other;
@@ -103,6 +104,7 @@ inline void RegisterTestComponents(engine::ComponentRegistry& reg) {
         .Field("_Mode", &Holder::mode)
         .Field("_Small", &Holder::small)
         .Field("_Offset", &Holder::offset)
+        .Field("_Turn", &Holder::turn)
         .Field("_Tint", &Holder::tint)
         .Field("_Numbers", &Holder::numbers)
         .Field("_Other", &Holder::other)

@@ -21,7 +21,7 @@ const char* kMainScene = R"({
           {"type": "Target"},
           {"type": "Holder", "fields": {
              "_Count": 7, "_Speed": 8.5, "_Flag": true, "_Label": "カップ", "_Mode": "Run", "_Small": 255,
-             "_Offset": [0.5, -1, 2], "_Tint": "#FF800040", "_Numbers": [3, 1, 2],
+             "_Offset": [0.5, -1, 2], "_Turn": [0, 90, 0], "_Tint": "#FF800040", "_Numbers": [3, 1, 2],
              "_Other": {"ref": "/Stage/Goal"},
              "_Target": {"ref": "/Controller", "component": "Target"},
              "_List": [{"ref": "/Stage"}, null, {"ref": "/Stage/Player"}],
@@ -65,6 +65,7 @@ TEST_F(DataTest, SceneFileBuildsObjectsFieldsReferencesAndEvents) {
     EXPECT_EQ(h->mode, Mode::Run);
     EXPECT_EQ(h->small, 255);
     EXPECT_TRUE(Near(h->offset, {0.5f, -1, 2}));
+    EXPECT_TRUE(Near(h->turn * glm::vec3(0, 0, 1), {1, 0, 0}));  // a quarter turn about +Y
     EXPECT_EQ(h->tint, (Color{1.0f, 128 / 255.0f, 0.0f, 64 / 255.0f}));
     EXPECT_EQ(h->numbers, (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(h->other.Get(), goal);
