@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
-#include <fmt/format.h>
 
 namespace Game::data_file {
 namespace {
 
-std::string Reason(std::string_view step, int err) { return fmt::format("{0}: {1}", step, std::strerror(err)); }
+std::string Reason(std::string_view step, int err) {
+    return fmt::format("{0}: {1}", step, std::strerror(err));
+}
 
 // Closes a descriptor once, keeping errno of the failure being reported.
 class Fd {
@@ -112,8 +114,7 @@ void WriteAtomically(const std::string& path, std::span<const uint8_t> bytes) {
 std::string KeepAside(const std::string& path) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char stamp[32];

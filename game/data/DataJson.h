@@ -51,7 +51,9 @@ inline nlohmann::json Parse(std::string_view text) {
 
 template <typename V>
 void ReadField(V& out, const nlohmann::json& j, std::string_view path) {
-    auto fail = [&](std::string_view what) { throw DataError("field '" + std::string(path) + "': " + std::string(what)); };
+    auto fail = [&](std::string_view what) {
+        throw DataError("field '" + std::string(path) + "': " + std::string(what));
+    };
     if constexpr (std::is_same_v<V, bool>) {
         if (!j.is_boolean()) fail(std::string("expected true or false, got ") + engine::JsonKindName(j));
         out = j.get<bool>();

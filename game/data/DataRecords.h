@@ -31,7 +31,8 @@ inline std::vector<StageDataInfo> ParseStageTable(std::string_view text) {
     std::vector<StageDataInfo> rows;
     rows.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i)
-        rows.push_back(data_json::ReadRecord<StageDataInfo>((*list)[i], std::string(kKey) + "[" + std::to_string(i) + "]"));
+        rows.push_back(
+            data_json::ReadRecord<StageDataInfo>((*list)[i], std::string(kKey) + "[" + std::to_string(i) + "]"));
     return rows;
 }
 

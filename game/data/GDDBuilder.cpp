@@ -33,7 +33,9 @@ void GDDBuilder::SetWorkerStartHook(std::function<void()> hook) {
     s_workerStartHook = std::move(hook);
 }
 
-GDDBuilder::~GDDBuilder() { WaitForWorker(); }
+GDDBuilder::~GDDBuilder() {
+    WaitForWorker();
+}
 
 void GDDBuilder::WaitForWorker() {
     if (m_worker.joinable()) m_worker.join();
@@ -70,14 +72,17 @@ void GDDBuilder::Initialize() {
     if (!std::filesystem::is_directory(m_dirName, ec)) {
         std::filesystem::create_directories(m_dirName, ec);
         if (ec) {
-            engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName), ec.message());
+            engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName),
+                               ec.message());
             return;
         }
     }
     if (!std::filesystem::exists(m_fullPath, ec)) Save();
 }
 
-void GDDBuilder::ResetData() { OnResetData(); }
+void GDDBuilder::ResetData() {
+    OnResetData();
+}
 
 void GDDBuilder::Build() {
     if (!m_isInitialized) {
@@ -145,7 +150,8 @@ void GDDBuilder::BuildAsync() {
     } catch (const std::exception& e) {
         std::string aside;
         try {
-            aside = "kept as " + engine::PrintablePath(std::filesystem::path(data_file::KeepAside(m_fullPath)).filename().string());
+            aside = "kept as " +
+                    engine::PrintablePath(std::filesystem::path(data_file::KeepAside(m_fullPath)).filename().string());
         } catch (const std::exception& keep) {
             aside = std::string("could not be kept aside: ") + keep.what();
         }

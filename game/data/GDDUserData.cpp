@@ -6,7 +6,9 @@
 
 namespace Game {
 
-UserDataInfo GDDUserData::ParseRecord(const std::string& text) { return ParseUserDataInfo(text); }
+UserDataInfo GDDUserData::ParseRecord(const std::string& text) {
+    return ParseUserDataInfo(text);
+}
 
 UserDataInfo GDDUserData::GetUserDataInfo() const {
     std::lock_guard lock(m_mutex);
@@ -48,7 +50,9 @@ void GDDUserData::UpdateConsentPrivacyPolicyVersion() {
     m_data.consentPrivacyPolicyVersion = version;
 }
 
-std::unique_ptr<SaveRecord> GDDUserData::GDDData() const { return MakeSaveRecord(GetUserDataInfo()); }
+std::unique_ptr<SaveRecord> GDDUserData::GDDData() const {
+    return MakeSaveRecord(GetUserDataInfo());
+}
 
 void GDDUserData::OnResetData() {
     std::lock_guard lock(m_mutex);

@@ -41,7 +41,9 @@ bool GDSBuilder::BuildPaths() {
     return true;
 }
 
-void GDSBuilder::ResetData() { OnResetData(); }
+void GDSBuilder::ResetData() {
+    OnResetData();
+}
 
 void GDSBuilder::Build() {
     if (!m_isInitialized) {

@@ -6,7 +6,9 @@
 
 namespace Game {
 
-std::vector<StageDataInfo> GDSStageData::ParseTable(const std::string& text) { return ParseStageTable(text); }
+std::vector<StageDataInfo> GDSStageData::ParseTable(const std::string& text) {
+    return ParseStageTable(text);
+}
 
 void GDSStageData::OnEndLoadBuffer(const std::string& _buffer) {
     std::vector<StageDataInfo> rows = ParseTable(_buffer);

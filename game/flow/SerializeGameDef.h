@@ -36,12 +36,12 @@ private:
     // Returns the loaded instance, or null after an error line naming the definition.
     static const SerializeGameDef* Loaded(const char* property);
 
-    int32_t _TargetFrameRate = 0;      // "FPS"
-    std::string _FirstSceneName;       // "初回起動シーン名"
-    float _ScreenFadeTime = 0.0f;      // "画面フェード時間" (seconds)
-    float _DefaultBgmVolume = 0.0f;    // "初期BGM音量"
-    float _DefaultSeVolume = 0.0f;     // "初期SE音量"
-    int32_t _PrivacyPolicyVersion = 0; // "プラポリバージョン"
+    int32_t _TargetFrameRate = 0;       // "FPS"
+    std::string _FirstSceneName;        // "初回起動シーン名"
+    float _ScreenFadeTime = 0.0f;       // "画面フェード時間" (seconds)
+    float _DefaultBgmVolume = 0.0f;     // "初期BGM音量"
+    float _DefaultSeVolume = 0.0f;      // "初期SE音量"
+    int32_t _PrivacyPolicyVersion = 0;  // "プラポリバージョン"
 };
 
 }  // namespace Game

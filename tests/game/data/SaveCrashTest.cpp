@@ -47,7 +47,9 @@ public:
     std::atomic<int32_t> version{0};
 
 protected:
-    std::unique_ptr<Game::SaveRecord> GDDData() const override { return Game::MakeSaveRecord(RecordFor(version.load())); }
+    std::unique_ptr<Game::SaveRecord> GDDData() const override {
+        return Game::MakeSaveRecord(RecordFor(version.load()));
+    }
 };
 
 void SaveAndWait(CrashData& data, int32_t version) {
@@ -84,9 +86,9 @@ TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
         perSave = (std::chrono::steady_clock::now() - start) / 10;
     }
     ASSERT_EQ(Game::GDDUserData::ParseRecord(ReadText(file)), RecordFor(9));
-    const auto maxDelay = std::clamp<std::chrono::microseconds>(
-        std::chrono::duration_cast<std::chrono::microseconds>(perSave * 4), std::chrono::microseconds(500),
-        std::chrono::microseconds(15000));
+    const auto maxDelay =
+        std::clamp<std::chrono::microseconds>(std::chrono::duration_cast<std::chrono::microseconds>(perSave * 4),
+                                              std::chrono::microseconds(500), std::chrono::microseconds(15000));
 
     constexpr int kKills = 200;
     std::mt19937 random(12345);

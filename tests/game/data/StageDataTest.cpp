@@ -43,8 +43,8 @@ TEST_F(StageDataTest, TheRoutineLoadsTheRowsInFileOrder) {
     EXPECT_EQ(table->FullPath(), (root / "data").string() + "/GameData/stage_data.json");
     EXPECT_EQ(table->LocalPath(), "GameData/stage_data.json");
     EXPECT_EQ(table->DirName(), (root / "data").string() + "/GameData");
-    EXPECT_THAT(table->GetDataList(), ElementsAre(StageDataInfo{0, 3}, StageDataInfo{2, 1}, StageDataInfo{1, 0},
-                                                  StageDataInfo{2, 9}));
+    EXPECT_THAT(table->GetDataList(),
+                ElementsAre(StageDataInfo{0, 3}, StageDataInfo{2, 1}, StageDataInfo{1, 0}, StageDataInfo{2, 9}));
 }
 
 TEST_F(StageDataTest, SearchGivesTheFirstRowOfAStageNumberItselfOrNone) {
@@ -84,12 +84,14 @@ TEST_F(StageDataTest, ABrokenTableGetsOneErrorLineWithTheReasonAndAddsNoRow) {
         {"{}", "no \"_SerializeList\" array"},
         {R"({"_SerializeList": {"stageId": 0}})", "\"_SerializeList\": expected an array, got an object"},
         {R"([{"stageId": 0}])", "expected an object, got an array"},
-        {R"({"_SerializeList": [{"stageId": 0, "mapId": 0}, 7]})", "'_SerializeList[1]': expected an object, got an integer"},
+        {R"({"_SerializeList": [{"stageId": 0, "mapId": 0}, 7]})",
+         "'_SerializeList[1]': expected an object, got an integer"},
         {R"({"_SerializeList": [{"stageId": 0, "mapId": "Map_0"}]})",
          "field '_SerializeList[0].mapId': expected an integer, got a string"},
         {R"({"_SerializeList": [{"stageId": 4294967296}]})", "field '_SerializeList[0].stageId': integer out of range"},
         {"{\"_SerializeList\": [{\"stageId\": 0, \"n\": \"\xFF\"}]}", "not valid JSON at byte 42"},
-        {R"({"_SerializeList": [)" + std::string(50, '[') + std::string(50, ']') + "]}", "nested deeper than 32 levels"},
+        {R"({"_SerializeList": [)" + std::string(50, '[') + std::string(50, ']') + "]}",
+         "nested deeper than 32 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -97,8 +99,9 @@ TEST_F(StageDataTest, ABrokenTableGetsOneErrorLineWithTheReasonAndAddsNoRow) {
         log.Clear();
         ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDSInstance()));
         GDSStageData* table = GameDataUtility::GetStageData();
-        EXPECT_THAT(log.Lines(), ElementsAre("[GDSBuilder] stage_data build start",
-                                             "[GDSBuilder] " + StageTablePath().string() + " can't be loaded: " + c.reason));
+        EXPECT_THAT(log.Lines(),
+                    ElementsAre("[GDSBuilder] stage_data build start",
+                                "[GDSBuilder] " + StageTablePath().string() + " can't be loaded: " + c.reason));
         EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
         EXPECT_FALSE(table->IsLoadCompleted());
         EXPECT_FALSE(table->IsRunning());
@@ -132,9 +135,10 @@ TEST_F(StageDataTest, BuildIsRefusedWhileRunningAndBeforeInitialisation) {
     Unnamed unnamed;
     unnamed.Build();
     EXPECT_FALSE(unnamed.IsInitialized());
-    EXPECT_THAT(log.Lines(),
-                ElementsAre(::testing::StartsWith("[GDSBuilder] 'GameData/../secret.json' can't be used as a data file: "),
-                            "[GDSBuilder] 未初期化状態でBuildが実行されました"));
+    EXPECT_THAT(
+        log.Lines(),
+        ElementsAre(::testing::StartsWith("[GDSBuilder] 'GameData/../secret.json' can't be used as a data file: "),
+                    "[GDSBuilder] 未初期化状態でBuildが実行されました"));
 }
 
 TEST_F(StageDataTest, ABuilderDestroyedWhileLoadingStopsItsRoutine) {
@@ -168,10 +172,10 @@ TEST_F(StageDataTest, TheBootOrderRunsBothRoutinesOneAfterTheOther) {
     engine::Routines::Run(saveData);
     gate.Open();
     EXPECT_TRUE(TickUntil([&] { return saveData.IsDone(); }));
-    EXPECT_THAT(log.Lines(), ElementsAre("[GDSBuilder] stage_data build start", "[GDSBuilder] stage_data build done",
-                                         "[GDDBuilder] user_data save start",
-                                         "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
-                                         "[GDDBuilder] user_data save done"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDSBuilder] stage_data build start", "[GDSBuilder] stage_data build done",
+                            "[GDDBuilder] user_data save start", "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
+                            "[GDDBuilder] user_data save done"));
     EXPECT_NE(GameDataUtility::GetStageData()->SearchDataInfo(0), nullptr);
     EXPECT_EQ(GameDataUtility::GetUserData()->ConsentPrivacyPolicyVersion(), -1);
 }

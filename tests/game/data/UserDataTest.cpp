@@ -28,7 +28,9 @@ UserDataInfo Record(int32_t version, bool tracking, bool doNotSell) {
     return r;
 }
 
-UserDataInfo Defaults() { return Record(-1, true, false); }
+UserDataInfo Defaults() {
+    return Record(-1, true, false);
+}
 
 using UserDataTest = DataFolderTest;
 
@@ -43,13 +45,14 @@ TEST_F(UserDataTest, FirstStartCreatesTheFolderWritesTheDefaultsAndRefusesTheSam
     EXPECT_TRUE(data->IsRunning());
     EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data save start",
                                          "[GDDBuilder] 別の処理が実行中にBuildが実行されました"));
-    EXPECT_EQ(Lines(LogLevel::Warning), std::vector<std::string>{"[GDDBuilder] 別の処理が実行中にBuildが実行されました"});
+    EXPECT_EQ(Lines(LogLevel::Warning),
+              std::vector<std::string>{"[GDDBuilder] 別の処理が実行中にBuildが実行されました"});
 
     gate.Open();
     ASSERT_TRUE(TickUntil([&] { return routine.IsDone(); }));
-    EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data save start",
-                                         "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
-                                         "[GDDBuilder] user_data save done"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDDBuilder] user_data save start", "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
+                            "[GDDBuilder] user_data save done"));
     EXPECT_EQ(data->GetUserDataInfo(), Defaults());
     EXPECT_FALSE(data->IsLoadCompleted());
     EXPECT_FALSE(data->IsRunning());
@@ -70,8 +73,9 @@ TEST_F(UserDataTest, ABuildAfterTheFirstSaveReadsBackTheSameValues) {
 }
 
 TEST_F(UserDataTest, TheRoutineLoadsAnExistingSaveFile) {
-    WriteText(SavePath(), "{\"consentPrivacyPolicyVersion\": 3, \"isTrackingEnable\": false,\n"
-                          " \"isDoNotSellMyInformation\": true}");
+    WriteText(SavePath(),
+              "{\"consentPrivacyPolicyVersion\": 3, \"isTrackingEnable\": false,\n"
+              " \"isDoNotSellMyInformation\": true}");
     ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDDInstance()));
     GDDUserData* data = GameDataUtility::GetUserData();
     EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data build start", "[GDDBuilder] user_data build done"));
@@ -121,9 +125,11 @@ TEST_F(UserDataTest, ABrokenSaveFileIsKeptAsideWithOneErrorLineAndTheDefaultsSta
         {R"({"consentPrivacyPolicyVersion": 1, "isTrack)", "not valid JSON at byte 44"},
         {R"({"consentPrivacyPolicyVersion": 1} trailing)", "not valid JSON at byte 38"},
         {R"({"isTrackingEnable": "yes"})", "field 'isTrackingEnable': expected true or false, got a string"},
-        {R"({"consentPrivacyPolicyVersion": 99999999999})", "field 'consentPrivacyPolicyVersion': integer out of range"},
+        {R"({"consentPrivacyPolicyVersion": 99999999999})",
+         "field 'consentPrivacyPolicyVersion': integer out of range"},
         {R"({"consentPrivacyPolicyVersion": 1e400})", "not valid JSON: a number is too large"},
-        {R"({"consentPrivacyPolicyVersion": 1.5})", "field 'consentPrivacyPolicyVersion': expected an integer, got a number"},
+        {R"({"consentPrivacyPolicyVersion": 1.5})",
+         "field 'consentPrivacyPolicyVersion': expected an integer, got a number"},
         {std::string(40, '[') + std::string(40, ']'), "nested deeper than 32 levels"},
         {"{\"k\": \"\xC3\x28\"}", "not valid JSON at byte 9"},
         {"[1, 2]", "expected an object, got an array"},
@@ -161,9 +167,9 @@ TEST_F(UserDataTest, AfterABrokenFileTheNextStartWritesTheDefaultsBesideTheKeptF
     EXPECT_EQ(GameDataUtility::GetUserData()->GetUserDataInfo(), Defaults());
     log.Clear();
     ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDDInstance()));
-    EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data save start",
-                                         "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
-                                         "[GDDBuilder] user_data save done"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDDBuilder] user_data save start", "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
+                            "[GDDBuilder] user_data save done"));
     EXPECT_EQ(ReadText(SavePath()), kDefaultSaveText);
     const auto names = FileNames(SaveFolder());
     ASSERT_EQ(names.size(), 2u);
@@ -177,9 +183,9 @@ TEST_F(UserDataTest, AFileGoneBeforeTheLoadIsAnErrorWithNothingToKeepAside) {
     log.Clear();
     data.Build();
     ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
-    EXPECT_THAT(log.Lines(),
-                ElementsAre("[GDDBuilder] user_data build start",
-                            "[GDDBuilder] " + SavePath().string() + " can't be loaded: open: No such file or directory"));
+    EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data build start",
+                                         "[GDDBuilder] " + SavePath().string() +
+                                             " can't be loaded: open: No such file or directory"));
     EXPECT_FALSE(data.IsLoadCompleted());
     EXPECT_THAT(FileNames(SaveFolder()), IsEmpty());
 }
@@ -192,9 +198,9 @@ TEST_F(UserDataTest, RequestsWhileALoadOrSaveRunsAreRefusedAndNotQueued) {
     ASSERT_TRUE(gate.WaitForHeld());
     data.Save();
     data.Build();
-    EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data build start",
-                                         "[GDDBuilder] 別の処理が実行中にSaveが実行されました",
-                                         "[GDDBuilder] 別の処理が実行中にBuildが実行されました"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDDBuilder] user_data build start", "[GDDBuilder] 別の処理が実行中にSaveが実行されました",
+                            "[GDDBuilder] 別の処理が実行中にBuildが実行されました"));
     gate.Open();
     ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
     Tick(3);
@@ -209,8 +215,8 @@ TEST_F(UserDataTest, RequestsWhileALoadOrSaveRunsAreRefusedAndNotQueued) {
     data.Save();
     ASSERT_TRUE(gate.WaitForHeld());
     data.Save();
-    EXPECT_THAT(log.Lines(),
-                ElementsAre("[GDDBuilder] user_data save start", "[GDDBuilder] 別の処理が実行中にSaveが実行されました"));
+    EXPECT_THAT(log.Lines(), ElementsAre("[GDDBuilder] user_data save start",
+                                         "[GDDBuilder] 別の処理が実行中にSaveが実行されました"));
     EXPECT_EQ(ReadText(SavePath()), R"({"consentPrivacyPolicyVersion": 5})");
     gate.Open();
     ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
@@ -345,7 +351,8 @@ TEST_F(UserDataTest, UpdateConsentNeedsTheGameDefinitions) {
     log.Clear();
     data.UpdateConsentPrivacyPolicyVersion();
     EXPECT_EQ(data.ConsentPrivacyPolicyVersion(), -1);
-    EXPECT_THAT(log.Lines(), ElementsAre("[GDDUserData] UpdateConsentPrivacyPolicyVersion needs a loaded SerializeGameDef"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDDUserData] UpdateConsentPrivacyPolicyVersion needs a loaded SerializeGameDef"));
 }
 
 // Base-class behaviour with records other than the consent record.

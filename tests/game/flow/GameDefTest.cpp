@@ -36,11 +36,11 @@ protected:
         Game::RegisterGameComponents(registry);
     }
     void LoadGameWorld(const std::string& fields) {
-        const std::string text = R"({"objects": [{"name": "GameDef", "components": [{"type": "SerializeGameDef", "fields": )" +
-                                 fields + "}]}]}";
-        engine::InstallSceneFileLoader(world, registry, [text](const std::string&) -> std::optional<std::string> {
-            return text;
-        });
+        const std::string text =
+            R"({"objects": [{"name": "GameDef", "components": [{"type": "SerializeGameDef", "fields": )" + fields +
+            "}]}]}";
+        engine::InstallSceneFileLoader(world, registry,
+                                       [text](const std::string&) -> std::optional<std::string> { return text; });
         world.LoadScene("GameWorld");
         Tick(2);
     }
