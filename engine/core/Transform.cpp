@@ -10,6 +10,10 @@ namespace engine {
 void Transform::MarkDirty() {
     m_worldDirty = true;
     ++m_version;
+    if (TransformWatcher* w = m_watch.watcher) {
+        m_watch.watcher = nullptr;
+        w->OnTransformChanged(*this, m_watch.tag);
+    }
     for (const auto& child : gameObject().children()) child->transform().MarkDirty();
 }
 

@@ -13,6 +13,17 @@ namespace engine {
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when a watched transform's world pose may have changed (see Transform::Watch).
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged(Transform& transform, uint32_t tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
 public:
     const glm::vec3& localPosition() const { return m_localPosition; }
@@ -62,6 +73,21 @@ public:
     // Grows whenever the world pose of this transform may have changed (its own or a parent's).
     uint64_t version() const { return m_version; }
 
+    // One watch at a time: the watcher is told, once, of the next change of the world pose (the
+    // moment version() grows), with its tag; then the watch is over. False, and nothing
+    // changes, while a watch is on. A watcher must Unwatch before it goes away. Clones start
+    // unwatched.
+    bool Watch(TransformWatcher* watcher, uint32_t tag) {
+        if (m_watch.watcher) return false;
+        m_watch.watcher = watcher;
+        m_watch.tag = tag;
+        return true;
+    }
+    // Stops the watch if `watcher` holds it with `tag`.
+    void Unwatch(const TransformWatcher* watcher, uint32_t tag) {
+        if (m_watch.watcher == watcher && m_watch.tag == tag) m_watch.watcher = nullptr;
+    }
+
     std::unique_ptr<Component> Clone() const override { return CloneAs<Transform>(); }
 
 private:
@@ -75,6 +101,15 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_worldDirty = true;
     uint64_t m_version = 1;
+
+    struct WatchSlot {
+        TransformWatcher* watcher = nullptr;
+        uint32_t tag = 0;
+        WatchSlot() = default;
+        WatchSlot(const WatchSlot&) {}  // a copy starts unwatched
+        WatchSlot& operator=(const WatchSlot&) { return *this; }
+    };
+    WatchSlot m_watch;
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Normally empty: the world tears its scenes down before its systems.
     for (Entry& e : m_entries) {
         if (!e.collider) continue;
+        if (e.watched) e.transform->Unwatch(this, uint32_t(&e - m_entries.data()));
         e.collider->m_slot = Collider::kNoSlot;
         e.collider->m_body = nullptr;
         e.collider->m_physics = nullptr;
@@ -100,6 +101,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
     const uint32_t slot = c.m_slot;
     Entry& e = m_entries[slot];
+    const bool transformAlive = notify;  // false only when freed without teardown
     notify = notify && !m_shuttingDown;
     while (!e.partners.empty()) {
         const uint32_t partner = e.partners.back();
@@ -112,7 +114,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
         }
         RemovePair(index);
     }
-    TakeOffLists(slot);
+    TakeOffLists(slot, transformAlive);
     e = Entry{};
     m_freeSlots.push_back(slot);
     c.m_slot = Collider::kNoSlot;
@@ -167,16 +169,21 @@ void PhysicsWorld::RefreshShape(Entry& e) {
     e.trigger = e.collider->isTrigger();
 }
 
-void PhysicsWorld::TakeOffLists(uint32_t slot) {
+void PhysicsWorld::TakeOffLists(uint32_t slot, bool transformAlive) {
     Entry& e = m_entries[slot];
     const uint32_t i = e.listIndex;
     if (e.still) {
         ++m_treeEpoch;
         m_tree.Remove(e.treeLeaf);
         e.treeLeaf = phys::AabbTree::kNull;
-        m_still[i] = m_still.back();
-        m_entries[m_still[i].slot].listIndex = i;
-        m_still.pop_back();
+        if (e.watched) {
+            if (transformAlive) e.transform->Unwatch(this, slot);
+            e.watched = false;
+        } else {
+            m_still[i] = m_still.back();
+            m_entries[m_still[i].slot].listIndex = i;
+            m_still.pop_back();
+        }
     } else {
         m_movers[i] = m_movers.back();
         m_entries[m_movers[i]].listIndex = i;
@@ -202,8 +209,17 @@ void PhysicsWorld::MakeStill(uint32_t slot) {
     ++m_treeEpoch;
     e.treeLeaf = m_tree.Insert(e.shape.bounds, slot);
     e.nearStill.clear();
-    e.listIndex = uint32_t(m_still.size());
-    m_still.push_back({e.transform, e.version, slot});
+    // Told by the transform when it moves; polled only when another watcher holds it (a second
+    // collider on the same object, say).
+    e.watched = e.transform->Watch(this, slot);
+    if (!e.watched) {
+        e.listIndex = uint32_t(m_still.size());
+        m_still.push_back({e.transform, e.version, slot});
+    }
+}
+
+void PhysicsWorld::OnTransformChanged(Transform&, uint32_t slot) {
+    m_moved.emplace_back(slot, m_entries[slot].serial);
 }
 
 // --- step ---
@@ -238,8 +254,17 @@ void PhysicsWorld::Refresh() {
     }
     m_dirty.clear();
 
-    // Still colliders whose transform changed become movers. Descending: a removal moves the
-    // last element, which has been looked at, into the current place.
+    // Still colliders whose transform told us it changed become movers.
+    for (const auto& [slot, serial] : m_moved) {
+        Entry& e = m_entries[slot];
+        if (!e.collider || e.serial != serial || !e.still) continue;  // gone since, or moved already
+        MakeMover(slot);
+        RefreshShape(e);
+        e.movedStep = m_step;
+    }
+    m_moved.clear();
+    // And the polled ones. Descending: a removal moves the last element, which has been looked
+    // at, into the current place.
     for (size_t i = m_still.size(); i-- > 0;) {
         const StillPoll& s = m_still[i];
         if (s.transform->version() == s.version) continue;

@@ -16,6 +16,7 @@
 //   5. enter, stay and exit are delivered to the behaviours of both objects.
 // The hot path allocates nothing per collider: all lists keep their capacity.
 
+#include "engine/core/Transform.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/AabbTree.h"
 #include "engine/physics/Shapes.h"
@@ -33,7 +34,7 @@ class GameObject;
 class Rigidbody;
 class Transform;
 
-class PhysicsWorld final : public WorldSystem {
+class PhysicsWorld final : public WorldSystem, private TransformWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -50,7 +51,7 @@ public:
 
     // Counts, for tests and benchmarks.
     size_t ColliderCount() const { return m_entries.size() - m_freeSlots.size(); }
-    size_t StillCount() const { return m_still.size(); }
+    size_t StillCount() const { return m_tree.LeafCount(); }
     size_t MoverCount() const { return m_movers.size(); }
     size_t PairCount() const { return m_pairs.size(); }
     size_t BodyCount() const { return m_bodies.size(); }
@@ -73,7 +74,7 @@ private:
     };
     struct Entry {
         Collider* collider = nullptr;  // null: a free slot
-        const Transform* transform = nullptr;
+        Transform* transform = nullptr;
         const GameObject* object = nullptr;
         uint32_t serial = 0;            // the collider's registration
         Rigidbody* body = nullptr;
@@ -84,6 +85,7 @@ private:
         uint32_t listIndex = 0;     // in m_movers or m_still
         uint32_t quietSteps = 0;    // steps without a change, while a mover
         bool still = false;
+        bool watched = false;       // still, and its transform tells us when it moves
         bool trigger = false;
         bool dirty = false;         // in m_dirty
         // Movers: the still colliders near a grown copy of the bounds, valid while the tree
@@ -93,7 +95,7 @@ private:
         std::vector<NearStill> nearStill;
         std::vector<uint32_t> partners;  // slots of the colliders it has a pair with
     };
-    struct StillPoll {
+    struct StillPoll {  // a still collider whose transform another watcher holds
         const Transform* transform;
         uint64_t version;
         uint32_t slot;
@@ -143,7 +145,9 @@ private:
     // --- lists ---
     void MakeMover(uint32_t slot);
     void MakeStill(uint32_t slot);
-    void TakeOffLists(uint32_t slot);
+    // transformAlive: false when the collider is freed without teardown (its transform may be gone).
+    void TakeOffLists(uint32_t slot, bool transformAlive = true);
+    void OnTransformChanged(Transform& transform, uint32_t slot) override;
     void RefreshShape(Entry& e);
     void ReattachColliders(Rigidbody& body);
     Rigidbody* FindBody(const Collider& c) const;
@@ -167,6 +171,7 @@ private:
     std::vector<phys::Aabb> m_moverBounds;  // in sorted order, for the sweep
     std::vector<std::pair<float, uint32_t>> m_sortScratch;
     std::vector<StillPoll> m_still;
+    std::vector<std::pair<uint32_t, uint32_t>> m_moved;  // (slot, serial) of watched still ones told
     std::vector<uint32_t> m_dirty;
     phys::AabbTree m_tree;
     uint64_t m_treeEpoch = 1;  // grows with every change of the tree

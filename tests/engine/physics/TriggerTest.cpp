@@ -7,6 +7,7 @@
 using namespace engine;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -152,6 +153,28 @@ TEST_F(TriggerTest, SwitchedOffObjectsEndTheirOverlapsForTheOtherSideOnly) {
     zone->GetComponent<Collider>()->SetEnabled(true);
     Tick();
     EXPECT_THAT(calls, ElementsAre("7 Cup exit Zone", "8 Zone enter Cup", "8 Cup enter Zone"));
+}
+
+TEST_F(TriggerTest, StillCollidersMovedThroughTheirParentAreSeenAndSoIsASecondColliderOnOneObject) {
+    GameObject* track = GameObject::Create("Track");
+    GameObject* gate = track->CreateChild("Gate");
+    gate->AddComponent<BoxCollider>()->SetTrigger(true);
+    auto* sphere = gate->AddComponent<SphereCollider>();  // shares the transform with the box
+    sphere->SetTrigger(true);
+    sphere->SetCenter({0, 0, 3});
+    GameObject* pan = test::MakeBoxObject("Pan", {0, 0, 10}, {1, 1, 1}, false, &calls);
+    Tick(12);
+    ASSERT_EQ(physics().StillCount(), 3u);
+    ASSERT_THAT(calls, IsEmpty());
+
+    track->transform().SetPosition({0, 0, 7});  // the sphere reaches the pan: z 10 - 0.5 < 10.5
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("13 Pan enter Gate"));
+    EXPECT_EQ(pan->GetComponent<test::PhysicsRecorder>()->lastOther, sphere);
+    Tick(12);  // the gate settles again
+    track->transform().SetPosition({0, 0, 9.5f});  // the box reaches the pan, the sphere leaves it
+    Tick();
+    EXPECT_THAT(calls, UnorderedElementsAre("13 Pan enter Gate", "26 Pan enter Gate", "26 Pan exit Gate"));
 }
 
 // Destroys its own object when anything enters it, like a coin being collected.
