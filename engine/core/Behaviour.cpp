@@ -12,6 +12,14 @@ Behaviour::~Behaviour() {
     if (World* w = World::Current(); w && m_registered) w->OnBehaviourRemoved(*this);
 }
 
+void Behaviour::Update() {
+    if (World* w = World::Current()) w->m_updateList.Remove(m_updateSlot);
+}
+
+void Behaviour::LateUpdate() {
+    if (World* w = World::Current()) w->m_lateList.Remove(m_lateSlot);
+}
+
 bool Behaviour::IsActiveAndEnabled() const { return m_enabled && Component::IsActiveAndEnabled(); }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -41,12 +41,12 @@ public:
     // Calls a registered method now; false (and nothing happens) when none fits.
     bool CallMethod(std::string_view method, const MethodArg& arg = {}) { return Methods::Call(*this, method, arg); }
 
-    // Frame hooks, called by the world. The default Update and LateUpdate mark the behaviour
-    // as not needing that hook, so the world stops calling it: an override must never call
+    // Frame hooks, called by the world. The default Update and LateUpdate take the behaviour off
+    // that hook's list, so the world stops calling it: an override must never call
     // Behaviour::Update() or Behaviour::LateUpdate().
     virtual void Start() {}
-    virtual void Update() { m_skipUpdate = true; }
-    virtual void LateUpdate() { m_skipLateUpdate = true; }
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -79,8 +79,6 @@ private:
     // Cached: started, enabled and active in hierarchy; the update loop reads only this.
     bool m_canUpdate = false;
     bool m_inStartQueue = false;
-    bool m_skipUpdate = false;
-    bool m_skipLateUpdate = false;
     uint32_t m_routineCount = 0;
     uint32_t m_updateSlot = UINT32_MAX;  // slots in the world's Update / LateUpdate lists
     uint32_t m_lateSlot = UINT32_MAX;

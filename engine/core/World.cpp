@@ -335,12 +335,7 @@ void World::RunUpdate() {
     const size_t count = m_updateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_updateList[i];
-        if (!b->m_canUpdate) continue;
-        if (b->m_skipUpdate) {  // its Update is the empty default: stop calling it
-            m_updateList.Remove(b->m_updateSlot);
-            continue;
-        }
-        b->Update();
+        if (b->m_canUpdate) b->Update();  // the default Update takes itself off the list
     }
 }
 
@@ -348,12 +343,7 @@ void World::RunLateUpdate() {
     const size_t count = m_lateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_lateList[i];
-        if (!b->m_canUpdate) continue;
-        if (b->m_skipLateUpdate) {
-            m_lateList.Remove(b->m_lateSlot);
-            continue;
-        }
-        b->LateUpdate();
+        if (b->m_canUpdate) b->LateUpdate();
     }
 }
 

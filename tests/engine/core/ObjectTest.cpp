@@ -102,6 +102,30 @@ TEST_F(ObjectTest, DisabledBehaviourSkipsUpdateAndStartWaitsForEnable) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
+class Counter : public Behaviour {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class Quiet : public Behaviour {};
+
+TEST_F(ObjectTest, BehavioursWithoutUpdateLeaveTheListWithoutDisturbingOthers) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Quiet>();
+    auto* first = go->AddComponent<Counter>();
+    go->AddComponent<Quiet>();
+    auto* second = go->AddComponent<Counter>();
+    Tick(3);
+    EXPECT_EQ(first->updates, 3);
+    EXPECT_EQ(second->updates, 3);
+    second->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(second->updates, 3);
+    second->SetEnabled(true);
+    Tick();
+    EXPECT_EQ(second->updates, 4);
+}
+
 TEST_F(ObjectTest, FindsChildrenByNameAndPath) {
     GameObject* root = GameObject::Create("Stage");
     GameObject* a = root->CreateChild("a");
