@@ -16,6 +16,10 @@ public:
     using const_iterator = std::vector<Entry>::const_iterator;
 
     void reserve(size_t n) { m_entries.reserve(n); }
+    void clear() {
+        m_entries.clear();
+        m_sorted = true;
+    }
     void Add(const Object* original, Object* clone) {
         m_entries.emplace_back(original, clone);
         m_sorted = false;

@@ -277,14 +277,25 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
 
 GameObject* GameObject::Instantiate(const GameObject& original, GameObject* parent) {
     World& w = CurrentWorld();
-    CloneMap map;
-    map.reserve(32);
-    std::vector<Component*> clones;
-    clones.reserve(16);
+    // Scratch tables kept between calls; a nested Instantiate (from a remap) gets its own.
+    struct Scratch {
+        CloneMap map;
+        std::vector<Component*> clones;
+        bool inUse = false;
+    };
+    static thread_local Scratch shared;
+    Scratch local;
+    Scratch& scratch = shared.inUse ? local : shared;
+    scratch.inUse = true;
+    scratch.map.clear();
+    scratch.clones.clear();
+    CloneMap& map = scratch.map;
+    std::vector<Component*>& clones = scratch.clones;
     ++w.m_constructionDepth;
     std::unique_ptr<GameObject> clone = CloneTree(original, map, clones);
     map.Seal();
     for (Component* c : clones) c->RemapReferences(map);
+    scratch.inUse = false;
     --w.m_constructionDepth;
     GameObject* raw = clone.get();
     if (parent) {
