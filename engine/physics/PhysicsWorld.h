@@ -4,8 +4,9 @@
 // frame's scaled time:
 //   1. dynamic bodies integrate (gravity, forces, velocity; exact for constant acceleration);
 //   2. colliders whose transform version or shape changed are refreshed. Colliders that have
-//      not moved for a few steps stand in a bounding-volume tree and cost one version check a
-//      step; the others are movers;
+//      not moved for a few steps stand in a bounding-volume tree and cost nothing a step: their
+//      transform tells us when it moves (Transform::Watch; a second collider on one object,
+//      whose transform is watched already, is polled by version instead); the others are movers;
 //   3. pairs: movers against each other (sort and sweep along the axis where they spread
 //      most) and against the still tree (each mover keeps the still colliders near a grown
 //      copy of its bounds and asks the tree again only when it leaves that box); pairs
@@ -59,7 +60,7 @@ public:
     // Steps without a change after which a mover joins the still tree.
     static constexpr uint32_t kStillAfterSteps = 8;
     // How far, in world units, a mover's bounds are grown for its list of nearby still ones.
-    static constexpr float kNearMargin = 1.0f;
+    static constexpr float kNearMargin = 2.0f;
 
 private:
     friend class Collider;
