@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "support/TestWorld.h"
+#include "support/VecNear.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -12,11 +13,7 @@ using namespace engine;
 
 namespace {
 
-::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    if (glm::length(a - b) <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return test::Near(a, b, eps); }
 
 class PathTest : public test::WorldTest {
 protected:

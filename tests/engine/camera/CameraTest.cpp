@@ -5,16 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "support/TestWorld.h"
+#include "support/VecNear.h"
 
 using namespace engine;
 
 namespace {
 
-::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    if (glm::length(a - b) <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return test::Near(a, b, eps); }
 
 class CameraTest : public test::WorldTest {
 protected:

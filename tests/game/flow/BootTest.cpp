@@ -108,6 +108,16 @@ const std::vector<std::string> kChangeToPreload = {
     "[SceneManager] シーン切り替え done",
 };
 
+// The boot's lines up to the stage table.
+const std::vector<std::string> kBootToStageData = {
+    "[GameWorld] FastSetup",
+    "[GameWorld] Setup begin",
+    "[GameWorld] MainGame シーンで初回起動します",
+    "[GameWorld] Initialize Random Seed : N",
+    "[GDSBuilder] stage_data build start",
+    "[GDSBuilder] stage_data build done",
+};
+
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -136,15 +146,9 @@ TEST_F(BootTest, FirstStartWritesDefaultsAndChangesToPreload) {
     ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
     EXPECT_TRUE(checkedAtChange);
 
-    EXPECT_EQ(BootLines(), Concat({"[GameWorld] FastSetup",
-                                   "[GameWorld] Setup begin",
-                                   "[GameWorld] MainGame シーンで初回起動します",
-                                   "[GameWorld] Initialize Random Seed : N",
-                                   "[GDSBuilder] stage_data build start",
-                                   "[GDSBuilder] stage_data build done",
-                                   "[GDDBuilder] user_data save start",
-                                   "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
-                                   "[GDDBuilder] user_data save done"},
+    EXPECT_EQ(BootLines(), Concat(Concat(kBootToStageData, {"[GDDBuilder] user_data save start",
+                                                            "[GDDBuilder] 別の処理が実行中にBuildが実行されました",
+                                                            "[GDDBuilder] user_data save done"}),
                                   kChangeToPreload));
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(Game::GameDataUtility::GetTempGameData().firstSceneName, std::optional<std::string>("MainGame"));
@@ -159,14 +163,8 @@ TEST_F(BootTest, LaterStartReadsTheSaveFile) {
     std::ofstream(SavePath()) << R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": false, "isDoNotSellMyInformation": true})";
     Start("GameWorld");
     ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
-    EXPECT_EQ(BootLines(), Concat({"[GameWorld] FastSetup",
-                                   "[GameWorld] Setup begin",
-                                   "[GameWorld] MainGame シーンで初回起動します",
-                                   "[GameWorld] Initialize Random Seed : N",
-                                   "[GDSBuilder] stage_data build start",
-                                   "[GDSBuilder] stage_data build done",
-                                   "[GDDBuilder] user_data build start",
-                                   "[GDDBuilder] user_data build done"},
+    EXPECT_EQ(BootLines(), Concat(Concat(kBootToStageData, {"[GDDBuilder] user_data build start",
+                                                            "[GDDBuilder] user_data build done"}),
                                   kChangeToPreload));
     auto* user = Game::GameDataUtility::GetUserData();
     EXPECT_EQ(user->ConsentPrivacyPolicyVersion(), 1);

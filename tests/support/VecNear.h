@@ -1,0 +1,16 @@
+#pragma once
+// Vector comparison with a tolerance that prints both vectors when it fails.
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+
+namespace test {
+
+inline ::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps) {
+    if (glm::length(a - b) <= eps) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+
+}  // namespace test
