@@ -12,6 +12,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/FrameworkComponents.h"
@@ -26,6 +27,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterCameraComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterParticleComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
     TavikLib::RegisterFrameworkComponents(registry);

@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -73,6 +74,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
     // The enabled behaviours of the object, refreshed when its component list changes.

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -57,6 +58,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
     float m_mass = 1.0f;
