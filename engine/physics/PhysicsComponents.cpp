@@ -12,8 +12,12 @@ namespace {
 // Why a value read from data is refused, or "" when it is fine.
 using Check = std::string (*)(float value);
 
-std::string Positive(float v) { return v > 0.0f ? "" : fmt::format("must be above zero, got {}", v); }
-std::string NotNegative(float v) { return v >= 0.0f ? "" : fmt::format("must be zero or more, got {}", v); }
+std::string Positive(float v) {
+    return v > 0.0f ? "" : fmt::format("must be above zero, got {}", v);
+}
+std::string NotNegative(float v) {
+    return v >= 0.0f ? "" : fmt::format("must be zero or more, got {}", v);
+}
 std::string UnitRange(float v) {
     return v >= 0.0f && v <= 1.0f ? "" : fmt::format("must be between 0 and 1, got {}", v);
 }
@@ -41,9 +45,7 @@ void CheckField(ComponentRegistry& registry, const std::string& name, V C::*memb
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    registry.Add<Collider>("Collider")
-        .Field("isTrigger", &Collider::m_isTrigger)
-        .Field("center", &Collider::m_center);
+    registry.Add<Collider>("Collider").Field("isTrigger", &Collider::m_isTrigger).Field("center", &Collider::m_center);
     registry.Add<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &Collider::m_size);
     registry.Add<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &Collider::m_radius);
     registry.Add<CapsuleCollider>("CapsuleCollider")

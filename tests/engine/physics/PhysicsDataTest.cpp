@@ -137,25 +137,44 @@ struct BadValue {
     float expected;
 };
 
-float Mass(const GameObject& g) { return g.GetComponent<Rigidbody>()->mass(); }
-float Drag(const GameObject& g) { return g.GetComponent<Rigidbody>()->drag(); }
-float Bounciness(const GameObject& g) { return g.GetComponent<Rigidbody>()->bounciness(); }
-float Friction(const GameObject& g) { return g.GetComponent<Rigidbody>()->friction(); }
-float Direction(const GameObject& g) { return float(g.GetComponent<CapsuleCollider>()->direction()); }
-float Radius(const GameObject& g) { return g.GetComponent<SphereCollider>()->radius(); }
-float SizeY(const GameObject& g) { return g.GetComponent<BoxCollider>()->size().y; }
-float Trigger(const GameObject& g) { return g.GetComponent<BoxCollider>()->isTrigger() ? 1.0f : 0.0f; }
-float SphereOn(const GameObject& g) { return g.GetComponent<SphereCollider>()->enabled() ? 1.0f : 0.0f; }
+float Mass(const GameObject& g) {
+    return g.GetComponent<Rigidbody>()->mass();
+}
+float Drag(const GameObject& g) {
+    return g.GetComponent<Rigidbody>()->drag();
+}
+float Bounciness(const GameObject& g) {
+    return g.GetComponent<Rigidbody>()->bounciness();
+}
+float Friction(const GameObject& g) {
+    return g.GetComponent<Rigidbody>()->friction();
+}
+float Direction(const GameObject& g) {
+    return float(g.GetComponent<CapsuleCollider>()->direction());
+}
+float Radius(const GameObject& g) {
+    return g.GetComponent<SphereCollider>()->radius();
+}
+float SizeY(const GameObject& g) {
+    return g.GetComponent<BoxCollider>()->size().y;
+}
+float Trigger(const GameObject& g) {
+    return g.GetComponent<BoxCollider>()->isTrigger() ? 1.0f : 0.0f;
+}
+float SphereOn(const GameObject& g) {
+    return g.GetComponent<SphereCollider>()->enabled() ? 1.0f : 0.0f;
+}
 
 TEST_F(PhysicsDataTest, BadValuesGiveOneLineEachAndKeepTheDefault) {
     const BadValue cases[] = {
-        {R"({"type": "Rigidbody", "fields": {"mass": 0}})", "'Rigidbody.mass': mass must be above zero, got 0", Mass, 1},
+        {R"({"type": "Rigidbody", "fields": {"mass": 0}})", "'Rigidbody.mass': mass must be above zero, got 0", Mass,
+         1},
         {R"({"type": "Rigidbody", "fields": {"mass": -2.5}})", "'Rigidbody.mass': mass must be above zero, got -2.5",
          Mass, 1},
         {R"({"type": "Rigidbody", "fields": {"mass": "heavy"}})", "'Rigidbody.mass': expected a number, got a string",
          Mass, 1},
-        {R"({"type": "Rigidbody", "fields": {"drag": -1}})", "'Rigidbody.drag': drag must be zero or more, got -1", Drag,
-         0},
+        {R"({"type": "Rigidbody", "fields": {"drag": -1}})", "'Rigidbody.drag': drag must be zero or more, got -1",
+         Drag, 0},
         {R"({"type": "Rigidbody", "fields": {"bounciness": 1.5}})",
          "'Rigidbody.bounciness': bounciness must be between 0 and 1, got 1.5", Bounciness, 0.1f},
         {R"({"type": "Rigidbody", "fields": {"friction": -0.1}})",
@@ -167,8 +186,8 @@ TEST_F(PhysicsDataTest, BadValuesGiveOneLineEachAndKeepTheDefault) {
          "'CapsuleCollider.direction': expected an integer, got a string", Direction, 1},
         {R"({"type": "SphereCollider", "fields": {"radius": [1]}})",
          "'SphereCollider.radius': expected a number, got an array", Radius, 0.5f},
-        {R"({"type": "SphereCollider", "enabled": "yes"})", "'SphereCollider.enabled': expected a boolean, got a string",
-         SphereOn, 1},
+        {R"({"type": "SphereCollider", "enabled": "yes"})",
+         "'SphereCollider.enabled': expected a boolean, got a string", SphereOn, 1},
         {R"({"type": "BoxCollider", "fields": {"size": [1, 2]}})",
          "'BoxCollider.size': expected an array of 3 numbers, got an array", SizeY, 1},
         {R"({"type": "BoxCollider", "fields": {"isTrigger": 1}})",
