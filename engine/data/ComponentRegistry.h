@@ -385,6 +385,28 @@ public:
         return *this;
     }
 
+    // A field whose value must pass `check`, which returns "" for a good value or why it is
+    // refused: a refused value gets one error line "<name> <why>" and the member keeps what it
+    // held. For values a setter would validate, since scene data writes members directly.
+    template <typename C, typename V, typename Check>
+    ComponentBuilder& Field(std::string name, V C::*member, Check check) {
+        static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
+        static_assert(!FieldCodec<V>::kHasRefs, "checked fields hold plain values");
+        FieldInfo f;
+        f.name = name;
+        f.read = [member, check, name](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            V value = static_cast<T&>(c).*member;
+            FieldCodec<V>::Read(value, j, ctx);  // a value of the wrong kind is reported and left as it was
+            if (std::string why = check(value); !why.empty()) {
+                ctx.Error(name + " " + why);
+                return;
+            }
+            static_cast<T&>(c).*member = value;
+        };
+        Put(std::move(f));
+        return *this;
+    }
+
     // Takes over the fields of a registered base type B.
     template <typename B>
     ComponentBuilder& Base();

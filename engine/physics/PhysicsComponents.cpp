@@ -22,26 +22,6 @@ std::string UnitRange(float v) {
     return v >= 0.0f && v <= 1.0f ? "" : fmt::format("must be between 0 and 1, got {}", v);
 }
 
-// Gives a registered field a reader that checks the value before storing it: a refused value is
-// one error line naming the field, and the member keeps what it held. The registry builds field
-// readers only from member types, so the entry of a type registered just above is patched here.
-template <typename T, typename C, typename V, typename F>
-void CheckField(ComponentRegistry& registry, const std::string& name, V C::*member, F check) {
-    auto* info = const_cast<ComponentInfo*>(registry.Find<T>());
-    for (FieldInfo& f : info->fields) {
-        if (f.name != name) continue;
-        f.read = [member, check, name](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-            V value = static_cast<T&>(c).*member;
-            FieldCodec<V>::Read(value, j, ctx);  // on a bad kind: reported, value unchanged
-            if (std::string why = check(value); !why.empty()) {
-                ctx.Error(name + " " + why);
-                return;
-            }
-            static_cast<T&>(c).*member = value;
-        };
-    }
-}
-
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
@@ -52,23 +32,18 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .Base<Collider>()
         .Field("radius", &Collider::m_radius)
         .Field("height", &Collider::m_height)
-        .Field("direction", &Collider::m_direction);
-    CheckField<CapsuleCollider>(registry, "direction", &Collider::m_direction, [](int d) -> std::string {
-        return d >= 0 && d <= 2 ? "" : fmt::format("must be 0 (X), 1 (Y) or 2 (Z), got {}", d);
-    });
+        .Field("direction", &Collider::m_direction, [](int d) -> std::string {
+            return d >= 0 && d <= 2 ? "" : fmt::format("must be 0 (X), 1 (Y) or 2 (Z), got {}", d);
+        });
 
     registry.Add<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::m_mass)
+        .Field("mass", &Rigidbody::m_mass, Check(&Positive))
         .Field("velocity", &Rigidbody::m_velocity)
         .Field("useGravity", &Rigidbody::m_useGravity)
         .Field("isKinematic", &Rigidbody::m_isKinematic)
-        .Field("drag", &Rigidbody::m_drag)
-        .Field("bounciness", &Rigidbody::m_bounciness)
-        .Field("friction", &Rigidbody::m_friction);
-    CheckField<Rigidbody>(registry, "mass", &Rigidbody::m_mass, Check(&Positive));
-    CheckField<Rigidbody>(registry, "drag", &Rigidbody::m_drag, Check(&NotNegative));
-    CheckField<Rigidbody>(registry, "bounciness", &Rigidbody::m_bounciness, Check(&UnitRange));
-    CheckField<Rigidbody>(registry, "friction", &Rigidbody::m_friction, Check(&NotNegative));
+        .Field("drag", &Rigidbody::m_drag, Check(&NotNegative))
+        .Field("bounciness", &Rigidbody::m_bounciness, Check(&UnitRange))
+        .Field("friction", &Rigidbody::m_friction, Check(&NotNegative));
 }
 
 }  // namespace engine
