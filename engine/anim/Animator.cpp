@@ -407,25 +407,9 @@ void Animator::ApplyPose() {
 
 // --- system ---
 
-void AnimatorSystem::Add(Animator& a) {
-    if (a.m_slot != SIZE_MAX) return;
-    a.m_slot = m_animators.size();
-    m_animators.push_back(&a);
-}
-
 void AnimatorSystem::Remove(Animator& a) {
-    if (a.m_slot == SIZE_MAX || a.m_slot >= m_animators.size() || m_animators[a.m_slot] != &a) return;
-    m_animators[a.m_slot] = nullptr;
-    a.m_slot = SIZE_MAX;
-    ++m_holes;
-    if (!m_stepping) Compact();
-}
-
-void AnimatorSystem::Compact() {
-    if (m_holes == 0) return;
-    std::erase(m_animators, nullptr);
-    for (size_t i = 0; i < m_animators.size(); ++i) m_animators[i]->m_slot = i;
-    m_holes = 0;
+    m_animators.Remove(a);
+    if (!m_stepping) m_animators.Compact();
 }
 
 void AnimatorSystem::Step(World&) {
@@ -436,7 +420,7 @@ void AnimatorSystem::Step(World&) {
     for (size_t i = 0; i < count; ++i)
         if (Animator* a = m_animators[i]) a->AdvanceTicks(ticks);
     m_stepping = false;
-    Compact();
+    m_animators.Compact();
 }
 
 }  // namespace engine

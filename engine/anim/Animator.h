@@ -16,6 +16,7 @@
 #include "engine/anim/AnimatorControllerRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlotList.h"
 #include "engine/core/WorldSystem.h"
 
 #include <memory>
@@ -142,16 +143,14 @@ public:
     int Order() const override { return 0; }
     void Step(World& world) override;
 
-    size_t count() const { return m_animators.size() - m_holes; }
+    size_t count() const { return m_animators.count(); }
 
 private:
     friend class Animator;
-    void Add(Animator& a);
+    void Add(Animator& a) { m_animators.Add(a); }
     void Remove(Animator& a);
-    void Compact();
 
-    std::vector<Animator*> m_animators;
-    size_t m_holes = 0;
+    SlotList<Animator, &Animator::m_slot> m_animators;
     bool m_stepping = false;
 };
 

@@ -52,25 +52,9 @@ void DollyCart::PlaceOnPath() {
     }
 }
 
-void DollyCartSystem::Add(DollyCart& c) {
-    if (c.m_slot != SIZE_MAX) return;
-    c.m_slot = m_carts.size();
-    m_carts.push_back(&c);
-}
-
 void DollyCartSystem::Remove(DollyCart& c) {
-    if (c.m_slot == SIZE_MAX || c.m_slot >= m_carts.size() || m_carts[c.m_slot] != &c) return;
-    m_carts[c.m_slot] = nullptr;
-    c.m_slot = SIZE_MAX;
-    ++m_holes;
-    if (!m_stepping) Compact();
-}
-
-void DollyCartSystem::Compact() {
-    if (m_holes == 0) return;
-    std::erase(m_carts, nullptr);
-    for (size_t i = 0; i < m_carts.size(); ++i) m_carts[i]->m_slot = i;
-    m_holes = 0;
+    m_carts.Remove(c);
+    if (!m_stepping) m_carts.Compact();
 }
 
 void DollyCartSystem::Step(World&) {
@@ -80,7 +64,7 @@ void DollyCartSystem::Step(World&) {
     for (size_t i = 0; i < count; ++i)
         if (DollyCart* c = m_carts[i]) c->Advance(seconds);
     m_stepping = false;
-    Compact();
+    m_carts.Compact();
 }
 
 }  // namespace engine

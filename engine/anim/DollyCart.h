@@ -8,6 +8,7 @@
 #include "engine/anim/SmoothPath.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlotList.h"
 #include "engine/core/WorldSystem.h"
 
 #include <vector>
@@ -50,16 +51,14 @@ public:
     SystemPhase Phase() const override { return SystemPhase::Animate; }
     int Order() const override { return 10; }
     void Step(World& world) override;
-    size_t count() const { return m_carts.size() - m_holes; }
+    size_t count() const { return m_carts.count(); }
 
 private:
     friend class DollyCart;
-    void Add(DollyCart& c);
+    void Add(DollyCart& c) { m_carts.Add(c); }
     void Remove(DollyCart& c);
-    void Compact();
 
-    std::vector<DollyCart*> m_carts;
-    size_t m_holes = 0;
+    SlotList<DollyCart, &DollyCart::m_slot> m_carts;
     bool m_stepping = false;
 };
 
