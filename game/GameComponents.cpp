@@ -11,12 +11,12 @@ namespace Game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<SerializeGameDef>("SerializeGameDef")
-        .Field("_TargetFrameRate", &SerializeGameDef::_TargetFrameRate)
-        .Field("_FirstSceneName", &SerializeGameDef::_FirstSceneName)
-        .Field("_ScreenFadeTime", &SerializeGameDef::_ScreenFadeTime)
-        .Field("_DefaultBgmVolume", &SerializeGameDef::_DefaultBgmVolume)
-        .Field("_DefaultSeVolume", &SerializeGameDef::_DefaultSeVolume)
-        .Field("_PrivacyPolicyVersion", &SerializeGameDef::_PrivacyPolicyVersion);
+        .Field("_TargetFrameRate", &SerializeGameDef::m_targetFrameRate)
+        .Field("_FirstSceneName", &SerializeGameDef::m_firstSceneName)
+        .Field("_ScreenFadeTime", &SerializeGameDef::m_screenFadeTime)
+        .Field("_DefaultBgmVolume", &SerializeGameDef::m_defaultBgmVolume)
+        .Field("_DefaultSeVolume", &SerializeGameDef::m_defaultSeVolume)
+        .Field("_PrivacyPolicyVersion", &SerializeGameDef::m_privacyPolicyVersion);
     registry.Add<GameWorld>("GameWorld");
     registry.Add<PreloadSceneController>("PreloadSceneController");
     registry.Add<MainGameSceneController>("MainGameSceneController");

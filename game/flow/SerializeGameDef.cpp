@@ -12,32 +12,32 @@ const SerializeGameDef* SerializeGameDef::Loaded(const char* property) {
 
 int32_t SerializeGameDef::TargetFrameRate() {
     const SerializeGameDef* def = Loaded("TargetFrameRate");
-    return def ? def->_TargetFrameRate : 0;
+    return def ? def->m_targetFrameRate : 0;
 }
 
 std::string SerializeGameDef::FirstSceneName() {
     const SerializeGameDef* def = Loaded("FirstSceneName");
-    return def ? def->_FirstSceneName : std::string();
+    return def ? def->m_firstSceneName : std::string();
 }
 
 float SerializeGameDef::ScreenFadeTime() {
     const SerializeGameDef* def = Loaded("ScreenFadeTime");
-    return def ? def->_ScreenFadeTime : 0.0f;
+    return def ? def->m_screenFadeTime : 0.0f;
 }
 
 float SerializeGameDef::DefaultBgmVolume() {
     const SerializeGameDef* def = Loaded("DefaultBgmVolume");
-    return def ? def->_DefaultBgmVolume : 0.0f;
+    return def ? def->m_defaultBgmVolume : 0.0f;
 }
 
 float SerializeGameDef::DefaultSeVolume() {
     const SerializeGameDef* def = Loaded("DefaultSeVolume");
-    return def ? def->_DefaultSeVolume : 0.0f;
+    return def ? def->m_defaultSeVolume : 0.0f;
 }
 
 int32_t SerializeGameDef::PrivacyPolicyVersion() {
     const SerializeGameDef* def = Loaded("PrivacyPolicyVersion");
-    return def ? def->_PrivacyPolicyVersion : 0;
+    return def ? def->m_privacyPolicyVersion : 0;
 }
 
 }  // namespace Game

@@ -36,12 +36,14 @@ private:
     // Returns the loaded instance, or null after an error line naming the definition.
     static const SerializeGameDef* Loaded(const char* property);
 
-    int32_t _TargetFrameRate = 0;       // "FPS"
-    std::string _FirstSceneName;        // "初回起動シーン名"
-    float _ScreenFadeTime = 0.0f;       // "画面フェード時間" (seconds)
-    float _DefaultBgmVolume = 0.0f;     // "初期BGM音量"
-    float _DefaultSeVolume = 0.0f;      // "初期SE音量"
-    int32_t _PrivacyPolicyVersion = 0;  // "プラポリバージョン"
+    // Set from the scene-data fields "_TargetFrameRate", "_FirstSceneName", ... (registered in
+    // RegisterGameComponents); the comments give the description shown to the scene author.
+    int32_t m_targetFrameRate = 0;       // "FPS"
+    std::string m_firstSceneName;        // "初回起動シーン名"
+    float m_screenFadeTime = 0.0f;       // "画面フェード時間" (seconds)
+    float m_defaultBgmVolume = 0.0f;     // "初期BGM音量"
+    float m_defaultSeVolume = 0.0f;      // "初期SE音量"
+    int32_t m_privacyPolicyVersion = 0;  // "プラポリバージョン"
 };
 
 }  // namespace Game
