@@ -78,7 +78,7 @@ private:
     bool m_started = false;
     // Cached: started, enabled and active in hierarchy; the update loop reads only this.
     bool m_canUpdate = false;
-    bool m_inStartQueue = false;
+    uint32_t m_startSlot = UINT32_MAX;  // index in the world's start queue while queued
     uint32_t m_routineCount = 0;
     uint32_t m_updateSlot = UINT32_MAX;  // slots in the world's Update / LateUpdate lists
     uint32_t m_lateSlot = UINT32_MAX;

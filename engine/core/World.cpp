@@ -299,9 +299,9 @@ void World::OnBehaviourRemoved(Behaviour& b) {
     b.m_registered = false;
     m_updateList.Remove(b.m_updateSlot);
     m_lateList.Remove(b.m_lateSlot);
-    if (b.m_inStartQueue) {
-        std::replace(m_startQueue.begin(), m_startQueue.end(), &b, static_cast<Behaviour*>(nullptr));
-        b.m_inStartQueue = false;
+    if (b.m_startSlot != UINT32_MAX) {
+        m_startQueue[b.m_startSlot] = nullptr;
+        b.m_startSlot = UINT32_MAX;
     }
     --m_behaviourCount;
     b.m_canUpdate = false;
@@ -309,25 +309,28 @@ void World::OnBehaviourRemoved(Behaviour& b) {
 }
 
 void World::QueueStart(Behaviour& b) {
-    if (b.m_inStartQueue || b.m_started) return;
-    b.m_inStartQueue = true;
+    if (b.m_startSlot != UINT32_MAX || b.m_started) return;
+    b.m_startSlot = uint32_t(m_startQueue.size());
     m_startQueue.push_back(&b);
 }
 
 void World::RunStart() {
     if (m_startQueue.empty()) return;
-    // Swap out: Start may queue more behaviours, which start next frame.
-    std::vector<Behaviour*> queue;
-    queue.swap(m_startQueue);
-    for (size_t i = 0; i < queue.size(); ++i) {
-        Behaviour* b = queue[i];
+    // Behaviours queued by a Start are appended and start next frame.
+    const size_t count = m_startQueue.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_startQueue[i];
         if (!b) continue;
-        b->m_inStartQueue = false;
+        m_startQueue[i] = nullptr;
+        b->m_startSlot = UINT32_MAX;
         if (b->m_started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
         b->m_started = true;
         b->Start();
         b->RefreshCanUpdate();
     }
+    m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + std::ptrdiff_t(count));
+    for (size_t i = 0; i < m_startQueue.size(); ++i)
+        if (Behaviour* b = m_startQueue[i]) b->m_startSlot = uint32_t(i);
 }
 
 void World::RunUpdate() {
