@@ -27,14 +27,14 @@ Routine WaitSeconds(uint64_t* wokeAt, double seconds) {
 }
 
 Routine WaitUntil(bool* flag, uint64_t* wokeAt) {
-    auto ready = [flag] { return *flag; };
-    co_await Until(ready);
+    Until ready([flag] { return *flag; });
+    co_await ready;
     *wokeAt = Time::frameCount();
 }
 
 Routine WaitWhile(bool* flag, uint64_t* wokeAt) {
-    auto busy = [flag] { return *flag; };
-    co_await While(busy);
+    While busy([flag] { return *flag; });
+    co_await busy;
     *wokeAt = Time::frameCount();
 }
 
