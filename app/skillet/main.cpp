@@ -2,6 +2,7 @@
 // frame time of 1/60 s as fast as it can, so a run is deterministic and quick.
 
 #include "engine/core/Application.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@ int RunHeadless(const Options& options) {
     engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
                       options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        // Worker results (save data) land between frames, so a headless run is the same every time.
+        if (!engine::BackgroundWork::WaitIdle(std::chrono::seconds(10)))
+            engine::Log::Warn("Background work still running after 10 s; the frame goes on");
         world.Tick(kFixedFrame);
         if (engine::Application::IsQuitRequested()) break;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/DataFolders.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "framework/StringEncoder.h"
 #include "game/data/DataFile.h"
@@ -114,12 +115,15 @@ void GDDBuilder::Save() {
 
 void GDDBuilder::StartWorker(void (GDDBuilder::*body)()) {
     WaitForWorker();  // the previous worker has cleared the flag and is returning
+    engine::BackgroundWork::Begin();
     try {
         m_worker = std::thread([this, body] {
             RunWorkerStartHook();
             (this->*body)();
+            engine::BackgroundWork::End();
         });
     } catch (const std::system_error& e) {
+        engine::BackgroundWork::End();
         engine::Log::Error("[GDDBuilder] {0}: no worker thread: {1}", engine::PrintablePath(m_fullPath), e.what());
         Finish();
     }
