@@ -4,6 +4,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
+
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -61,7 +64,10 @@ void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const Au
 void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Add<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::m_clip)
-        .Field("volume", &AudioSource::m_volume)
+        .Field("volume", &AudioSource::m_volume,
+               [](float v) -> std::string {
+                   return v >= 0.0f && v <= 1.0f ? "" : fmt::format("must be between 0 and 1, got {}", v);
+               })
         .Field("loop", &AudioSource::m_loop)
         .Field("playOnAwake", &AudioSource::m_playOnAwake);
 }

@@ -94,4 +94,16 @@ TEST_F(AudioDataTest, BadValuesGetOneLineEach) {
     EXPECT_FALSE(sources[1]->loop());
 }
 
+TEST_F(AudioDataTest, VolumeOutsideZeroToOneIsRefused) {
+    const char* text = R"({"name": "Bad", "components": [
+        {"type": "AudioSource", "fields": {"volume": 1.5}},
+        {"type": "AudioSource", "fields": {"volume": -0.25}}]})";
+    std::unique_ptr<GameObject> tmpl = SceneReader(registry).ReadTemplate(text, "Prefabs/Bad.prefab");
+    ASSERT_NE(tmpl, nullptr);
+    const std::string at = "[SceneData] Prefabs/Bad.prefab: object '/Bad', field ";
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{at + "'AudioSource.volume': volume must be between 0 and 1, got 1.5",
+                                                     at + "'AudioSource.volume': volume must be between 0 and 1, got -0.25"}));
+    for (const AudioSource* s : tmpl->GetComponents<AudioSource>()) EXPECT_EQ(s->volume(), AudioSource{}.volume());
+}
+
 }  // namespace

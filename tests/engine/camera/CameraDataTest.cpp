@@ -93,4 +93,22 @@ TEST_F(CameraDataTest, BadValuesGetOneLineEach) {
     EXPECT_EQ(tmpl->GetComponent<VirtualCamera>()->follow.Get(), nullptr);
 }
 
+TEST_F(CameraDataTest, ProjectionValuesOutOfRangeAreRefused) {
+    const char* text = R"({"name": "Bad", "components": [
+        {"type": "Camera", "fields": {"fieldOfView": 180, "nearClipPlane": 0, "farClipPlane": -5}},
+        {"type": "VirtualCamera", "fields": {"fieldOfView": 0}}]})";
+    std::unique_ptr<GameObject> tmpl = SceneReader(registry).ReadTemplate(text, "Prefabs/Bad.prefab");
+    ASSERT_NE(tmpl, nullptr);
+    const std::string at = "[SceneData] Prefabs/Bad.prefab: object '/Bad', field ";
+    EXPECT_THAT(log.Lines(),
+                ElementsAre(at + "'Camera.farClipPlane': farClipPlane must be above zero, got -5",
+                            at + "'Camera.fieldOfView': fieldOfView must be between 0 and 180 degrees, got 180",
+                            at + "'Camera.nearClipPlane': nearClipPlane must be above zero, got 0",
+                            at + "'VirtualCamera.fieldOfView': fieldOfView must be between 0 and 180 degrees, got 0"));
+    const auto* cam = tmpl->GetComponent<Camera>();
+    EXPECT_EQ(cam->fieldOfView, Camera{}.fieldOfView);
+    EXPECT_EQ(cam->nearClipPlane, Camera{}.nearClipPlane);
+    EXPECT_EQ(cam->farClipPlane, Camera{}.farClipPlane);
+}
+
 }  // namespace
