@@ -1,49 +1,25 @@
 #include "engine/audio/AudioComponents.h"
 
-#include "engine/assets/AssetLoader.h"
+#include "engine/assets/ReferencedAssets.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
 
 #include <fmt/format.h>
 
 #include <string>
-#include <unordered_map>
 
 namespace engine {
-namespace {
-
-// Clips that scene data named, kept with the world.
-class ReferencedClips final : public WorldSystem {
-public:
-    SystemPhase Phase() const override { return SystemPhase::Render; }
-    int Order() const override { return 1003; }
-    void Step(World&) override {}
-
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
-};
-
-}  // namespace
 
 std::shared_ptr<const AudioClip> ReferencedAudioClip(const std::string& address, std::string& error) {
-    World* world = World::Current();
-    if (!world) {
-        error = "no world to load it in";
-        return nullptr;
-    }
-    auto& cache = world->GetSystem<ReferencedClips>().clips;
-    if (auto it = cache.find(address); it != cache.end()) return it->second;
-    std::vector<uint8_t> bytes;
-    if (!world->GetSystem<AssetLoader>().ReadNow(address, bytes, error)) return nullptr;
-    std::string message;
-    std::shared_ptr<const AudioClip> clip = AudioClip::FromBytes(std::move(bytes), address, &message);
-    if (!clip) {
-        // The caller names the address: keep only the reason.
-        const std::string prefix = address + ": ";
-        error = message.starts_with(prefix) ? message.substr(prefix.size()) : message;
-        return nullptr;
-    }
-    cache.emplace(address, clip);
-    return clip;
+    return ReferencedAsset<const AudioClip>(address, error, [&address](std::vector<uint8_t>& bytes, std::string& why) {
+        std::string message;
+        std::shared_ptr<const AudioClip> clip = AudioClip::FromBytes(std::move(bytes), address, &message);
+        if (!clip) {
+            // The caller names the address: keep only the reason.
+            const std::string prefix = address + ": ";
+            why = message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+        }
+        return clip;
+    });
 }
 
 void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const AudioClip>& out, const nlohmann::json& j,
