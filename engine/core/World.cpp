@@ -102,7 +102,7 @@ void World::RegisterSceneBuilder(std::string name, SceneBuilder builder) { m_bui
 bool World::HasSceneSource(const std::string& name) const { return m_builders.count(name) != 0 || bool(m_sceneLoader); }
 
 Scene World::LoadScene(const std::string& name) {
-    if (m_builders.count(name) == 0 && !m_sceneLoader) {
+    if (!HasSceneSource(name)) {
         Log::Error("Scene '{0}' couldn't be loaded: no scene of that name is registered", name);
         return Scene();
     }
@@ -369,8 +369,6 @@ bool World::HasDelayedCall(const Behaviour& target, std::string_view method, boo
 void World::RunDelayedCalls() {
     if (m_delayedCalls.empty()) return;
     const int64_t now = Time::ticks();
-    const uint64_t frame = Time::frameCount();
-    (void)frame;
     // Take the due calls out first: a call may add or cancel others.
     std::vector<DelayedCall> due;
     for (auto it = m_delayedCalls.begin(); it != m_delayedCalls.end();) {
