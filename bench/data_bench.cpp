@@ -120,8 +120,12 @@ void Instantiate(benchmark::State& state, const char* holderType) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-void BM_InstantiateDescribed(benchmark::State& state) { Instantiate(state, "Holder"); }
-void BM_InstantiateHandWritten(benchmark::State& state) { Instantiate(state, "HandHolder"); }
+void BM_InstantiateDescribed(benchmark::State& state) {
+    Instantiate(state, "Holder");
+}
+void BM_InstantiateHandWritten(benchmark::State& state) {
+    Instantiate(state, "HandHolder");
+}
 BENCHMARK(BM_InstantiateDescribed)->Arg(50);
 BENCHMARK(BM_InstantiateHandWritten)->Arg(50);
 

@@ -62,7 +62,9 @@ void BM_ParticleSystemAdvance(benchmark::State& state) {
     SetPerParticle(state, kParticles);
 }
 // The fastest repetition is the least disturbed by other work on a shared machine.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 BENCHMARK(BM_ParticleSystemAdvance)->ComputeStatistics("min", Fastest);
 

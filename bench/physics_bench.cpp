@@ -40,7 +40,7 @@ struct Box {
 
 struct BenchScene {
     std::vector<Box> boxes;
-    float length = 0.0f;      // movers wrap around along z
+    float length = 0.0f;  // movers wrap around along z
     bool allMove = false;
     size_t moverCount = 0;
     glm::vec3 worldMin, worldMax;
@@ -161,8 +161,8 @@ void RunBullet(benchmark::State& state, const BenchScene& scene, bool rayAcceler
         const glm::vec3 h = b.size * 0.5f;
         // Still zones as static proxies that do not test each other, as a Bullet world would.
         const int group = b.moves ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-        const int mask = b.moves ? btBroadphaseProxy::AllFilter
-                                 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        const int mask =
+            b.moves ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         btBroadphaseProxy* p = broadphase.createProxy(v(b.pos - h), v(b.pos + h), BOX_SHAPE_PROXYTYPE,
                                                       reinterpret_cast<void*>(i), group, mask, &dispatcher);
         if (b.moves) {
@@ -240,8 +240,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nMicroseconds per step (median of 5); ratio = ours / Bullet's btAxisSweep3, as constructed by\n"
-                "default and without its ray-test tree (pairs only)\n");
+    std::printf(
+        "\nMicroseconds per step (median of 5); ratio = ours / Bullet's btAxisSweep3, as constructed by\n"
+        "default and without its ray-test tree (pairs only)\n");
     std::printf("%-32s %10s %12s %8s %12s %8s\n", "scene", "ours", "bullet", "ratio", "pairs only", "ratio");
     for (const Case& c : Cases()) {
         auto get = [&](const std::string& suffix) {

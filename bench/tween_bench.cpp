@@ -41,8 +41,8 @@ void BM_TweenFrame(benchmark::State& state) {
     for (auto _ : state) world.Tick(1.0 / 60.0);
     const uint64_t allocations = g_allocations.load() - before;
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
-    state.counters["ns/tween"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["ns/tween"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_TweenFrame)->Arg(100)->Arg(1000)->Arg(10000);

@@ -9,6 +9,8 @@ glm::vec2 InputUtility::GetTouchPos(int buttonNumber) {
     return engine::Input::GetTouch(buttonNumber).position;
 }
 
-bool InputUtility::IsAnyTouchOn() { return engine::Input::touchCount() > 0; }
+bool InputUtility::IsAnyTouchOn() {
+    return engine::Input::touchCount() > 0;
+}
 
 }  // namespace TavikLib

@@ -48,12 +48,16 @@ void SceneController::BeginChangeEffectorOut() {
     if (m_changeEffectorOut) m_changeEffectorOut->Begin();
 }
 
-bool SceneController::IsEndChangeEffectorIn() const { return !m_changeEffectorIn || m_changeEffectorIn->IsComplate(); }
+bool SceneController::IsEndChangeEffectorIn() const {
+    return !m_changeEffectorIn || m_changeEffectorIn->IsComplate();
+}
 
 bool SceneController::IsEndChangeEffectorOut() const {
     return !m_changeEffectorOut || m_changeEffectorOut->IsComplate();
 }
 
-std::string SceneController::GetSceneName() const { return gameObject().scene().Name(); }
+std::string SceneController::GetSceneName() const {
+    return gameObject().scene().Name();
+}
 
 }  // namespace TavikLib

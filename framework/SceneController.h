@@ -41,8 +41,12 @@ public:
     // Effectors: none by default. Set* replaces the effector with a new one for `func`.
     const std::shared_ptr<SceneChangeEffector>& ChangeEffectorIn() const { return m_changeEffectorIn; }
     const std::shared_ptr<SceneChangeEffector>& ChangeEffectorOut() const { return m_changeEffectorOut; }
-    void SetChangeEffectorIn(std::shared_ptr<SceneChangeEffector> effector) { m_changeEffectorIn = std::move(effector); }
-    void SetChangeEffectorOut(std::shared_ptr<SceneChangeEffector> effector) { m_changeEffectorOut = std::move(effector); }
+    void SetChangeEffectorIn(std::shared_ptr<SceneChangeEffector> effector) {
+        m_changeEffectorIn = std::move(effector);
+    }
+    void SetChangeEffectorOut(std::shared_ptr<SceneChangeEffector> effector) {
+        m_changeEffectorOut = std::move(effector);
+    }
     void SetChangeEffectorIn(engine::Routine func);
     void SetChangeEffectorOut(engine::Routine func);
     void BeginChangeEffectorIn();

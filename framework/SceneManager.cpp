@@ -52,13 +52,21 @@ const SceneConfig* SceneManager::SearchSceneConfig(const std::string& sceneKeyNa
     return nullptr;
 }
 
-engine::Scene SceneManager::GetSceneByName(const std::string& sceneName) { return engine::Scenes::GetByName(sceneName); }
+engine::Scene SceneManager::GetSceneByName(const std::string& sceneName) {
+    return engine::Scenes::GetByName(sceneName);
+}
 
-void SceneManager::AddScene(const std::string& sceneName) { engine::Scenes::LoadAdditive(sceneName); }
+void SceneManager::AddScene(const std::string& sceneName) {
+    engine::Scenes::LoadAdditive(sceneName);
+}
 
-void SceneManager::UnloadScene(const std::string& sceneName) { engine::Scenes::Unload(sceneName); }
+void SceneManager::UnloadScene(const std::string& sceneName) {
+    engine::Scenes::Unload(sceneName);
+}
 
-bool SceneManager::IsExistScene(const std::string& sceneName) { return GetSceneByName(sceneName).IsValid(); }
+bool SceneManager::IsExistScene(const std::string& sceneName) {
+    return GetSceneByName(sceneName).IsValid();
+}
 
 // --- instance operations ---
 
@@ -71,7 +79,8 @@ bool SceneManager::DoInitialize(std::vector<SceneConfig> configs) {
 
 bool SceneManager::DoChangeScene(const std::string& sceneKeyName) {
     if (isDoingSceneChange) {
-        engine::Log::Warn("[SceneManager] シーン切り替え中にシーン切り替えが呼ばれました sceneKeyName:{0} ", sceneKeyName);
+        engine::Log::Warn("[SceneManager] シーン切り替え中にシーン切り替えが呼ばれました sceneKeyName:{0} ",
+                          sceneKeyName);
         return false;
     }
     const SceneConfig* found = SearchSceneConfig(sceneKeyName);
@@ -201,8 +210,8 @@ engine::Routine SceneManager::ChangeSceneCoroutine(SceneConfig config, std::vect
     if (activeSceneConfig) {
         // 2. Out-effects, then the layers that go.
         Log::Info("[SceneManager] PrevシーンのOUT演出開始");
-        const std::vector<engine::Ref<SceneController>> outgoing = GetActiveSceneControllers().value_or(
-            std::vector<engine::Ref<SceneController>>{});
+        const std::vector<engine::Ref<SceneController>> outgoing =
+            GetActiveSceneControllers().value_or(std::vector<engine::Ref<SceneController>>{});
         for (const auto& controller : outgoing)
             if (controller) controller->BeginChangeEffectorOut();
         for (const auto& controller : outgoing) {
@@ -285,8 +294,8 @@ engine::Routine SceneManager::ChangeSceneCoroutine(SceneConfig config, std::vect
 
     // 12-14. In-effects.
     Log::Info("[SceneManager] NextシーンのIN演出開始");
-    const std::vector<engine::Ref<SceneController>> incoming = GetActiveSceneControllers().value_or(
-        std::vector<engine::Ref<SceneController>>{});
+    const std::vector<engine::Ref<SceneController>> incoming =
+        GetActiveSceneControllers().value_or(std::vector<engine::Ref<SceneController>>{});
     for (const auto& controller : incoming)
         if (controller) controller->BeginChangeEffectorIn();
     for (const auto& controller : incoming) {

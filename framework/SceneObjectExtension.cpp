@@ -13,8 +13,7 @@ std::vector<engine::Transform*> SceneObjectExtension::GetChildren(const engine::
     return out;
 }
 
-std::vector<engine::Transform*> TransformExtension::GetChildren(const engine::Transform& self,
-                                                                bool isIncludeInactive) {
+std::vector<engine::Transform*> TransformExtension::GetChildren(const engine::Transform& self, bool isIncludeInactive) {
     return SceneObjectExtension::GetChildren(self.gameObject(), isIncludeInactive);
 }
 

@@ -175,12 +175,20 @@ bool SoundManager::IsLoading() const {
     return false;
 }
 
-bool SoundManager::IsExistBGM(const std::string& fileName) const { return FindBGM(fileName) != nullptr; }
+bool SoundManager::IsExistBGM(const std::string& fileName) const {
+    return FindBGM(fileName) != nullptr;
+}
 
-bool SoundManager::IsExistSE(const std::string& fileName) const { return FindSE(fileName) != nullptr; }
+bool SoundManager::IsExistSE(const std::string& fileName) const {
+    return FindSE(fileName) != nullptr;
+}
 
-SoundBGM* SoundManager::FindBGM(const std::string& fileName) const { return FindByName(soundBgmList, fileName); }
+SoundBGM* SoundManager::FindBGM(const std::string& fileName) const {
+    return FindByName(soundBgmList, fileName);
+}
 
-SoundSE* SoundManager::FindSE(const std::string& fileName) const { return FindByName(soundSeList, fileName); }
+SoundSE* SoundManager::FindSE(const std::string& fileName) const {
+    return FindByName(soundSeList, fileName);
+}
 
 }  // namespace TavikLib

@@ -109,7 +109,9 @@ void SoundBGM::Delete() {
     DeleteBase();
 }
 
-float SoundBGM::FadeDeltaTime() const { return float(engine::Time::ToSeconds(fadeDeltaTicks)); }
+float SoundBGM::FadeDeltaTime() const {
+    return float(engine::Time::ToSeconds(fadeDeltaTicks));
+}
 
 float SoundBGM::AdvanceFade(float length) {
     const int64_t lengthTicks = std::max<int64_t>(1, engine::Time::ToTicks(double(length)));

@@ -75,7 +75,7 @@ private:
 
     const Texts* m_texts;
     engine::AssetHandle<engine::AudioClip> m_loadHandle;  // keeps the clip held by the loader
-    uint64_t m_loadGeneration = 0;                         // grows with each load and Delete
+    uint64_t m_loadGeneration = 0;                        // grows with each load and Delete
 };
 
 class SoundBGM final : public BaseSoundResource {

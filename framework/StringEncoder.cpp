@@ -15,18 +15,27 @@ constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 
 const char* DisplayName(StringEncode encode) {
     switch (encode) {
-        case StringEncode::ASCII: return "ASCII";
-        case StringEncode::UTF8: return "UTF-8";
-        case StringEncode::Unicode: return "UTF-16LE";
-        case StringEncode::SJis: return "Shift_JIS";
-        case StringEncode::EUC: return "EUC-JP";
+        case StringEncode::ASCII:
+            return "ASCII";
+        case StringEncode::UTF8:
+            return "UTF-8";
+        case StringEncode::Unicode:
+            return "UTF-16LE";
+        case StringEncode::SJis:
+            return "Shift_JIS";
+        case StringEncode::EUC:
+            return "EUC-JP";
     }
     return "?";
 }
 
-const char* IconvName(StringEncode encode) { return encode == StringEncode::SJis ? "CP932" : "EUC-JP"; }
+const char* IconvName(StringEncode encode) {
+    return encode == StringEncode::SJis ? "CP932" : "EUC-JP";
+}
 
-std::string CodePointText(char32_t cp) { return fmt::format("U+{:04X}", uint32_t(cp)); }
+std::string CodePointText(char32_t cp) {
+    return fmt::format("U+{:04X}", uint32_t(cp));
+}
 
 void LogNotRepresentable(StringEncode encode, char32_t cp, size_t offset) {
     engine::Log::Error("[StringEncoder] Text cannot be encoded as {0}: {1} at byte {2}", DisplayName(encode),
@@ -294,11 +303,15 @@ std::optional<std::vector<uint8_t>> StringEncoder::ToByteBuffer(std::string_view
     if (!IsKnown(encode)) return std::nullopt;
     if (!ValidateUtf8Text(str)) return std::nullopt;
     switch (encode) {
-        case StringEncode::ASCII: return EncodeAscii(str);
-        case StringEncode::UTF8: return std::vector<uint8_t>(str.begin(), str.end());
-        case StringEncode::Unicode: return EncodeUtf16(str);
+        case StringEncode::ASCII:
+            return EncodeAscii(str);
+        case StringEncode::UTF8:
+            return std::vector<uint8_t>(str.begin(), str.end());
+        case StringEncode::Unicode:
+            return EncodeUtf16(str);
         case StringEncode::SJis:
-        case StringEncode::EUC: return EncodeIconv(str, encode);
+        case StringEncode::EUC:
+            return EncodeIconv(str, encode);
     }
     return std::nullopt;
 }
@@ -306,11 +319,15 @@ std::optional<std::vector<uint8_t>> StringEncoder::ToByteBuffer(std::string_view
 std::optional<std::string> StringEncoder::ToString(std::span<const uint8_t> buffer, StringEncode encode) {
     if (!IsKnown(encode)) return std::nullopt;
     switch (encode) {
-        case StringEncode::ASCII: return DecodeAscii(buffer);
-        case StringEncode::UTF8: return DecodeUtf8(buffer);
-        case StringEncode::Unicode: return DecodeUtf16(buffer);
+        case StringEncode::ASCII:
+            return DecodeAscii(buffer);
+        case StringEncode::UTF8:
+            return DecodeUtf8(buffer);
+        case StringEncode::Unicode:
+            return DecodeUtf16(buffer);
         case StringEncode::SJis:
-        case StringEncode::EUC: return DecodeIconv(buffer, encode);
+        case StringEncode::EUC:
+            return DecodeIconv(buffer, encode);
     }
     return std::nullopt;
 }

@@ -15,13 +15,13 @@
 namespace TavikLib::SystemUtility {
 
 template <typename F, typename... Args>
-    requires std::invocable<const F&, Args...> && std::constructible_from<bool, const F&>
+requires std::invocable<const F&, Args...> && std::constructible_from<bool, const F&>
 void SafeCall(const F& callback, Args&&... args) {
     if (static_cast<bool>(callback)) std::invoke(callback, std::forward<Args>(args)...);
 }
 
 template <typename F, typename... Args>
-    requires std::is_class_v<F> && std::invocable<const F&, Args...> && std::constructible_from<bool, const F&>
+requires std::is_class_v<F> && std::invocable<const F&, Args...> && std::constructible_from<bool, const F&>
 void SafeCall(const F* callback, Args&&... args) {
     if (callback && static_cast<bool>(*callback)) std::invoke(*callback, std::forward<Args>(args)...);
 }

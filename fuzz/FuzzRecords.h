@@ -38,14 +38,14 @@ struct FuzzRecord {
 
     static constexpr auto JsonFields() {
         using engine::JsonField;
-        return engine::JsonFieldList(
-            JsonField("i32", &FuzzRecord::i32), JsonField("u8", &FuzzRecord::u8), JsonField("i64", &FuzzRecord::i64),
-            JsonField("u64", &FuzzRecord::u64), JsonField("flag", &FuzzRecord::flag),
-            JsonField("f32", &FuzzRecord::f32), JsonField("f64", &FuzzRecord::f64),
-            JsonField("text", &FuzzRecord::text), JsonField("level", &FuzzRecord::level),
-            JsonField("ints", &FuzzRecord::ints), JsonField("texts", &FuzzRecord::texts),
-            JsonField("row", &FuzzRecord::row), JsonField("_SerializeList", &FuzzRecord::_SerializeList),
-            JsonField("nested", &FuzzRecord::nested));
+        return engine::JsonFieldList(JsonField("i32", &FuzzRecord::i32), JsonField("u8", &FuzzRecord::u8),
+                                     JsonField("i64", &FuzzRecord::i64), JsonField("u64", &FuzzRecord::u64),
+                                     JsonField("flag", &FuzzRecord::flag), JsonField("f32", &FuzzRecord::f32),
+                                     JsonField("f64", &FuzzRecord::f64), JsonField("text", &FuzzRecord::text),
+                                     JsonField("level", &FuzzRecord::level), JsonField("ints", &FuzzRecord::ints),
+                                     JsonField("texts", &FuzzRecord::texts), JsonField("row", &FuzzRecord::row),
+                                     JsonField("_SerializeList", &FuzzRecord::_SerializeList),
+                                     JsonField("nested", &FuzzRecord::nested));
     }
 };
 

@@ -12,7 +12,9 @@
 
 namespace fuzz {
 
-inline void QuietLog() { engine::Log::SetConsoleEnabled(false); }
+inline void QuietLog() {
+    engine::Log::SetConsoleEnabled(false);
+}
 
 template <typename T>
 int FuzzJsonRecord(const uint8_t* data, size_t size) {

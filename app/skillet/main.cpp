@@ -56,7 +56,8 @@ int RunHeadless(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App app{"Skillet Run: steer the pan, collect the cups, feed the goal.", "skillet"};
-    app.add_flag("--headless", options.headless, "Run without a window, with a fixed 1/60 s frame time, as fast as possible");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window, with a fixed 1/60 s frame time, as fast as possible");
     app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");

@@ -20,22 +20,31 @@ constexpr double kTicks = double(Time::kTicksPerSecond);
 
 const char* TypeName(ParameterType t) {
     switch (t) {
-        case ParameterType::Int: return "int";
-        case ParameterType::Bool: return "bool";
-        case ParameterType::Float: return "float";
-        case ParameterType::Trigger: return "trigger";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
-double ToTicks(float seconds) { return double(Time::ToTicks(double(seconds))); }
+double ToTicks(float seconds) {
+    return double(Time::ToTicks(double(seconds)));
+}
 
 }  // namespace
 
 // --- lifetime ---
 
 Animator::Animator(const Animator& other)
-    : Behaviour(other), speed(other.speed), m_controller(other.m_controller), m_controllerAsset(other.m_controllerAsset) {
+    : Behaviour(other),
+      speed(other.speed),
+      m_controller(other.m_controller),
+      m_controllerAsset(other.m_controllerAsset) {
     ResetParameters();
 }
 
@@ -49,7 +58,9 @@ void Animator::Awake() {
     if (!m_controller && m_controllerAsset.controller) SetController(m_controllerAsset.controller);
 }
 
-void Animator::OnEnable() { World::Current()->GetSystem<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() {
+    World::Current()->GetSystem<AnimatorSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (World* w = World::Current())
@@ -202,12 +213,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const float number = type == ParameterType::Int ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::Greater: ok = number > c.threshold; break;
-            case ConditionMode::Less: ok = number < c.threshold; break;
-            case ConditionMode::Equals: ok = number == c.threshold; break;
-            case ConditionMode::NotEqual: ok = number != c.threshold; break;
-            case ConditionMode::True: ok = v.b; break;
-            case ConditionMode::False: ok = !v.b; break;
+            case ConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = number == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = number != c.threshold;
+                break;
+            case ConditionMode::True:
+                ok = v.b;
+                break;
+            case ConditionMode::False:
+                ok = !v.b;
+                break;
         }
         if (!ok) return false;
     }
@@ -266,7 +289,9 @@ void Animator::TakeTransition(const AnimatorTransition& t) {
 
 // --- playback ---
 
-void Animator::Advance(double seconds) { AdvanceTicks(std::max(0.0, seconds) * kTicks); }
+void Animator::Advance(double seconds) {
+    AdvanceTicks(std::max(0.0, seconds) * kTicks);
+}
 
 void Animator::AdvanceTicks(double ticks) {
     if (!EnsureState()) return;
@@ -372,7 +397,8 @@ const std::vector<Ref<Transform>>& Animator::BindingsFor(int clipIndex) {
     for (const AnimationCurve& curve : clip.curves()) {
         Transform* t = curve.path.empty() ? &transform() : nullptr;
         if (!t) {
-            if (GameObject* target = gameObject().Find(curve.path)) t = &target->transform();
+            if (GameObject* target = gameObject().Find(curve.path))
+                t = &target->transform();
             else
                 Log::Warn("Animator on '{0}': clip '{1}' animates '{2}', which is not below it", gameObject().name(),
                           clip.name(), curve.path);
@@ -398,9 +424,15 @@ void Animator::ApplyPose() {
         if (!target) continue;
         const glm::vec3 v = curves[i].Evaluate(seconds);
         switch (curves[i].property) {
-            case CurveProperty::Position: target->SetLocalPosition(v); break;
-            case CurveProperty::Rotation: target->SetLocalEulerAngles(v); break;
-            case CurveProperty::Scale: target->SetLocalScale(v); break;
+            case CurveProperty::Position:
+                target->SetLocalPosition(v);
+                break;
+            case CurveProperty::Rotation:
+                target->SetLocalEulerAngles(v);
+                break;
+            case CurveProperty::Scale:
+                target->SetLocalScale(v);
+                break;
         }
     }
 }

@@ -31,10 +31,10 @@ class ComponentRegistry;
 class Transform;
 
 struct AnimatorStateInfo {
-    std::string_view name;       // empty when there is no state
-    int index = -1;              // state index in the controller
-    float normalizedTime = 0.0f; // state time / clip length; counts loops (1.5 = half into the second)
-    float length = 0.0f;         // seconds of the state's clip
+    std::string_view name;        // empty when there is no state
+    int index = -1;               // state index in the controller
+    float normalizedTime = 0.0f;  // state time / clip length; counts loops (1.5 = half into the second)
+    float length = 0.0f;          // seconds of the state's clip
     bool loop = false;
 };
 
@@ -121,8 +121,8 @@ private:
     AnimatorControllerRef m_controllerAsset;  // from scene data
     std::vector<ParamValue> m_params;
     int m_state = -1;
-    double m_stateTicks = 0.0;  // state time in ticks (Time::kTicksPerSecond), counts loops
-    bool m_entryPending = false;  // next advance includes the state's start time
+    double m_stateTicks = 0.0;      // state time in ticks (Time::kTicksPerSecond), counts loops
+    bool m_entryPending = false;    // next advance includes the state's start time
     uint32_t m_playGeneration = 0;  // grows on every state entry
 
     // Per clip index: the transform each curve drives (empty Ref when the path is missing).

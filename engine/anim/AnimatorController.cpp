@@ -71,13 +71,20 @@ AnimatorCondition ReadCondition(const AnimatorController& c, const nlohmann::jso
     if (!modeJson && type != ParameterType::Trigger) Fail(modeAt, "missing");
     const std::string mode = modeJson ? String(*modeJson, modeAt) : "true";
     const bool numeric = type == ParameterType::Int || type == ParameterType::Float;
-    if (mode == "greater") cond.mode = ConditionMode::Greater;
-    else if (mode == "less") cond.mode = ConditionMode::Less;
-    else if (mode == "equals") cond.mode = ConditionMode::Equals;
-    else if (mode == "notEqual") cond.mode = ConditionMode::NotEqual;
-    else if (mode == "true") cond.mode = ConditionMode::True;
-    else if (mode == "false") cond.mode = ConditionMode::False;
-    else Fail(modeAt, "\"" + mode + "\" is not one of greater, less, equals, notEqual, true, false");
+    if (mode == "greater")
+        cond.mode = ConditionMode::Greater;
+    else if (mode == "less")
+        cond.mode = ConditionMode::Less;
+    else if (mode == "equals")
+        cond.mode = ConditionMode::Equals;
+    else if (mode == "notEqual")
+        cond.mode = ConditionMode::NotEqual;
+    else if (mode == "true")
+        cond.mode = ConditionMode::True;
+    else if (mode == "false")
+        cond.mode = ConditionMode::False;
+    else
+        Fail(modeAt, "\"" + mode + "\" is not one of greater, less, equals, notEqual, true, false");
     const bool numericMode = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
                              cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
     if (numeric != numericMode || (type == ParameterType::Trigger && cond.mode != ConditionMode::True))
@@ -117,10 +124,17 @@ std::shared_ptr<AnimatorController> Read(const nlohmann::json& json) {
             if (const auto* d = Find(p, "default")) {
                 const std::string dAt = Join(at, "default");
                 switch (type) {
-                    case ParameterType::Int: value = float(Integer(*d, dAt)); break;
-                    case ParameterType::Bool: value = Bool(*d, dAt) ? 1.0f : 0.0f; break;
-                    case ParameterType::Float: value = Number(*d, dAt); break;
-                    case ParameterType::Trigger: Fail(dAt, "a trigger has no default");
+                    case ParameterType::Int:
+                        value = float(Integer(*d, dAt));
+                        break;
+                    case ParameterType::Bool:
+                        value = Bool(*d, dAt) ? 1.0f : 0.0f;
+                        break;
+                    case ParameterType::Float:
+                        value = Number(*d, dAt);
+                        break;
+                    case ParameterType::Trigger:
+                        Fail(dAt, "a trigger has no default");
                 }
             }
             c->AddParameter(name, type, value);
@@ -174,7 +188,7 @@ std::shared_ptr<AnimatorController> Read(const nlohmann::json& json) {
             AnimatorTransition tr;
             const auto& from = Require(t, "from", at);
             tr.from = from.is_string() && from.get<std::string>() == "*" ? AnimatorTransition::kAnyState
-                                                                        : ReadStateRef(*c, from, Join(at, "from"));
+                                                                         : ReadStateRef(*c, from, Join(at, "from"));
             tr.to = ReadStateRef(*c, Require(t, "to", at), Join(at, "to"));
             if (const auto* e = Find(t, "exitTime")) {
                 tr.hasExitTime = true;

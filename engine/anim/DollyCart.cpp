@@ -23,7 +23,9 @@ DollyCart::~DollyCart() {
         if (auto* sys = w->FindSystem<DollyCartSystem>()) sys->Remove(*this);
 }
 
-void DollyCart::OnEnable() { World::Current()->GetSystem<DollyCartSystem>().Add(*this); }
+void DollyCart::OnEnable() {
+    World::Current()->GetSystem<DollyCartSystem>().Add(*this);
+}
 
 void DollyCart::OnDisable() {
     if (World* w = World::Current())

@@ -23,10 +23,13 @@ struct FieldError : std::runtime_error {
 inline std::string Join(const std::string& base, std::string_view key) {
     return base.empty() ? std::string(key) : base + "." + std::string(key);
 }
-inline std::string Index(const std::string& base, size_t i) { return base + "[" + std::to_string(i) + "]"; }
+inline std::string Index(const std::string& base, size_t i) {
+    return base + "[" + std::to_string(i) + "]";
+}
 
 // Refuses a non-object or an object with a key outside `allowed`.
-inline void ExpectObject(const nlohmann::json& j, const std::string& where, std::initializer_list<std::string_view> allowed) {
+inline void ExpectObject(const nlohmann::json& j, const std::string& where,
+                         std::initializer_list<std::string_view> allowed) {
     if (!j.is_object()) Fail(where, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;

@@ -77,13 +77,18 @@ size_t SmoothPath::SegmentCount() const {
     return m_looped ? n : n - 1;
 }
 
-float SmoothPath::MaxPathUnit() const { return float(SegmentCount()); }
+float SmoothPath::MaxPathUnit() const {
+    return float(SegmentCount());
+}
 
 float SmoothPath::MaxPosition(PositionUnits units) const {
     switch (units) {
-        case PositionUnits::PathUnits: return MaxPathUnit();
-        case PositionUnits::Distance: return PathLength();
-        case PositionUnits::Normalized: return 1.0f;
+        case PositionUnits::PathUnits:
+            return MaxPathUnit();
+        case PositionUnits::Distance:
+            return PathLength();
+        case PositionUnits::Normalized:
+            return 1.0f;
     }
     return 0.0f;
 }
@@ -128,8 +133,8 @@ void SmoothPath::BuildTable() const {
     glm::vec3 prev = m_waypoints[0];
     double total = 0.0;
     for (size_t i = 1; i <= samples; ++i) {
-        const glm::vec3 p = EvaluateLocalPosition(i == samples && !m_looped ? MaxPathUnit()
-                                                                           : float(i) / float(m_resolution));
+        const glm::vec3 p =
+            EvaluateLocalPosition(i == samples && !m_looped ? MaxPathUnit() : float(i) / float(m_resolution));
         // The last sample of a loop is waypoint 0 again (the wrapped position evaluates there).
         total += glm::length(p - prev);
         m_table.push_back(float(total));
@@ -176,9 +181,12 @@ float SmoothPath::StandardizePosition(float position, PositionUnits units) const
 float SmoothPath::ToPathUnits(float position, PositionUnits units) const {
     const float p = StandardizePosition(position, units);
     switch (units) {
-        case PositionUnits::PathUnits: return p;
-        case PositionUnits::Distance: return PathUnitsAtDistance(p);
-        case PositionUnits::Normalized: return p >= 1.0f ? MaxPathUnit() : PathUnitsAtDistance(p * PathLength());
+        case PositionUnits::PathUnits:
+            return p;
+        case PositionUnits::Distance:
+            return PathUnitsAtDistance(p);
+        case PositionUnits::Normalized:
+            return p >= 1.0f ? MaxPathUnit() : PathUnitsAtDistance(p * PathLength());
     }
     return p;
 }
@@ -186,8 +194,10 @@ float SmoothPath::ToPathUnits(float position, PositionUnits units) const {
 float SmoothPath::FromPathUnits(float pathUnits, PositionUnits to) const {
     const float p = StandardizePosition(pathUnits, PositionUnits::PathUnits);
     switch (to) {
-        case PositionUnits::PathUnits: return p;
-        case PositionUnits::Distance: return DistanceAt(p);
+        case PositionUnits::PathUnits:
+            return p;
+        case PositionUnits::Distance:
+            return DistanceAt(p);
         case PositionUnits::Normalized: {
             const float len = PathLength();
             return len > 0.0f ? DistanceAt(p) / len : 0.0f;

@@ -94,13 +94,17 @@ void AssetLoader::Configure(const AssetLoaderSettings& settings) {
     if (m_settings.workerThreads < 0) m_settings.workerThreads = 0;
 }
 
-void AssetLoader::SetRoot(std::filesystem::path root) { m_root = NormalFolder(root); }
+void AssetLoader::SetRoot(std::filesystem::path root) {
+    m_root = NormalFolder(root);
+}
 
 void AssetLoader::SetDataRoot(std::filesystem::path dataRoot) {
     m_dataRoot = dataRoot.empty() ? dataRoot : NormalFolder(dataRoot);
 }
 
-std::filesystem::path AssetLoader::dataRoot() const { return m_dataRoot.empty() ? m_root / "Data" : m_dataRoot; }
+std::filesystem::path AssetLoader::dataRoot() const {
+    return m_dataRoot.empty() ? m_root / "Data" : m_dataRoot;
+}
 
 bool AssetLoader::ReadNow(const std::string& address, std::vector<uint8_t>& out, std::string& error) const {
     out.clear();

@@ -51,8 +51,8 @@ struct AssetLoaderSettings {
 
 // Turns bytes into an object of one type; null with a reason in `error` on failure.
 template <typename T>
-using AssetTypeFn = std::function<std::shared_ptr<T>(std::vector<uint8_t>& bytes, const std::string& address,
-                                                    std::string& error)>;
+using AssetTypeFn =
+    std::function<std::shared_ptr<T>(std::vector<uint8_t>& bytes, const std::string& address, std::string& error)>;
 
 // Built-in asset types.
 struct AssetBytes {

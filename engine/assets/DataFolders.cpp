@@ -63,7 +63,9 @@ std::optional<std::filesystem::path> DataFolders::ResolveWritable(std::string_vi
     if (folder.empty()) return std::nullopt;
     std::string error;
     auto path = ResolveInside(folder, relative, error);
-    if (!path) Log::Error("[DataFolders] '{0}' can't be used in the writable data folder: {1}", PrintablePath(relative), error);
+    if (!path)
+        Log::Error("[DataFolders] '{0}' can't be used in the writable data folder: {1}", PrintablePath(relative),
+                   error);
     return path;
 }
 

@@ -78,16 +78,16 @@ void InstallSceneAssets(World& world, const ComponentRegistry& registry) {
     refs.loader = &loader;
     ReferencedTemplates* r = &refs;
 
-    loader.RegisterType<GameObject>(
-        "template", [r](std::vector<uint8_t>& bytes, const std::string& address, std::string& error) {
-            const std::string text(bytes.begin(), bytes.end());
-            std::unique_ptr<GameObject> root = r->ReadTemplate(text, address);
-            if (!root) {
-                error = "the file holds no usable object";
-                return std::shared_ptr<GameObject>();
-            }
-            return std::shared_ptr<GameObject>(std::move(root));
-        });
+    loader.RegisterType<GameObject>("template",
+                                    [r](std::vector<uint8_t>& bytes, const std::string& address, std::string& error) {
+                                        const std::string text(bytes.begin(), bytes.end());
+                                        std::unique_ptr<GameObject> root = r->ReadTemplate(text, address);
+                                        if (!root) {
+                                            error = "the file holds no usable object";
+                                            return std::shared_ptr<GameObject>();
+                                        }
+                                        return std::shared_ptr<GameObject>(std::move(root));
+                                    });
 
     InstallSceneFileLoader(
         world, registry, [r](const std::string& address) { return r->ReadText(address, true); },

@@ -41,9 +41,8 @@ void WebRequest::Send() {
         relative.erase(0, prefix.size());
     std::shared_ptr<State> state = m_state;
     loader.TrackPending(state);
-    loader.ReadAsync(folder, std::move(relative), [state](FileRead& read) {
-        Finish(state, read.ok, std::move(read.bytes), std::move(read.error));
-    });
+    loader.ReadAsync(folder, std::move(relative),
+                     [state](FileRead& read) { Finish(state, read.ok, std::move(read.bytes), std::move(read.error)); });
 }
 
 void WebRequest::Finish(const std::shared_ptr<State>& state, bool success, std::vector<uint8_t> bytes,
@@ -66,7 +65,8 @@ void WebRequest::Finish(const std::shared_ptr<State>& state, bool success, std::
         try {
             fn(self);
         } catch (const std::exception& e) {
-            Log::Error("[WebRequest] A completion callback of '{0}' failed: {1}", PrintablePath(state->location), e.what());
+            Log::Error("[WebRequest] A completion callback of '{0}' failed: {1}", PrintablePath(state->location),
+                       e.what());
         }
     }
 }

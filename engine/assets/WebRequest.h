@@ -61,7 +61,8 @@ private:
         static const std::string empty;
         return empty;
     }
-    static void Finish(const std::shared_ptr<State>& state, bool success, std::vector<uint8_t> bytes, std::string error);
+    static void Finish(const std::shared_ptr<State>& state, bool success, std::vector<uint8_t> bytes,
+                       std::string error);
 
     std::shared_ptr<State> m_state;
 };

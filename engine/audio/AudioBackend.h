@@ -29,7 +29,9 @@ enum class VoiceState {
 };
 
 // Clamps a volume to 0..1; NaN gives 0.
-inline float ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+inline float ClampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 struct VoiceParams {
     float volume = 1.0f;  // 0..1

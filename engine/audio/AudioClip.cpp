@@ -53,13 +53,19 @@ double AudioClip::length() const {
 
 int AudioClip::bitsPerSample() const {
     switch (m_format) {
-        case SampleFormat::PcmU8: return 8;
-        case SampleFormat::PcmS16: return 16;
-        case SampleFormat::PcmS24: return 24;
+        case SampleFormat::PcmU8:
+            return 8;
+        case SampleFormat::PcmS16:
+            return 16;
+        case SampleFormat::PcmS24:
+            return 24;
         case SampleFormat::PcmS32:
-        case SampleFormat::Float32: return 32;
-        case SampleFormat::Float64: return 64;
-        case SampleFormat::None: break;
+        case SampleFormat::Float32:
+            return 32;
+        case SampleFormat::Float64:
+            return 64;
+        case SampleFormat::None:
+            break;
     }
     return 0;
 }
@@ -135,14 +141,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
     return FromBytes(std::move(bytes), label, error);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t lengthSamples, int channels,
-                                             int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t lengthSamples, int channels, int frequency) {
     // Cap the silent buffer (2^31 bytes) so a wild length cannot exhaust memory.
     constexpr int64_t kMaxBytes = int64_t(1) << 31;
     if (lengthSamples < 0 || channels < 1 || frequency < 1 || channels > 65535 ||
         lengthSamples > kMaxBytes / (2 * int64_t(channels))) {
-        Log::Error("[AudioClip] {0}: cannot create a clip of {1} samples, {2} channels at {3} Hz", name,
-                   lengthSamples, channels, frequency);
+        Log::Error("[AudioClip] {0}: cannot create a clip of {1} samples, {2} channels at {3} Hz", name, lengthSamples,
+                   channels, frequency);
         return nullptr;
     }
     Info info;

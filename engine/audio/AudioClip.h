@@ -47,8 +47,7 @@ public:
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& path, std::string* error);
     // A silent 16-bit clip of `lengthSamples` sample frames. Null (and an error line in the log)
     // for a negative length or a channel count or rate below 1.
-    static std::shared_ptr<AudioClip> Create(std::string name, int64_t lengthSamples, int channels,
-                                             int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, int64_t lengthSamples, int channels, int frequency);
 
     const std::string& name() const { return m_name; }
     AudioEncoding encoding() const { return m_encoding; }

@@ -15,7 +15,9 @@ AudioSource::AudioSource(const AudioSource& other)
       m_loop(other.m_loop),
       m_playOnAwake(other.m_playOnAwake) {}
 
-AudioSource::~AudioSource() { StopAllVoices(); }
+AudioSource::~AudioSource() {
+    StopAllVoices();
+}
 
 AudioBackend* AudioSource::BackendOf(const Voice& voice) {
     if (voice.id == kNoVoice) return nullptr;
@@ -46,11 +48,13 @@ bool AudioSource::CanPlay(const char* order) const {
     return false;
 }
 
-AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> clip, float volume, bool loop, float scale) {
+AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                                           float scale) {
     AudioSystem* system = AudioSystem::Get();
     if (!system) return {};
     const std::string clipName = clip->name();
-    const VoiceId id = system->backend().Play(std::move(clip), VoiceParams{.volume = ClampVolume(volume), .loop = loop});
+    const VoiceId id =
+        system->backend().Play(std::move(clip), VoiceParams{.volume = ClampVolume(volume), .loop = loop});
     if (id == kNoVoice) {
         Log::Warn("[AudioSource] {0}: no free voice for {1}", gameObject().name(), clipName);
         return {};
@@ -82,7 +86,9 @@ void AudioSource::Play() {
     m_main = StartVoice(m_clip, m_volume, m_loop, 1.0f);
 }
 
-void AudioSource::Stop() { StopVoice(m_main); }
+void AudioSource::Stop() {
+    StopVoice(m_main);
+}
 
 void AudioSource::Pause() {
     if (m_paused) return;
@@ -114,9 +120,13 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     m_shots.push_back(v);
 }
 
-bool AudioSource::isPlaying() const { return !m_paused && StateOf(m_main) != VoiceState::Stopped; }
+bool AudioSource::isPlaying() const {
+    return !m_paused && StateOf(m_main) != VoiceState::Stopped;
+}
 
-bool AudioSource::isPaused() const { return m_paused && StateOf(m_main) != VoiceState::Stopped; }
+bool AudioSource::isPaused() const {
+    return m_paused && StateOf(m_main) != VoiceState::Stopped;
+}
 
 double AudioSource::time() const {
     const AudioBackend* backend = BackendOf(m_main);
@@ -132,8 +142,12 @@ void AudioSource::OnEnable() {
     if (m_playOnAwake && m_clip) Play();
 }
 
-void AudioSource::OnDisable() { StopAllVoices(); }
+void AudioSource::OnDisable() {
+    StopAllVoices();
+}
 
-void AudioSource::OnDestroy() { StopAllVoices(); }
+void AudioSource::OnDestroy() {
+    StopAllVoices();
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ AudioSystem* AudioSystem::Find() {
     return world ? world->FindSystem<AudioSystem>() : nullptr;
 }
 
-void AudioSystem::Step(World&) { m_backend->Advance(Time::unscaledDeltaTicks()); }
+void AudioSystem::Step(World&) {
+    m_backend->Advance(Time::unscaledDeltaTicks());
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<SilentAudioBackend>();
@@ -30,8 +32,10 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = std::move(backend);
     ++m_epoch;
     m_backend->SetMasterVolume(m_masterVolume);
-    if (m_paused) m_backend->PauseAll();
-    else m_backend->ResumeAll();
+    if (m_paused)
+        m_backend->PauseAll();
+    else
+        m_backend->ResumeAll();
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
@@ -41,8 +45,10 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 void AudioSystem::SetPaused(bool paused) {
     m_paused = paused;
-    if (paused) m_backend->PauseAll();
-    else m_backend->ResumeAll();
+    if (paused)
+        m_backend->PauseAll();
+    else
+        m_backend->ResumeAll();
 }
 
 }  // namespace engine

@@ -147,8 +147,8 @@ bool SkipId3v2(const uint8_t* b, size_t size, size_t& pos, std::string& reason) 
         const uint64_t body = uint64_t(t[6]) << 21 | uint64_t(t[7]) << 14 | uint64_t(t[8]) << 7 | t[9];
         const uint64_t total = 10 + body + ((t[5] & 0x10) ? 10 : 0);  // footer flag
         if (total > size - pos) {
-            reason = fmt::format("ID3v2 tag runs past the end of the file ({} bytes declared, {} present)",
-                                 total, size - pos);
+            reason = fmt::format("ID3v2 tag runs past the end of the file ({} bytes declared, {} present)", total,
+                                 size - pos);
             return false;
         }
         pos += size_t(total);

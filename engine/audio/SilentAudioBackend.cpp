@@ -34,7 +34,9 @@ void SilentAudioBackend::Stop(VoiceId voice) {
     std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
 }
 
-void SilentAudioBackend::StopAll() { m_voices.clear(); }
+void SilentAudioBackend::StopAll() {
+    m_voices.clear();
+}
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
     if (Voice* v = Find(voice)) v->volume = ClampVolume(volume);
@@ -48,7 +50,9 @@ void SilentAudioBackend::Resume(VoiceId voice) {
     if (Voice* v = Find(voice)) v->paused = false;
 }
 
-void SilentAudioBackend::SetMasterVolume(float volume) { m_masterVolume = ClampVolume(volume); }
+void SilentAudioBackend::SetMasterVolume(float volume) {
+    m_masterVolume = ClampVolume(volume);
+}
 
 VoiceState SilentAudioBackend::State(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -61,14 +65,18 @@ int64_t SilentAudioBackend::PositionTicks(VoiceId voice) const {
     return v ? v->position : 0;
 }
 
-double SilentAudioBackend::Position(VoiceId voice) const { return Time::ToSeconds(PositionTicks(voice)); }
+double SilentAudioBackend::Position(VoiceId voice) const {
+    return Time::ToSeconds(PositionTicks(voice));
+}
 
 float SilentAudioBackend::Volume(VoiceId voice) const {
     const Voice* v = Find(voice);
     return v ? v->volume : 0.0f;
 }
 
-float SilentAudioBackend::EffectiveVolume(VoiceId voice) const { return Volume(voice) * m_masterVolume; }
+float SilentAudioBackend::EffectiveVolume(VoiceId voice) const {
+    return Volume(voice) * m_masterVolume;
+}
 
 const AudioClip* SilentAudioBackend::Clip(VoiceId voice) const {
     const Voice* v = Find(voice);
@@ -83,9 +91,8 @@ void SilentAudioBackend::Advance(int64_t ticks) {
         // A looping voice wraps; an empty clip cannot loop and ends like any other.
         if (v.loop && v.length > 0) v.position %= v.length;
     }
-    std::erase_if(m_voices, [](const Voice& v) {
-        return !v.paused && v.position >= v.length && !(v.loop && v.length > 0);
-    });
+    std::erase_if(m_voices,
+                  [](const Voice& v) { return !v.paused && v.position >= v.length && !(v.loop && v.length > 0); });
 }
 
 }  // namespace engine

@@ -15,8 +15,12 @@ constexpr uint16_t kFormatPcm = 0x0001;
 constexpr uint16_t kFormatFloat = 0x0003;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 bool Tag(const uint8_t* p, const char* tag) {
     return p[0] == uint8_t(tag[0]) && p[1] == uint8_t(tag[1]) && p[2] == uint8_t(tag[2]) && p[3] == uint8_t(tag[3]);
@@ -72,11 +76,20 @@ bool CheckFmt(const Fmt& f, AudioClip::Info& out, std::string& reason) {
     SampleFormat format = SampleFormat::None;
     if (f.tag == kFormatPcm) {
         switch (f.bits) {
-            case 8: format = SampleFormat::PcmU8; break;
-            case 16: format = SampleFormat::PcmS16; break;
-            case 24: format = SampleFormat::PcmS24; break;
-            case 32: format = SampleFormat::PcmS32; break;
-            default: break;
+            case 8:
+                format = SampleFormat::PcmU8;
+                break;
+            case 16:
+                format = SampleFormat::PcmS16;
+                break;
+            case 24:
+                format = SampleFormat::PcmS24;
+                break;
+            case 32:
+                format = SampleFormat::PcmS32;
+                break;
+            default:
+                break;
         }
     } else {
         if (f.bits == 32) format = SampleFormat::Float32;

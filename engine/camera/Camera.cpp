@@ -34,8 +34,7 @@ void Camera::OnDisable() {
 
 Camera* Camera::main() {
     for (Camera* c : s_enabled)
-        if (c->gameObject().CompareTag(kMainCameraTag) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
-            return c;
+        if (c->gameObject().CompareTag(kMainCameraTag) && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) return c;
     return nullptr;
 }
 

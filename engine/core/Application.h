@@ -14,7 +14,10 @@ public:
     // Asks the front end to end the program after this frame.
     static void Quit() { s_quitRequested = true; }
     static bool IsQuitRequested() { return s_quitRequested; }
-    static void ResetForTests() { s_targetFrameRate = -1; s_quitRequested = false; }
+    static void ResetForTests() {
+        s_targetFrameRate = -1;
+        s_quitRequested = false;
+    }
 
 private:
     static inline std::string s_productName = "Skillet Run";

@@ -20,7 +20,9 @@ void Behaviour::LateUpdate() {
     if (World* w = World::Current()) w->m_lateList.Remove(m_lateSlot);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return m_enabled && Component::IsActiveAndEnabled(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return m_enabled && Component::IsActiveAndEnabled();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -43,7 +45,8 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 void Behaviour::RefreshCanUpdate() {
-    m_canUpdate = m_started && m_enabled && m_wantsFrameHooks && !IsDestroyRequested() && gameObject().activeInHierarchy();
+    m_canUpdate =
+        m_started && m_enabled && m_wantsFrameHooks && !IsDestroyRequested() && gameObject().activeInHierarchy();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -54,13 +57,17 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return World::Current()->routines().Start(std::move(routine), this, {});
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { handle.Stop(); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    handle.Stop();
+}
 
 void Behaviour::StopAllRoutines() {
     if (m_routineCount > 0) World::Current()->routines().StopOwnedBy(this);
 }
 
-void Behaviour::Invoke(std::string method, double seconds) { InvokeRepeating(std::move(method), seconds, 0.0); }
+void Behaviour::Invoke(std::string method, double seconds) {
+    InvokeRepeating(std::move(method), seconds, 0.0);
+}
 
 void Behaviour::InvokeRepeating(std::string method, double seconds, double repeatRate) {
     World* w = World::Current();

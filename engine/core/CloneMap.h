@@ -32,7 +32,8 @@ public:
 
     const_iterator find(const Object* original) const {
         if (!m_sorted) {
-            return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == original; });
+            return std::find_if(m_entries.begin(), m_entries.end(),
+                                [&](const Entry& e) { return e.first == original; });
         }
         auto it = std::lower_bound(m_entries.begin(), m_entries.end(), original,
                                    [](const Entry& e, const Object* key) { return e.first < key; });

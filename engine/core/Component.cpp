@@ -9,7 +9,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_gameObject && m_gameObject->activeInHierarchy() && IsEnabledSelf();

@@ -14,7 +14,6 @@ namespace engine {
 class GameObject;
 class Transform;
 
-
 class Component : public Object {
 public:
     ~Component() override;

@@ -238,7 +238,9 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     return true;
 }
 
-void GameObject::RequestDestroy() { CurrentWorld().QueueDestroy(*this); }
+void GameObject::RequestDestroy() {
+    CurrentWorld().QueueDestroy(*this);
+}
 
 std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
                                                   std::vector<Component*>& clones) {

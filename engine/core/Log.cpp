@@ -61,9 +61,15 @@ void ConsoleSink::Write(LogLevel level, std::string_view line) {
         return l->get();
     }();
     switch (level) {
-        case LogLevel::Info: logger->info("{}", line); break;
-        case LogLevel::Warning: logger->warn("{}", line); break;
-        case LogLevel::Error: logger->error("{}", line); break;
+        case LogLevel::Info:
+            logger->info("{}", line);
+            break;
+        case LogLevel::Warning:
+            logger->warn("{}", line);
+            break;
+        case LogLevel::Error:
+            logger->error("{}", line);
+            break;
     }
 }
 
@@ -103,8 +109,12 @@ void CaptureSink::Clear() {
     m_entries.clear();
 }
 
-ScopedLogCapture::ScopedLogCapture() : m_sink(std::make_shared<CaptureSink>()) { Log::AddSink(m_sink); }
+ScopedLogCapture::ScopedLogCapture() : m_sink(std::make_shared<CaptureSink>()) {
+    Log::AddSink(m_sink);
+}
 
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(m_sink); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 }  // namespace engine

@@ -26,11 +26,17 @@ class Log {
 public:
     // Formats with positional placeholders: Log::Info("switch to {0}", name).
     template <typename... Args>
-    static void Info(std::string_view format, const Args&... args) { Emit(LogLevel::Info, format, args...); }
+    static void Info(std::string_view format, const Args&... args) {
+        Emit(LogLevel::Info, format, args...);
+    }
     template <typename... Args>
-    static void Warn(std::string_view format, const Args&... args) { Emit(LogLevel::Warning, format, args...); }
+    static void Warn(std::string_view format, const Args&... args) {
+        Emit(LogLevel::Warning, format, args...);
+    }
     template <typename... Args>
-    static void Error(std::string_view format, const Args&... args) { Emit(LogLevel::Error, format, args...); }
+    static void Error(std::string_view format, const Args&... args) {
+        Emit(LogLevel::Error, format, args...);
+    }
 
     static void Write(LogLevel level, std::string_view line);
 

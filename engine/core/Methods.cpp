@@ -39,6 +39,8 @@ bool Methods::Call(Behaviour& target, std::string_view name, const MethodArg& ar
     return true;
 }
 
-bool Methods::Has(const Behaviour& target, std::string_view name) { return Find(target, name) != nullptr; }
+bool Methods::Has(const Behaviour& target, std::string_view name) {
+    return Find(target, name) != nullptr;
+}
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 // A call finds the first registration whose type the target is (base classes included).
 
 #include <functional>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -27,16 +27,13 @@ public:
 
     template <typename T>
     static void Register(std::string name, void (T::*method)()) {
-        Add(std::move(name), &Fits<T>, [method](Behaviour& b, const MethodArg&) {
-            (static_cast<T&>(b).*method)();
-        });
+        Add(std::move(name), &Fits<T>, [method](Behaviour& b, const MethodArg&) { (static_cast<T&>(b).*method)(); });
     }
     template <typename T, typename A>
     static void Register(std::string name, void (T::*method)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        Add(std::move(name), &Fits<T>, [method](Behaviour& b, const MethodArg& arg) {
-            (static_cast<T&>(b).*method)(Convert<Plain>(arg));
-        });
+        Add(std::move(name), &Fits<T>,
+            [method](Behaviour& b, const MethodArg& arg) { (static_cast<T&>(b).*method)(Convert<Plain>(arg)); });
     }
 
     // Calls the named method on the behaviour; false when no registration fits it.

@@ -26,7 +26,9 @@ Object::Object() : m_instanceId(s_nextId.fetch_add(1, std::memory_order_relaxed)
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { InvalidateRefs(); }
+Object::~Object() {
+    InvalidateRefs();
+}
 
 void Object::InvalidateRefs() {
     m_refsInvalid = true;

@@ -15,7 +15,9 @@ public:
     // Asks for destruction at the end of this frame. A second request does nothing.
     static void Destroy(Object* object);
     template <typename T>
-    static void Destroy(const Ref<T>& ref) { Destroy(static_cast<Object*>(ref.Get())); }
+    static void Destroy(const Ref<T>& ref) {
+        Destroy(static_cast<Object*>(ref.Get()));
+    }
 
     bool IsDestroyRequested() const { return m_destroyRequested; }
     // A process-unique id, stable for the object's life.

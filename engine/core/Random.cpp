@@ -28,9 +28,13 @@ int Random::Range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t(Next() % span));
 }
 
-float Random::value() { return float(double(Next()) / double(UINT32_MAX)); }
+float Random::value() {
+    return float(double(Next()) / double(UINT32_MAX));
+}
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * value();
+}
 
 glm::vec2 Random::insideUnitCircle() {
     const float angle = value() * 6.28318530718f;

@@ -27,7 +27,9 @@ Routine::Routine(const Routine& other) : m_handle(other.m_handle) {
     if (m_handle) ++m_handle.promise().refs;
 }
 
-Routine::Routine(Routine&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+Routine::Routine(Routine&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = nullptr;
+}
 
 Routine& Routine::operator=(Routine other) noexcept {
     std::swap(m_handle, other.m_handle);
@@ -59,7 +61,9 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
 }
 
 namespace {
-RoutineWait& WaitOf(Routine::Handle h) { return h.promise().task->wait; }
+RoutineWait& WaitOf(Routine::Handle h) {
+    return h.promise().task->wait;
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {

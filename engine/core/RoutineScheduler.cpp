@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::function<void()> onComplete) {
     if (!routine.IsValid()) return {};
@@ -65,10 +67,14 @@ bool RoutineScheduler::IsDue(const RoutineTask& task) const {
     if (Time::frameCount() <= w.frame) return false;  // every wait lasts to a later frame
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Time: return Time::ticks() >= w.tick;
-        case RoutineWait::Kind::Until: return w.predicate();
-        case RoutineWait::Kind::While: return !w.predicate();
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::Time:
+            return Time::ticks() >= w.tick;
+        case RoutineWait::Kind::Until:
+            return w.predicate();
+        case RoutineWait::Kind::While:
+            return !w.predicate();
     }
     return true;
 }
@@ -131,7 +137,9 @@ void RoutineScheduler::Stop(uint64_t id) {
     Release(task);
 }
 
-bool RoutineScheduler::IsRunning(uint64_t id) const { return m_byId.count(id) != 0; }
+bool RoutineScheduler::IsRunning(uint64_t id) const {
+    return m_byId.count(id) != 0;
+}
 
 void RoutineScheduler::StopOwnedBy(const Behaviour* owner) {
     for (auto& task : m_tasks) {

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void ScriptedInput::Press(int fingerId, glm::vec2 position) { m_fingers[fingerId] = Finger{position}; }
+void ScriptedInput::Press(int fingerId, glm::vec2 position) {
+    m_fingers[fingerId] = Finger{position};
+}
 
 void ScriptedInput::Move(int fingerId, glm::vec2 position) {
     auto it = m_fingers.find(fingerId);

@@ -19,8 +19,8 @@ void Time::Reset() {
 
 void Time::BeginFrame(double unscaledDeltaSeconds) {
     s_unscaledDeltaTicks = ToTicks(unscaledDeltaSeconds);
-    s_deltaTicks = s_timeScale == 1.0f ? s_unscaledDeltaTicks
-                                       : std::llround(double(s_unscaledDeltaTicks) * double(s_timeScale));
+    s_deltaTicks =
+        s_timeScale == 1.0f ? s_unscaledDeltaTicks : std::llround(double(s_unscaledDeltaTicks) * double(s_timeScale));
     s_ticks += s_deltaTicks;
     s_unscaledTicks += s_unscaledDeltaTicks;
     ++s_frameCount;

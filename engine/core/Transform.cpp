@@ -32,9 +32,13 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(m_localRotation)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(m_localRotation));
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(glm::quat(glm::radians(degrees)));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (m_worldDirty) {
@@ -47,7 +51,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return m_world;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat r = m_localRotation;
@@ -71,9 +77,13 @@ void Transform::SetRotation(const glm::quat& r) {
     SetLocalRotation(par ? glm::inverse(par->rotation()) * r : r);
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(glm::quat(glm::radians(degrees)));
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     if (space == Space::Self) {
@@ -114,7 +124,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-size_t Transform::childCount() const { return gameObject().childCount(); }
+size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
 
 Transform* Transform::GetChild(size_t index) const {
     GameObject* c = gameObject().GetChild(index);

@@ -97,9 +97,13 @@ void World::Tick(double dt) {
 
 // --- scenes ---
 
-void World::RegisterSceneBuilder(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+void World::RegisterSceneBuilder(std::string name, SceneBuilder builder) {
+    m_builders[std::move(name)] = std::move(builder);
+}
 
-bool World::HasSceneSource(const std::string& name) const { return m_builders.count(name) != 0 || bool(m_sceneLoader); }
+bool World::HasSceneSource(const std::string& name) const {
+    return m_builders.count(name) != 0 || bool(m_sceneLoader);
+}
 
 Scene World::LoadScene(const std::string& name) {
     if (!HasSceneSource(name)) {
@@ -200,7 +204,8 @@ void World::ProcessScenes() {
         if (s->state == SceneState::Unloading) {
             DestroySceneObjects(*s);
             const uint32_t gone = s->id;
-            m_scenes.erase(std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p->id == gone; }));
+            m_scenes.erase(
+                std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& p) { return p->id == gone; }));
             if (m_activeSceneId == gone) {
                 m_activeSceneId = 0;
                 for (const auto& other : m_scenes)
@@ -352,18 +357,18 @@ void World::RunLateUpdate() {
 
 // --- delayed calls ---
 
-void World::AddDelayedCall(DelayedCall call) { m_delayedCalls.push_back(std::move(call)); }
+void World::AddDelayedCall(DelayedCall call) {
+    m_delayedCalls.push_back(std::move(call));
+}
 
 void World::CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all) {
-    std::erase_if(m_delayedCalls, [&](const DelayedCall& c) {
-        return c.target.Get() == &target && (all || c.method == method);
-    });
+    std::erase_if(m_delayedCalls,
+                  [&](const DelayedCall& c) { return c.target.Get() == &target && (all || c.method == method); });
 }
 
 bool World::HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const {
-    return std::any_of(m_delayedCalls.begin(), m_delayedCalls.end(), [&](const DelayedCall& c) {
-        return c.target.Get() == &target && (any || c.method == method);
-    });
+    return std::any_of(m_delayedCalls.begin(), m_delayedCalls.end(),
+                       [&](const DelayedCall& c) { return c.target.Get() == &target && (any || c.method == method); });
 }
 
 void World::RunDelayedCalls() {
@@ -396,7 +401,9 @@ void World::RunDelayedCalls() {
 
 // --- destruction ---
 
-void World::QueueDestroy(Object& object) { m_destroyQueue.emplace_back(&object); }
+void World::QueueDestroy(Object& object) {
+    m_destroyQueue.emplace_back(&object);
+}
 
 void World::DestroyTree(std::unique_ptr<GameObject> root) {
     if (!root) return;
@@ -431,7 +438,8 @@ void World::RunDestruction() {
                 std::unique_ptr<GameObject> owned;
                 if (GameObject* parent = go->m_parent) {
                     auto& siblings = parent->m_children;
-                    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == go; });
+                    auto it =
+                        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == go; });
                     if (it != siblings.end()) {
                         owned = std::move(*it);
                         siblings.erase(it);

@@ -47,7 +47,9 @@ void FallbackRemap(Component& c, const CloneMap& map) {
         for (const FieldRemapFn& remap : ops->remaps) remap(c, map);
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -164,8 +166,8 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldContext& ct
 bool ReadColor(const nlohmann::json& j, Color& out, FieldContext& ctx) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                             std::all_of(s.begin() + 1, s.end(), IsHexDigit);
+        const bool shapeOk =
+            (s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), IsHexDigit);
         if (!shapeOk) {
             ctx.Error(fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got {}", Quote(s)));
             return false;
@@ -243,7 +245,9 @@ Component* PickComponent(GameObject& object, const std::string& component, bool 
 
 namespace {
 
-bool FitsBehaviour(const Component& c) { return dynamic_cast<const Behaviour*>(&c) != nullptr; }
+bool FitsBehaviour(const Component& c) {
+    return dynamic_cast<const Behaviour*>(&c) != nullptr;
+}
 
 // One listener object; false (after one error) when it is not usable.
 bool ReadListener(const nlohmann::json& j, std::string& path, std::string& component, std::string& method,

@@ -14,10 +14,10 @@
 //   }
 //
 // Field types: bool, integers, float, double, std::string, registered enums, glm::vec2/3/4,
-// glm::quat (Euler degrees [x, y, z]), Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, plain structs with a
-// JsonFields() list (nested objects, see JsonFields.h), and std::vector of any of these. Other
-// types specialise FieldCodec<V> (Read, kHasRefs, and Remap when kHasRefs). Private fields need
-// the registration function to be a friend of the class.
+// glm::quat (Euler degrees [x, y, z]), Color, Ref<GameObject>, Ref<T> (T a component), TemplateRef, DataEvent, plain
+// structs with a JsonFields() list (nested objects, see JsonFields.h), and std::vector of any of these. Other types
+// specialise FieldCodec<V> (Read, kHasRefs, and Remap when kHasRefs). Private fields need the registration function to
+// be a friend of the class.
 //
 // Instantiate: a registered type that is copy-constructible is cloned by copying it, and its
 // Ref and DataEvent fields are remapped into the clone, unless it overrides Clone() /
@@ -229,7 +229,9 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<TemplateRef> {
     static constexpr bool kHasRefs = false;  // templates live outside any cloned hierarchy
-    static void Read(TemplateRef& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadTemplateRef(out, j, ctx); }
+    static void Read(TemplateRef& out, const nlohmann::json& j, FieldContext& ctx) {
+        detail::ReadTemplateRef(out, j, ctx);
+    }
 };
 
 template <>
@@ -358,7 +360,6 @@ public:
             },
             JsonFieldsOf<V>());
     }
-
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -366,7 +367,8 @@ public:
 template <typename T>
 class ComponentBuilder {
 public:
-    explicit ComponentBuilder(ComponentInfo& info, ComponentRegistry& registry) : m_info(&info), m_registry(&registry) {}
+    explicit ComponentBuilder(ComponentInfo& info, ComponentRegistry& registry)
+        : m_info(&info), m_registry(&registry) {}
 
     // Describes one field by its scene-data name and a member pointer (of T or of a base of T).
     template <typename C, typename V>
@@ -378,7 +380,9 @@ public:
             FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx);
         };
         if constexpr (FieldCodec<V>::kHasRefs) {
-            f.remap = [member](Component& c, const CloneMap& map) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, map); };
+            f.remap = [member](Component& c, const CloneMap& map) {
+                FieldCodec<V>::Remap(static_cast<T&>(c).*member, map);
+            };
             detail::AddRemapOp(typeid(T), f.remap);
         }
         Put(std::move(f));

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterEngineComponents(ComponentRegistry& registry) { registry.Add<Transform>("Transform").NoCreate(); }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Add<Transform>("Transform").NoCreate();
+}
 
 }  // namespace engine

@@ -39,7 +39,12 @@ template <typename T>
 struct JsonRecordFields {};
 
 template <typename T>
-concept JsonRecordType = requires { T::JsonFields(); } || requires { JsonRecordFields<T>::Get(); };
+concept JsonRecordType = requires {
+    T::JsonFields();
+}
+|| requires {
+    JsonRecordFields<T>::Get();
+};
 
 template <typename T>
 constexpr auto JsonFieldsOf() {

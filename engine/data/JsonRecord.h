@@ -21,7 +21,8 @@
 // range, leaves that field as T{} has it and gets one error line
 //   [JsonRecord] <source>: field '<path>': <what is wrong>
 // while the other fields load; the read then reports failure, so the caller decides whether to
-// use the record. After 50 error lines one "<n> more errors" line ends the report. Text that is not JSON (or too large, or too deep) gives one line and T{}.
+// use the record. After 50 error lines one "<n> more errors" line ends the report. Text that is not JSON (or too large,
+// or too deep) gives one line and T{}.
 //
 // Writing gives the indented form: 4 spaces, one key per line, keys in declaration order,
 // UTF-8 without a byte order mark (invalid UTF-8 in a string is written as U+FFFD). A float
@@ -254,7 +255,8 @@ bool ReadJsonRecord(std::string_view text, T& out, std::string_view source, cons
 
 // Reads a JSON array of records.
 template <JsonRecordType T>
-bool ReadJsonRecords(std::string_view text, std::vector<T>& out, std::string_view source, const JsonLimits& limits = {}) {
+bool ReadJsonRecords(std::string_view text, std::vector<T>& out, std::string_view source,
+                     const JsonLimits& limits = {}) {
     return json_record::ReadText(text, out, source, limits);
 }
 

@@ -12,8 +12,8 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
 using detail::Quote;
+using nlohmann::json;
 
 // Templates read while a template is being read (a resolver may load one synchronously).
 thread_local int t_readNesting = 0;
@@ -176,7 +176,8 @@ private:
     void BuildObject(const json& j, GameObject* parent, const std::string& parentPath, const std::string& where,
                      std::unique_ptr<GameObject>* detachedRoot = nullptr) {
         if (!j.is_object()) {
-            ReportAt(parentPath.empty() ? "/" : parentPath, where, fmt::format("expected an object, got {}", JsonKindName(j)));
+            ReportAt(parentPath.empty() ? "/" : parentPath, where,
+                     fmt::format("expected an object, got {}", JsonKindName(j)));
             return;
         }
         if (m_result.objects >= m_limits.maxObjects) {
@@ -304,7 +305,8 @@ private:
             return;
         }
         if (go.components().size() > m_limits.maxComponentsPerObject) {
-            ReportAt(path, where, fmt::format("more than {} components on one object", m_limits.maxComponentsPerObject));
+            ReportAt(path, where,
+                     fmt::format("more than {} components on one object", m_limits.maxComponentsPerObject));
             return;
         }
         Component* c = info->create(go);
@@ -313,7 +315,8 @@ private:
             if (key == "type") continue;
             if (key == "fields") {
                 if (!value.is_object()) {
-                    ReportAt(path, typeName + ".fields", fmt::format("expected an object, got {}", JsonKindName(value)));
+                    ReportAt(path, typeName + ".fields",
+                             fmt::format("expected an object, got {}", JsonKindName(value)));
                     continue;
                 }
                 for (const auto& [fieldName, fieldValue] : value.items()) ReadField(*info, *c, fieldName, fieldValue);
@@ -321,7 +324,8 @@ private:
                 if (value.is_boolean()) {
                     static_cast<Behaviour*>(c)->SetEnabled(value.get<bool>());
                 } else {
-                    ReportAt(path, typeName + ".enabled", fmt::format("expected a boolean, got {}", JsonKindName(value)));
+                    ReportAt(path, typeName + ".enabled",
+                             fmt::format("expected a boolean, got {}", JsonKindName(value)));
                 }
             } else {
                 ReportAt(path, where + "." + key, "unknown key");
@@ -408,7 +412,9 @@ std::unique_ptr<GameObject> SceneReader::ReadTemplate(std::string_view text, std
     return root;
 }
 
-std::string SceneFileAddress(std::string_view sceneName) { return fmt::format("Scenes/{}.scene", sceneName); }
+std::string SceneFileAddress(std::string_view sceneName) {
+    return fmt::format("Scenes/{}.scene", sceneName);
+}
 
 void InstallSceneFileLoader(World& world, const ComponentRegistry& registry, TextSource source,
                             TemplateResolver resolver) {

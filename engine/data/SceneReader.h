@@ -60,7 +60,8 @@ class SceneReader {
 public:
     // The registry must outlive the reader. Without a resolver, template references keep their
     // address and stay unresolved.
-    explicit SceneReader(const ComponentRegistry& registry, TemplateResolver resolver = {}, SceneReadLimits limits = {});
+    explicit SceneReader(const ComponentRegistry& registry, TemplateResolver resolver = {},
+                         SceneReadLimits limits = {});
 
     // Creates the file's root objects with GameObject::Create: in the scene the world is building
     // when called from a scene loader, else in the active scene. Either way Awake and OnEnable

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct TemplateRef {
-    std::string address;    // empty: no template set
+    std::string address;     // empty: no template set
     Ref<GameObject> object;  // the resolved template; empty when unresolved or freed
 
     bool IsSet() const { return !address.empty(); }

@@ -20,7 +20,8 @@ struct Key {
 
 template <typename S, typename V>
 Key<S> K(const char* name, V S::*member) {
-    return {name, [member](S& s, const nlohmann::json& j, FieldContext& ctx) { FieldCodec<V>::Read(s.*member, j, ctx); }};
+    return {name,
+            [member](S& s, const nlohmann::json& j, FieldContext& ctx) { FieldCodec<V>::Read(s.*member, j, ctx); }};
 }
 
 template <typename S>
@@ -41,7 +42,9 @@ void ReadObject(S& out, const nlohmann::json& j, FieldContext& ctx, std::initial
     }
 }
 
-bool IsColor(const nlohmann::json& j) { return j.is_string() || (j.is_array() && !j.empty() && j[0].is_number()); }
+bool IsColor(const nlohmann::json& j) {
+    return j.is_string() || (j.is_array() && !j.empty() && j[0].is_number());
+}
 
 bool ReadColorVec(const nlohmann::json& j, glm::vec4& out, FieldContext& ctx) {
     Color c;
@@ -97,7 +100,8 @@ void FieldCodec<ParticleMainModule>::Read(ParticleMainModule& out, const nlohman
                    K("playOnAwake", &M::playOnAwake), K("maxParticles", &M::maxParticles)});
     // The pool is allocated at once: a broken file must not ask for gigabytes.
     if (out.maxParticles < 0 || out.maxParticles > kMaxParticlesFromData) {
-        ctx.Error(fmt::format("maxParticles must be between 0 and {}, got {}", kMaxParticlesFromData, out.maxParticles));
+        ctx.Error(
+            fmt::format("maxParticles must be between 0 and {}, got {}", kMaxParticlesFromData, out.maxParticles));
         out.maxParticles = previousMax;
     }
 }

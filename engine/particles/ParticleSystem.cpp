@@ -33,9 +33,13 @@ void ForEachSystem(const GameObject& go, Fn&& fn) {
 
 }  // namespace
 
-float MinMaxFloat::Evaluate() const { return IsConstant() ? min : Random::Range(min, max); }
+float MinMaxFloat::Evaluate() const {
+    return IsConstant() ? min : Random::Range(min, max);
+}
 
-glm::vec4 MinMaxColor::Evaluate() const { return IsConstant() ? min : glm::mix(min, max, Random::value()); }
+glm::vec4 MinMaxColor::Evaluate() const {
+    return IsConstant() ? min : glm::mix(min, max, Random::value());
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Behaviour(other), main(other.main), emission(other.emission), shape(other.shape) {}
@@ -73,7 +77,9 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     return alive;
 }
 
-float ParticleSystem::time() const { return float(Time::ToSeconds(m_timeTicks)); }
+float ParticleSystem::time() const {
+    return float(Time::ToSeconds(m_timeTicks));
+}
 
 void ParticleSystem::PlaySelf() {
     if (m_playing && m_emitting) return;

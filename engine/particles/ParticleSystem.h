@@ -145,7 +145,7 @@ public:
     std::span<const glm::vec3> velocities() const { return {m_velocities.data(), m_count}; }
     std::span<const float> sizes() const { return {m_sizes.data(), m_count}; }
     std::span<const glm::vec4> colors() const { return {m_colors.data(), m_count}; }
-    std::span<const float> ages() const { return {m_ages.data(), m_count}; }        // seconds
+    std::span<const float> ages() const { return {m_ages.data(), m_count}; }  // seconds
     std::span<const float> lifetimes() const { return {m_lifetimes.data(), m_count}; }
     // Identity in world space; the object's local-to-world matrix in local space.
     glm::mat4 SimulationToWorld() const;
@@ -180,8 +180,8 @@ private:
 
     bool m_playing = false;
     bool m_emitting = false;
-    int64_t m_timeTicks = 0;      // into the current cycle
-    double m_emitCarry = 0.0;     // fractional particles owed by the rate
+    int64_t m_timeTicks = 0;        // into the current cycle
+    double m_emitCarry = 0.0;       // fractional particles owed by the rate
     std::vector<int> m_burstFired;  // cycles fired per burst in the current cycle
 
     size_t m_simIndex = SIZE_MAX;  // slot in ParticleSimulation's list

@@ -55,16 +55,23 @@ phys::Frame Collider::FrameOf(const Transform& t) {
 
 phys::WorldShape Collider::ShapeIn(const phys::Frame& frame) const {
     switch (m_kind) {
-        case phys::ShapeKind::Box: return phys::MakeBox(frame, m_center, m_size);
-        case phys::ShapeKind::Sphere: return phys::MakeSphere(frame, m_center, m_radius);
-        case phys::ShapeKind::Capsule: return phys::MakeCapsule(frame, m_center, m_radius, m_height, m_direction);
+        case phys::ShapeKind::Box:
+            return phys::MakeBox(frame, m_center, m_size);
+        case phys::ShapeKind::Sphere:
+            return phys::MakeSphere(frame, m_center, m_radius);
+        case phys::ShapeKind::Capsule:
+            return phys::MakeCapsule(frame, m_center, m_radius, m_height, m_direction);
     }
     return {};
 }
 
-bool Collider::CompareTag(std::string_view tag) const { return gameObject().CompareTag(tag); }
+bool Collider::CompareTag(std::string_view tag) const {
+    return gameObject().CompareTag(tag);
+}
 
-const std::string& Collider::tag() const { return gameObject().tag(); }
+const std::string& Collider::tag() const {
+    return gameObject().tag();
+}
 
 const std::vector<Behaviour*>& Collider::Receivers() {
     const auto& components = gameObject().components();
@@ -107,8 +114,12 @@ void CapsuleCollider::SetDirection(int direction) {
     ShapeChanged();
 }
 
-GameObject& Collision::gameObject() const { return collider->gameObject(); }
+GameObject& Collision::gameObject() const {
+    return collider->gameObject();
+}
 
-Transform& Collision::transform() const { return collider->transform(); }
+Transform& Collision::transform() const {
+    return collider->transform();
+}
 
 }  // namespace engine

@@ -93,7 +93,6 @@ protected:
     int m_direction = 1;     // capsule
 
 private:
-
     PhysicsWorld* m_physics = nullptr;
     uint32_t m_slot = kNoSlot;
     uint32_t m_serial = 0;  // changes with every registration

@@ -33,7 +33,9 @@ bool DestroyAsked(const Collider& c) {
     return false;
 }
 
-bool IsDynamic(const Rigidbody* b) { return b && b->IsDynamic(); }
+bool IsDynamic(const Rigidbody* b) {
+    return b && b->IsDynamic();
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::Step(World&) { Simulate(Time::deltaTime()); }
+void PhysicsWorld::Step(World&) {
+    Simulate(Time::deltaTime());
+}
 
 void PhysicsWorld::Simulate(float dt) {
     ++m_step;
@@ -395,8 +399,7 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     Pair& p = m_pairs[index];
     if (p.kind != kind) {
         // A trigger became solid or the other way round: the old overlap ends, a new one begins.
-        if (p.entered)
-            QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
+        if (p.entered) QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
         p.kind = kind;
         p.entered = false;
     }
@@ -522,9 +525,15 @@ void PhysicsWorld::Deliver(const Event& e) {
             Behaviour* b = receivers[i];
             if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
             switch (e.type) {
-                case EventType::TriggerEnter: b->OnTriggerEnter(other); break;
-                case EventType::TriggerStay: b->OnTriggerStay(other); break;
-                default: b->OnTriggerExit(other); break;
+                case EventType::TriggerEnter:
+                    b->OnTriggerEnter(other);
+                    break;
+                case EventType::TriggerStay:
+                    b->OnTriggerStay(other);
+                    break;
+                default:
+                    b->OnTriggerExit(other);
+                    break;
             }
         }
     }
@@ -544,9 +553,15 @@ void PhysicsWorld::DeliverContact(const Event& e, int side, Collider& other, con
         Behaviour* b = receivers[i];
         if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
         switch (e.type) {
-            case EventType::ContactEnter: b->OnCollisionEnter(collision); break;
-            case EventType::ContactStay: b->OnCollisionStay(collision); break;
-            default: b->OnCollisionExit(collision); break;
+            case EventType::ContactEnter:
+                b->OnCollisionEnter(collision);
+                break;
+            case EventType::ContactStay:
+                b->OnCollisionStay(collision);
+                break;
+            default:
+                b->OnCollisionExit(collision);
+                break;
         }
     }
 }

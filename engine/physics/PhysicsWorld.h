@@ -77,18 +77,18 @@ private:
         Collider* collider = nullptr;  // null: a free slot
         Transform* transform = nullptr;
         const GameObject* object = nullptr;
-        uint32_t serial = 0;            // the collider's registration
+        uint32_t serial = 0;  // the collider's registration
         Rigidbody* body = nullptr;
-        uint64_t version = 0;       // transform version the shape was built from
-        uint64_t movedStep = 0;     // last step whose pose or shape changed
+        uint64_t version = 0;    // transform version the shape was built from
+        uint64_t movedStep = 0;  // last step whose pose or shape changed
         phys::WorldShape shape;
         int32_t treeLeaf = phys::AabbTree::kNull;
-        uint32_t listIndex = 0;     // in m_movers or m_still
-        uint32_t quietSteps = 0;    // steps without a change, while a mover
+        uint32_t listIndex = 0;   // in m_movers or m_still
+        uint32_t quietSteps = 0;  // steps without a change, while a mover
         bool still = false;
-        bool watched = false;       // still, and its transform tells us when it moves
+        bool watched = false;  // still, and its transform tells us when it moves
         bool trigger = false;
-        bool dirty = false;         // in m_dirty
+        bool dirty = false;  // in m_dirty
         // Movers: the still colliders near a grown copy of the bounds, valid while the tree
         // has not changed since (treeEpoch) and the bounds stay inside the grown box.
         phys::Aabb nearBox;
@@ -106,7 +106,7 @@ private:
         uint64_t foundStep = 0;
         PairKind kind = PairKind::Trigger;
         bool entered = false;
-        phys::Manifold manifold;    // contacts: normal from b to a
+        phys::Manifold manifold;           // contacts: normal from b to a
         glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
     };
     struct Event {

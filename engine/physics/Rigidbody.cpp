@@ -38,10 +38,18 @@ void Rigidbody::SetKinematic(bool kinematic) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: m_acceleration += force / m_mass; break;
-        case ForceMode::Acceleration: m_acceleration += force; break;
-        case ForceMode::Impulse: m_velocity += force / m_mass; break;
-        case ForceMode::VelocityChange: m_velocity += force; break;
+        case ForceMode::Force:
+            m_acceleration += force / m_mass;
+            break;
+        case ForceMode::Acceleration:
+            m_acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            m_velocity += force / m_mass;
+            break;
+        case ForceMode::VelocityChange:
+            m_velocity += force;
+            break;
     }
 }
 

@@ -204,9 +204,11 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, Manifold* out) {
             if (len < 1e-5f) return true;  // parallel edges: the face axes decide
             axis /= len;
         }
-        const float ra = std::abs(glm::dot(a.axes[0], axis)) * a.half.x + std::abs(glm::dot(a.axes[1], axis)) * a.half.y +
+        const float ra = std::abs(glm::dot(a.axes[0], axis)) * a.half.x +
+                         std::abs(glm::dot(a.axes[1], axis)) * a.half.y +
                          std::abs(glm::dot(a.axes[2], axis)) * a.half.z;
-        const float rb = std::abs(glm::dot(b.axes[0], axis)) * b.half.x + std::abs(glm::dot(b.axes[1], axis)) * b.half.y +
+        const float rb = std::abs(glm::dot(b.axes[0], axis)) * b.half.x +
+                         std::abs(glm::dot(b.axes[1], axis)) * b.half.y +
                          std::abs(glm::dot(b.axes[2], axis)) * b.half.z;
         const float dist = glm::dot(d, axis);
         const float overlap = ra + rb - std::abs(dist);
@@ -242,7 +244,8 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, Manifold* out) {
         if (InsideBox(b, c, slack)) found[count++] = {c, -glm::dot(c - b.center, bestAxis)};
     for (const glm::vec3& c : Corners(b))
         if (InsideBox(a, c, slack)) found[count++] = {c, glm::dot(c - a.center, bestAxis)};
-    std::sort(found.begin(), found.begin() + count, [](const Candidate& x, const Candidate& y) { return x.depth > y.depth; });
+    std::sort(found.begin(), found.begin() + count,
+              [](const Candidate& x, const Candidate& y) { return x.depth > y.depth; });
     out->pointCount = std::min(count, kMaxContactPoints);
     for (int i = 0; i < out->pointCount; ++i) out->points[i] = found[i].p;
     if (out->pointCount == 0) {
@@ -335,8 +338,12 @@ WorldShape MakeCapsule(const Frame& frame, const glm::vec3& center, float radius
     return s;
 }
 
-bool Overlap(const WorldShape& a, const WorldShape& b) { return Collide(a, b, nullptr); }
+bool Overlap(const WorldShape& a, const WorldShape& b) {
+    return Collide(a, b, nullptr);
+}
 
-bool Contact(const WorldShape& a, const WorldShape& b, Manifold& out) { return Collide(a, b, &out); }
+bool Contact(const WorldShape& a, const WorldShape& b, Manifold& out) {
+    return Collide(a, b, &out);
+}
 
 }  // namespace engine::phys

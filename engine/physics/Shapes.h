@@ -45,7 +45,7 @@ struct WorldShape {
     std::array<glm::vec3, 3> axes{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
     // Box: half extents along axes. Capsule: half.x is half the segment length.
     glm::vec3 half{0.0f};
-    float radius = 0.0f;  // sphere and capsule
+    float radius = 0.0f;       // sphere and capsule
     bool axisAligned = false;  // a box whose axes are the world's: its bounds are its shape
     Aabb bounds;
 };

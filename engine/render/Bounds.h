@@ -25,7 +25,9 @@ struct Bounds {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
-    bool Contains(const glm::vec3& p) const { return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max)); }
+    bool Contains(const glm::vec3& p) const {
+        return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max));
+    }
 
     // The smallest axis-aligned box around this box after `m` (an affine matrix). An empty box
     // stays empty.

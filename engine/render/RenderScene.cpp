@@ -15,8 +15,7 @@ void RenderScene::Collect(World& world) {
 
     for (const MeshRenderer* r : m_renderers) {
         if (!r->m_mesh) continue;
-        m_meshes.push_back(
-            {r, r->m_mesh.get(), r->m_material.get(), r->transform().localToWorldMatrix(), r->bounds()});
+        m_meshes.push_back({r, r->m_mesh.get(), r->m_material.get(), r->transform().localToWorldMatrix(), r->bounds()});
     }
 
     const ParticleSimulation* sim = world.FindSystem<ParticleSimulation>();

@@ -51,8 +51,8 @@ Tween Tweens::Start(std::shared_ptr<TweenCore> core, Object* target, float durat
     return Tween(std::move(core));
 }
 
-Tween Tweens::Alpha(Object* target, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
-                    float to, float duration) {
+Tween Tweens::Alpha(Object* target, std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set, float to,
+                    float duration) {
     return To<float>(
         target, [get] { return get().a; },
         [get, set](const float& a) {
@@ -85,9 +85,15 @@ Tween LocalAxis(Transform& t, int axis, float to, float duration) {
 
 }  // namespace
 
-Tween Tweens::LocalMoveX(Transform& t, float to, float duration) { return LocalAxis(t, 0, to, duration); }
-Tween Tweens::LocalMoveY(Transform& t, float to, float duration) { return LocalAxis(t, 1, to, duration); }
-Tween Tweens::LocalMoveZ(Transform& t, float to, float duration) { return LocalAxis(t, 2, to, duration); }
+Tween Tweens::LocalMoveX(Transform& t, float to, float duration) {
+    return LocalAxis(t, 0, to, duration);
+}
+Tween Tweens::LocalMoveY(Transform& t, float to, float duration) {
+    return LocalAxis(t, 1, to, duration);
+}
+Tween Tweens::LocalMoveZ(Transform& t, float to, float duration) {
+    return LocalAxis(t, 2, to, duration);
+}
 
 Tween Tweens::Move(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;

@@ -11,11 +11,12 @@ namespace engine {
 
 TweenSystem::~TweenSystem() {
     // Handles may outlive the world: what never ended reads as killed.
-    for (auto& t : m_tweens)
-        t->Stop();
+    for (auto& t : m_tweens) t->Stop();
 }
 
-void TweenSystem::Add(std::shared_ptr<TweenCore> tween) { m_tweens.push_back(std::move(tween)); }
+void TweenSystem::Add(std::shared_ptr<TweenCore> tween) {
+    m_tweens.push_back(std::move(tween));
+}
 
 void TweenSystem::Step(World&) {
     const int64_t scaled = Time::deltaTicks();

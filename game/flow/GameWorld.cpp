@@ -35,7 +35,9 @@ void GameWorld::FastSetup() {
     }
 }
 
-void GameWorld::Awake() { StartRoutine(SetupCoroutine()); }
+void GameWorld::Awake() {
+    StartRoutine(SetupCoroutine());
+}
 
 engine::Routine GameWorld::SetupCoroutine() {
     engine::Log::Info("[GameWorld] Setup begin");

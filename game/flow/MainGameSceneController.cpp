@@ -9,6 +9,8 @@ void MainGameSceneController::OnInitialize() {
     SetChangeEffectorOut(SceneUtility::FadeOutEffectorCoroutine(-1.0f));
 }
 
-void MainGameSceneController::OnBuild() { EndBuild(); }
+void MainGameSceneController::OnBuild() {
+    EndBuild();
+}
 
 }  // namespace Game

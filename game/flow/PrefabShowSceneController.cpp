@@ -9,6 +9,8 @@ void PrefabShowSceneController::OnInitialize() {
     SetChangeEffectorOut(SceneUtility::FadeOutEffectorCoroutine(-1.0f));
 }
 
-void PrefabShowSceneController::OnBuild() { EndBuild(); }
+void PrefabShowSceneController::OnBuild() {
+    EndBuild();
+}
 
 }  // namespace Game

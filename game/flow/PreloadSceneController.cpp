@@ -9,6 +9,8 @@ void PreloadSceneController::OnInitialize() {
     SetChangeEffectorOut(SceneUtility::FadeOutEffectorCoroutine(-1.0f));
 }
 
-void PreloadSceneController::OnBuild() { EndBuild(); }
+void PreloadSceneController::OnBuild() {
+    EndBuild();
+}
 
 }  // namespace Game

@@ -39,9 +39,13 @@ engine::Image* SceneUtility::GetFadeImage() {
     return nullptr;
 }
 
-engine::Routine SceneUtility::FadeInEffectorCoroutine(float time) { return FadeCoroutine(time, 0.0f); }
+engine::Routine SceneUtility::FadeInEffectorCoroutine(float time) {
+    return FadeCoroutine(time, 0.0f);
+}
 
-engine::Routine SceneUtility::FadeOutEffectorCoroutine(float time) { return FadeCoroutine(time, 1.0f); }
+engine::Routine SceneUtility::FadeOutEffectorCoroutine(float time) {
+    return FadeCoroutine(time, 1.0f);
+}
 
 engine::Routine SceneUtility::FadeCoroutine(float time, float targetAlpha) {
     if (time < 0.0f) time = SerializeGameDef::ScreenFadeTime();

@@ -12,7 +12,9 @@ struct Row {
     friend bool operator==(const Row&, const Row&) = default;
 };
 
-void to_json(nlohmann::json& j, const Row& r) { j = nlohmann::json{{"stageId", r.stageId}, {"mapId", r.mapId}}; }
+void to_json(nlohmann::json& j, const Row& r) {
+    j = nlohmann::json{{"stageId", r.stageId}, {"mapId", r.mapId}};
+}
 void from_json(const nlohmann::json& j, Row& r) {
     j.at("stageId").get_to(r.stageId);
     j.at("mapId").get_to(r.mapId);
@@ -71,7 +73,8 @@ TEST_F(ListSerializationTest, BrokenTextGivesOneErrorNamingTheSource) {
         {"{\"_SerializeList\": [", "[ListSerialization] data.json: not valid JSON"},
         {"[]", "[ListSerialization] data.json: expected an object with an array \"_SerializeList\""},
         {"{\"list\": []}", "[ListSerialization] data.json: expected an object with an array \"_SerializeList\""},
-        {"{\"_SerializeList\": {}}", "[ListSerialization] data.json: expected an object with an array \"_SerializeList\""},
+        {"{\"_SerializeList\": {}}",
+         "[ListSerialization] data.json: expected an object with an array \"_SerializeList\""},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -80,8 +83,7 @@ TEST_F(ListSerializationTest, BrokenTextGivesOneErrorNamingTheSource) {
     }
 
     log.Clear();
-    EXPECT_FALSE(ListSerialization<Row>::Parse(R"({"_SerializeList": [{"stageId": "zero", "mapId": 1}]})",
-                                               "data.json")
+    EXPECT_FALSE(ListSerialization<Row>::Parse(R"({"_SerializeList": [{"stageId": "zero", "mapId": 1}]})", "data.json")
                      .has_value());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], ::testing::StartsWith("[ListSerialization] data.json: "));

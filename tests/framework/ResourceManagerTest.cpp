@@ -1,8 +1,8 @@
 #include "framework/ResourceManager.h"
 
+#include "SoundTestKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "SoundTestKit.h"
 
 #include <gmock/gmock.h>
 
@@ -50,7 +50,8 @@ TEST_F(ResourceManagerTest, LoadReturnsAHandleAtOnceAndTheEntryReceivesTheAsset)
     EXPECT_FALSE(manager->IsLoadingAny());
     EXPECT_EQ(TextOf(handle), "alpha");
     EXPECT_EQ(handle.RequestHandle().Result(), entry->Rsc());
-    EXPECT_THAT(log.Lines(), ElementsAre("[ResourceManager] LoadResource:Text/a.txt", "[ResourceManager] LoadSuccess:Text/a.txt"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[ResourceManager] LoadResource:Text/a.txt", "[ResourceManager] LoadSuccess:Text/a.txt"));
 }
 
 TEST_F(ResourceManagerTest, TwoLoadsOfOneAddressAreTwoEntriesFoundInLoadOrder) {

@@ -28,10 +28,10 @@ inline engine::Routine FrameEffect(std::string label, int frames) {
 
 // How a layer scene's controller behaves.
 struct LayerSpec {
-    int buildFrames = 0;   // frames between OnBuild and EndBuild (0: EndBuild inside OnBuild)
-    int inFrames = -1;     // in-effect length in frames; -1: no in-effector
-    int outFrames = -1;    // out-effect length in frames; -1: no out-effector
-    int controllers = 1;   // controllers in the scene (the second is a duplicate)
+    int buildFrames = 0;  // frames between OnBuild and EndBuild (0: EndBuild inside OnBuild)
+    int inFrames = -1;    // in-effect length in frames; -1: no in-effector
+    int outFrames = -1;   // out-effect length in frames; -1: no out-effector
+    int controllers = 1;  // controllers in the scene (the second is a duplicate)
 };
 
 class RecordingController : public TavikLib::SceneController {

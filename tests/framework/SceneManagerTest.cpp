@@ -44,14 +44,15 @@ TEST_F(SceneManagerTest, FirstChangeLoadsInitialisesBuildsAndActivatesInOneFrame
 
     ASSERT_TRUE(ChangeAndWait("Preload"));
 
-    EXPECT_THAT(LogLines(), ElementsAreArray(Concat({
-                             {"[SceneManager] Preload シーンへ切り替えます", "listener begin",
-                              "[SceneManager] 新規シーンの追加開始", "[SceneManager] Preload シーン追加",
-                              "hook Preload.OnAwake", "[SceneManager] 新規シーンの追加終了"},
-                             InitBuildActivate({"Preload"}),
-                             {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
-                              "[SceneManager] シーン切り替え done", "listener end"},
-                         })));
+    EXPECT_THAT(
+        LogLines(),
+        ElementsAreArray(Concat({
+            {"[SceneManager] Preload シーンへ切り替えます", "listener begin", "[SceneManager] 新規シーンの追加開始",
+             "[SceneManager] Preload シーン追加", "hook Preload.OnAwake", "[SceneManager] 新規シーンの追加終了"},
+            InitBuildActivate({"Preload"}),
+            {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
+             "[SceneManager] シーン切り替え done", "listener end"},
+        })));
     test::RecordingController* preload = Controller("Preload");
     ASSERT_NE(preload, nullptr);
     // Update runs before routines resume: one OnUpdate came before the initialisation, and
@@ -87,8 +88,11 @@ TEST_F(SceneManagerTest, ChangeFromOneLayerToAnotherPlaysOutEffectAndUnloadsBefo
     specs["B"] = {};
     SetUpWorld({SceneConfig("A"), SceneConfig("B")});
     ASSERT_TRUE(ChangeAndWait("A"));
-    const Lines firstTail{"[SceneManager] NextシーンのIN演出開始", "effect A.in begin", "effect A.in end",
-                          "[SceneManager] NextシーンのIN演出終了", "[SceneManager] シーン切り替え done",
+    const Lines firstTail{"[SceneManager] NextシーンのIN演出開始",
+                          "effect A.in begin",
+                          "effect A.in end",
+                          "[SceneManager] NextシーンのIN演出終了",
+                          "[SceneManager] シーン切り替え done",
                           "listener end"};
     const Lines first = LogLines();
     ASSERT_GE(first.size(), firstTail.size());
@@ -97,17 +101,18 @@ TEST_F(SceneManagerTest, ChangeFromOneLayerToAnotherPlaysOutEffectAndUnloadsBefo
 
     ASSERT_TRUE(ChangeAndWait("B"));
 
-    EXPECT_THAT(LogLines(), ElementsAreArray(Concat({
-                             {"[SceneManager] B シーンへ切り替えます", "listener begin",
-                              "[SceneManager] PrevシーンのOUT演出開始", "effect A.out begin", "effect A.out end",
-                              "[SceneManager] PrevシーンのOUT演出終了", "[SceneManager] Prevシーンの削除開始",
-                              "[SceneManager] A シーン削除", "hook A.OnTerminate", "hook A.OnDestroy",
-                              "[SceneManager] Prevシーンの削除終了", "[SceneManager] 新規シーンの追加開始",
-                              "[SceneManager] B シーン追加", "hook B.OnAwake", "[SceneManager] 新規シーンの追加終了"},
-                             InitBuildActivate({"B"}),
-                             {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
-                              "[SceneManager] シーン切り替え done", "listener end"},
-                         })));
+    EXPECT_THAT(
+        LogLines(),
+        ElementsAreArray(Concat({
+            {"[SceneManager] B シーンへ切り替えます", "listener begin", "[SceneManager] PrevシーンのOUT演出開始",
+             "effect A.out begin", "effect A.out end", "[SceneManager] PrevシーンのOUT演出終了",
+             "[SceneManager] Prevシーンの削除開始", "[SceneManager] A シーン削除", "hook A.OnTerminate",
+             "hook A.OnDestroy", "[SceneManager] Prevシーンの削除終了", "[SceneManager] 新規シーンの追加開始",
+             "[SceneManager] B シーン追加", "hook B.OnAwake", "[SceneManager] 新規シーンの追加終了"},
+            InitBuildActivate({"B"}),
+            {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
+             "[SceneManager] シーン切り替え done", "listener end"},
+        })));
     EXPECT_FALSE(SceneManager::IsExistScene("A"));
     EXPECT_EQ(manager->SearchSceneController("A"), nullptr);
     EXPECT_EQ(engine::Scenes::GetActive().Name(), "B");
@@ -128,21 +133,20 @@ TEST_F(SceneManagerTest, LayersAbToBcKeepBResetAndAddC) {
     ASSERT_TRUE(ChangeAndWait("BC"));
 
     // B's in-effect ran at the end of the previous change: begun again, it ends at once.
-    EXPECT_THAT(LogLines(), ElementsAre("[SceneManager] BC シーンへ切り替えます", "listener begin",
-                                     "[SceneManager] PrevシーンのOUT演出開始", "effect A.out begin",
-                                     "effect B.out begin", "effect A.out end", "effect B.out end",
-                                     "[SceneManager] PrevシーンのOUT演出終了", "[SceneManager] Prevシーンの削除開始",
-                                     "[SceneManager] A シーン削除", "hook A.OnTerminate", "hook A.OnDestroy",
-                                     "[SceneManager] Prevシーンの削除終了", "hook B.OnReset",
-                                     "[SceneManager] 新規シーンの追加開始", "[SceneManager] C シーン追加",
-                                     "hook C.OnAwake", "[SceneManager] 新規シーンの追加終了",
-                                     "[SceneManager] シーン初期化(OnInitialize)", "hook C.OnInitialize",
-                                     "[SceneManager] 未初期化シーンの初期化開始(OnInitialize)",
-                                     "[SceneManager] 未構築シーンの構築開始(OnBuild)", "hook C.OnBuild",
-                                     "[SceneManager] シーンのアクティブ化開始", "hook B.OnActive", "hook C.OnActive",
-                                     "[SceneManager] NextシーンのIN演出開始", "effect C.in begin", "effect C.in end",
-                                     "[SceneManager] NextシーンのIN演出終了", "[SceneManager] シーン切り替え done",
-                                     "listener end"));
+    EXPECT_THAT(
+        LogLines(),
+        ElementsAre("[SceneManager] BC シーンへ切り替えます", "listener begin",
+                    "[SceneManager] PrevシーンのOUT演出開始", "effect A.out begin", "effect B.out begin",
+                    "effect A.out end", "effect B.out end", "[SceneManager] PrevシーンのOUT演出終了",
+                    "[SceneManager] Prevシーンの削除開始", "[SceneManager] A シーン削除", "hook A.OnTerminate",
+                    "hook A.OnDestroy", "[SceneManager] Prevシーンの削除終了", "hook B.OnReset",
+                    "[SceneManager] 新規シーンの追加開始", "[SceneManager] C シーン追加", "hook C.OnAwake",
+                    "[SceneManager] 新規シーンの追加終了", "[SceneManager] シーン初期化(OnInitialize)",
+                    "hook C.OnInitialize", "[SceneManager] 未初期化シーンの初期化開始(OnInitialize)",
+                    "[SceneManager] 未構築シーンの構築開始(OnBuild)", "hook C.OnBuild",
+                    "[SceneManager] シーンのアクティブ化開始", "hook B.OnActive", "hook C.OnActive",
+                    "[SceneManager] NextシーンのIN演出開始", "effect C.in begin", "effect C.in end",
+                    "[SceneManager] NextシーンのIN演出終了", "[SceneManager] シーン切り替え done", "listener end"));
     EXPECT_TRUE(b);
     EXPECT_EQ(manager->SearchSceneController("B"), b.Get());
     EXPECT_EQ(engine::Scenes::GetActive().Name(), "B");
@@ -164,18 +168,17 @@ TEST_F(SceneManagerTest, ReloadUnloadsEveryLayerAndBuildsFreshControllers) {
     ASSERT_TRUE(SceneManager::ReloadScene());
     ASSERT_TRUE(tw.TickUntil([] { return !SceneManager::IsDoingSceneChange(); }));
 
-    EXPECT_THAT(LogLines(), ElementsAreArray(Concat({
-                             {"listener begin", "[SceneManager] PrevシーンのOUT演出開始", "effect A.out begin",
-                              "effect A.out end", "[SceneManager] PrevシーンのOUT演出終了",
-                              "[SceneManager] Prevシーンの削除開始", "[SceneManager] A シーン削除",
-                              "hook A.OnTerminate", "hook A.OnDestroy", "[SceneManager] Prevシーンの削除終了",
-                              "[SceneManager] 新規シーンの追加開始", "[SceneManager] A シーン追加", "hook A.OnAwake",
-                              "[SceneManager] 新規シーンの追加終了"},
-                             InitBuildActivate({"A"}),
-                             {"[SceneManager] NextシーンのIN演出開始", "effect A.in begin", "effect A.in end",
-                              "[SceneManager] NextシーンのIN演出終了", "[SceneManager] シーン切り替え done",
-                              "listener end"},
-                         })));
+    EXPECT_THAT(LogLines(),
+                ElementsAreArray(Concat({
+                    {"listener begin", "[SceneManager] PrevシーンのOUT演出開始", "effect A.out begin",
+                     "effect A.out end", "[SceneManager] PrevシーンのOUT演出終了",
+                     "[SceneManager] Prevシーンの削除開始", "[SceneManager] A シーン削除", "hook A.OnTerminate",
+                     "hook A.OnDestroy", "[SceneManager] Prevシーンの削除終了", "[SceneManager] 新規シーンの追加開始",
+                     "[SceneManager] A シーン追加", "hook A.OnAwake", "[SceneManager] 新規シーンの追加終了"},
+                    InitBuildActivate({"A"}),
+                    {"[SceneManager] NextシーンのIN演出開始", "effect A.in begin", "effect A.in end",
+                     "[SceneManager] NextシーンのIN演出終了", "[SceneManager] シーン切り替え done", "listener end"},
+                })));
     EXPECT_FALSE(old);
     test::RecordingController* fresh = Controller("A");
     ASSERT_NE(fresh, nullptr);
@@ -197,9 +200,11 @@ TEST_F(SceneManagerTest, RequestsDuringAChangeAreRefusedAndNotQueued) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"change to a known key", [] { return SceneManager::ChangeScene("B"); },
+        {"change to a known key",
+         [] { return SceneManager::ChangeScene("B"); },
          {"[SceneManager] シーン切り替え中にシーン切り替えが呼ばれました sceneKeyName:B "}},
-        {"change to an unknown key", [] { return SceneManager::ChangeScene("Nope"); },
+        {"change to an unknown key",
+         [] { return SceneManager::ChangeScene("Nope"); },
          {"[SceneManager] シーン切り替え中にシーン切り替えが呼ばれました sceneKeyName:Nope "}},
         {"reload", [] { return SceneManager::ReloadScene(); }, {}},
     };
@@ -239,7 +244,7 @@ TEST_F(SceneManagerTest, ChangeToTheActiveLayersCompletesAtOnce) {
         EXPECT_TRUE(SceneManager::ChangeScene(key)) << key;
         EXPECT_FALSE(SceneManager::IsDoingSceneChange()) << key;
         EXPECT_THAT(LogLines(), ElementsAre("[SceneManager] " + std::string(key) + " シーンへ切り替えます",
-                                         "listener begin", "listener end"))
+                                            "listener begin", "listener end"))
             << key;
         Tick(2);
         EXPECT_TRUE(a) << key;
@@ -259,15 +264,15 @@ TEST_F(SceneManagerTest, SecondControllerInASceneIsRefusedAndNeverDriven) {
     specs["D"] = {.controllers = 2};
     SetUpWorld({SceneConfig("D")});
     ASSERT_TRUE(ChangeAndWait("D"));
-    EXPECT_THAT(LogLines(), ElementsAreArray(Concat({
-                             {"[SceneManager] D シーンへ切り替えます", "listener begin",
-                              "[SceneManager] 新規シーンの追加開始", "[SceneManager] D シーン追加", "hook D.OnAwake",
-                              "SceneControllerの二重登録を検知しました", "hook D#2.OnAwake",
-                              "[SceneManager] 新規シーンの追加終了"},
-                             InitBuildActivate({"D"}),
-                             {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
-                              "[SceneManager] シーン切り替え done", "listener end"},
-                         })));
+    EXPECT_THAT(LogLines(),
+                ElementsAreArray(Concat({
+                    {"[SceneManager] D シーンへ切り替えます", "listener begin", "[SceneManager] 新規シーンの追加開始",
+                     "[SceneManager] D シーン追加", "hook D.OnAwake", "SceneControllerの二重登録を検知しました",
+                     "hook D#2.OnAwake", "[SceneManager] 新規シーンの追加終了"},
+                    InitBuildActivate({"D"}),
+                    {"[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
+                     "[SceneManager] シーン切り替え done", "listener end"},
+                })));
     EXPECT_EQ(manager->GetActiveSceneControllers()->size(), 1u);
     EXPECT_EQ(manager->SearchSceneController("D")->gameObject().name(), "DController");
 }
@@ -332,8 +337,8 @@ TEST_F(SceneManagerTest, ControllerCreatedBeforeInitializeIsReportedAndNotRegist
     engine::Scenes::LoadAdditive("A");
     Tick();
     EXPECT_THAT(LogLines(), ElementsAre("[SceneManager] SceneController of scene 'A' created before Initialize; not "
-                                     "registered",
-                                     "hook A.OnAwake"));
+                                        "registered",
+                                        "hook A.OnAwake"));
     EXPECT_EQ(manager->SearchSceneController("A"), nullptr);
 }
 

@@ -1,8 +1,8 @@
 #include "framework/SoundManager.h"
 
+#include "SoundTestKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "SoundTestKit.h"
 
 #include <gmock/gmock.h>
 
@@ -198,9 +198,25 @@ TEST_F(SoundManagerTest, MusicOrdersBeforeTheClipHasLoaded) {
     };
     const Case cases[] = {
         {"play", [] { SoundManager::PlayBGM("Title", 1.0f); }, true},
-        {"play, pause", [] { SoundManager::PlayBGM("Title", 1.0f); SoundManager::PauseBGM(); }, false},
-        {"play, stop", [] { SoundManager::PlayBGM("Title", 1.0f); SoundManager::StopBGM(1.0f); }, false},
-        {"play, pause, resume", [] { SoundManager::PlayBGM("Title", 1.0f); SoundManager::PauseBGM(); SoundManager::ResumeBGM(); }, true},
+        {"play, pause",
+         [] {
+             SoundManager::PlayBGM("Title", 1.0f);
+             SoundManager::PauseBGM();
+         },
+         false},
+        {"play, stop",
+         [] {
+             SoundManager::PlayBGM("Title", 1.0f);
+             SoundManager::StopBGM(1.0f);
+         },
+         false},
+        {"play, pause, resume",
+         [] {
+             SoundManager::PlayBGM("Title", 1.0f);
+             SoundManager::PauseBGM();
+             SoundManager::ResumeBGM();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,8 +34,8 @@ inline std::vector<uint8_t> WavBytes(double seconds, uint32_t rate = 8000) {
     tag("WAVE");
     tag("fmt ");
     put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
     put(rate, 4);
     put(rate * 2, 4);  // byte rate
     put(2, 2);         // block align

@@ -138,11 +138,9 @@ TEST_F(ExtensionTest, FindComponentByNameOrPath) {
     for (const Case& c : {Case{"Panel/Button", marker}, Case{"Panel/Label", nullptr}, Case{"Panel", nullptr},
                           Case{"Button", nullptr}, Case{"Panel/Missing", nullptr}, Case{"", nullptr}}) {
         EXPECT_EQ(TavikLib::SceneObjectExtension::FindComponent<Marker>(*root, c.name), c.expected) << c.name;
-        EXPECT_EQ(TavikLib::TransformExtension::FindComponent<Marker>(root->transform(), c.name), c.expected)
-            << c.name;
+        EXPECT_EQ(TavikLib::TransformExtension::FindComponent<Marker>(root->transform(), c.name), c.expected) << c.name;
     }
-    EXPECT_EQ(TavikLib::SceneObjectExtension::FindComponent<engine::Transform>(*panel, "Button"),
-              &button->transform());
+    EXPECT_EQ(TavikLib::SceneObjectExtension::FindComponent<engine::Transform>(*panel, "Button"), &button->transform());
 }
 
 class InputUtilityTest : public test::WorldTest {};

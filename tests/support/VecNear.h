@@ -1,9 +1,9 @@
 #pragma once
 // Vector comparison with a tolerance that prints both vectors when it fails.
 
+#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
-#include <gtest/gtest.h>
 
 namespace test {
 

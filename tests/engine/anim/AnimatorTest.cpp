@@ -143,8 +143,9 @@ TEST_F(AnimatorTest, EventThatNoBehaviourTakesIsLoggedOnce) {
     clip->AddEvent({.time = 0.25f, .functionName = "Missing"});
     Make(Single(clip));
     Tick(120);  // four loops
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Animator on 'Character': no behaviour takes the event 'Missing' of clip 'Wave'"}));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{"Animator on 'Character': no behaviour takes the event 'Missing' of clip 'Wave'"}));
 }
 
 TEST_F(AnimatorTest, CurvesPoseTheObjectAndChildrenByPath) {
@@ -152,9 +153,7 @@ TEST_F(AnimatorTest, CurvesPoseTheObjectAndChildrenByPath) {
     clip->AddCurve({.path = "Arm/Hand",
                     .property = CurveProperty::Position,
                     .keys = {{1.0f, {0, 2, 0}}, {0.0f, {0, 0, 0}}}});  // unsorted on purpose
-    clip->AddCurve({.path = "",
-                    .property = CurveProperty::Rotation,
-                    .keys = {{0.0f, {0, 0, 0}}, {1.0f, {0, 90, 0}}}});
+    clip->AddCurve({.path = "", .property = CurveProperty::Rotation, .keys = {{0.0f, {0, 0, 0}}, {1.0f, {0, 90, 0}}}});
     clip->AddCurve({.path = "Arm",
                     .property = CurveProperty::Scale,
                     .interpolation = Interpolation::Constant,
@@ -176,8 +175,9 @@ TEST_F(AnimatorTest, CurvesPoseTheObjectAndChildrenByPath) {
     Tick(60);  // past the end of a non-looping clip: the last pose holds
     EXPECT_NEAR(hand.localPosition().y, 2.0f, 1e-4f);
     EXPECT_NEAR(go->transform().localEulerAngles().y, 90.0f, 1e-2f);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Animator on 'Character': clip 'Reach' animates 'Nowhere', which is not below it"}));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{"Animator on 'Character': clip 'Reach' animates 'Nowhere', which is not below it"}));
 }
 
 TEST_F(AnimatorTest, SmoothCurvePassesThroughKeysWithoutOvershootOnALine) {
@@ -284,14 +284,17 @@ TEST_F(TransitionTest, ExitTimeOnALoopWaitsForTheNextPassWhenLate) {
     c->AddClip(std::make_shared<AnimationClip>("Idle", 1.0f));
     c->AddState({.name = "Idle", .clip = 0});
     c->AddState({.name = "Next"});
-    c->AddTransition({.from = 0, .to = 1, .hasExitTime = true, .exitTime = 0.5f,
+    c->AddTransition({.from = 0,
+                      .to = 1,
+                      .hasExitTime = true,
+                      .exitTime = 0.5f,
                       .conditions = {{.parameter = 0, .mode = ConditionMode::True}}});
     Animator* a = Make(c);
     Tick(40);  // past 0.5 of the first loop
     a->SetBool("go", true);
     Tick(49);  // 89 frames: before 1.5
     EXPECT_TRUE(a->IsInState("Idle"));
-    Tick();    // frame 90 = 1.5 loops
+    Tick();  // frame 90 = 1.5 loops
     EXPECT_TRUE(a->IsInState("Next"));
 }
 
@@ -301,7 +304,10 @@ TEST_F(TransitionTest, ExitTimeAtUnevenSpeedsIsTakenInTheFrameThatReachesIt) {
     c->AddClip(std::make_shared<AnimationClip>("Idle", 1.3f));
     c->AddState({.name = "Idle", .clip = 0, .speed = 0.7f});
     c->AddState({.name = "Next"});
-    c->AddTransition({.from = 0, .to = 1, .hasExitTime = true, .exitTime = 0.9f,
+    c->AddTransition({.from = 0,
+                      .to = 1,
+                      .hasExitTime = true,
+                      .exitTime = 0.9f,
                       .conditions = {{.parameter = 0, .mode = ConditionMode::True}}});
     c->AddTransition({.from = 1, .to = 0, .hasExitTime = true, .exitTime = 0.25f});
     Animator* a = Make(c);
@@ -422,7 +428,8 @@ TEST_F(AnimatorTest, ControllerFromJsonRuns) {
 
 TEST_F(AnimatorTest, BrokenControllerFilesNameTheField) {
     auto withState = [](const std::string& extra) {
-        return R"({"parameters": [{"name": "n", "type": "int"}], "clips": [{"name": "C", "length": 1}], )" + extra + "}";
+        return R"({"parameters": [{"name": "n", "type": "int"}], "clips": [{"name": "C", "length": 1}], )" + extra +
+               "}";
     };
     const std::pair<std::string, std::string> cases[] = {
         {"{", "AnimatorController Bad.controller: not valid JSON (byte 2)"},
@@ -435,14 +442,18 @@ TEST_F(AnimatorTest, BrokenControllerFilesNameTheField) {
          "AnimatorController Bad.controller: states[0].speed: expected a number of zero or more"},
         {withState(R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}])"),
          "AnimatorController Bad.controller: transitions[0].to: no state named \"B\""},
-        {withState(R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "n", "mode": "true"}]}])"),
-         "AnimatorController Bad.controller: transitions[0].conditions[0].mode: \"true\" does not apply to the parameter \"n\""},
-        {withState(R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "n", "mode": "greater"}]}])"),
+        {withState(
+             R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "n", "mode": "true"}]}])"),
+         "AnimatorController Bad.controller: transitions[0].conditions[0].mode: \"true\" does not apply to the "
+         "parameter \"n\""},
+        {withState(
+             R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "n", "mode": "greater"}]}])"),
          "AnimatorController Bad.controller: transitions[0].conditions[0].threshold: missing"},
         {R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 2, "function": "F"}]}], "states": [{"name": "A"}]})",
          "AnimatorController Bad.controller: clips[0]: events[0].time: outside the clip (0 to 1 s)"},
         {R"({"clips": [{"name": "C", "length": 1, "curves": [{"property": "colour", "keys": []}]}], "states": [{"name": "A"}]})",
-         "AnimatorController Bad.controller: clips[0]: curves[0].property: \"colour\" is not one of position, rotation, scale"},
+         "AnimatorController Bad.controller: clips[0]: curves[0].property: \"colour\" is not one of position, "
+         "rotation, scale"},
         {R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 0, "function": "F", "intParameter": 1, "stringParameter": "x"}]}], "states": [{"name": "A"}]})",
          "AnimatorController Bad.controller: clips[0]: events[0]: an event takes at most one parameter"},
     };

@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return test::Near(a, b, eps); }
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
+    return test::Near(a, b, eps);
+}
 
 class PathTest : public test::WorldTest {
 protected:
@@ -113,9 +115,9 @@ TEST_F(PathTest, DegeneratePathsDoNotBreak) {
 struct CartCase {
     const char* name;
     PositionUnits units;
-    float speed;           // units per second
-    int frames;            // at 1/60 s
-    glm::vec3 expected;    // on the 0..30 line
+    float speed;         // units per second
+    int frames;          // at 1/60 s
+    glm::vec3 expected;  // on the 0..30 line
 };
 
 class CartUnitsTest : public PathTest, public ::testing::WithParamInterface<CartCase> {};
@@ -133,12 +135,11 @@ TEST_P(CartUnitsTest, AdvancesBySpeedTimesFrameTime) {
     EXPECT_TRUE(Near(go->transform().forward(), {0, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, CartUnitsTest,
-    ::testing::Values(CartCase{"Distance", PositionUnits::Distance, 6.0f, 60, {0, 0, 6}},
-                      CartCase{"PathUnits", PositionUnits::PathUnits, 1.0f, 90, {0, 0, 15}},
-                      CartCase{"Normalized", PositionUnits::Normalized, 0.25f, 120, {0, 0, 15}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, CartUnitsTest,
+                         ::testing::Values(CartCase{"Distance", PositionUnits::Distance, 6.0f, 60, {0, 0, 6}},
+                                           CartCase{"PathUnits", PositionUnits::PathUnits, 1.0f, 90, {0, 0, 15}},
+                                           CartCase{"Normalized", PositionUnits::Normalized, 0.25f, 120, {0, 0, 15}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathTest, CartStopsExactlyAtTheEndOfAnOpenPath) {
     SmoothPath* line = Line();

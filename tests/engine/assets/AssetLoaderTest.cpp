@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
@@ -6,7 +7,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -110,7 +110,8 @@ TEST_P(AssetContractTest, ManyRequestsAllComplete) {
     if (GetParam().settings.timing == CompletionTiming::NextFrame) {
         Tick(1);
     } else {
-        ASSERT_TRUE(TickUntilDone([&] { return std::all_of(handles.begin(), handles.end(), [](auto& h) { return h.IsDone(); }); }));
+        ASSERT_TRUE(TickUntilDone(
+            [&] { return std::all_of(handles.begin(), handles.end(), [](auto& h) { return h.IsDone(); }); }));
     }
     for (int i = 0; i < 40; ++i) {
         ASSERT_EQ(handles[i].Status(), AssetStatus::Succeeded) << i;
@@ -168,7 +169,8 @@ TEST_F(AssetLoaderTest, UnsafeAddressesAreRefusedWithOneErrorLine) {
     log.Clear();
     auto nl = loader().LoadAsync<TextAsset>("a\nb");
     Tick(1);
-    EXPECT_THAT(Errors(), ElementsAre("[AssetLoader] Asset 'a\\x0ab' couldn't be loaded: the path contains a control character"));
+    EXPECT_THAT(Errors(),
+                ElementsAre("[AssetLoader] Asset 'a\\x0ab' couldn't be loaded: the path contains a control character"));
 
     log.Clear();
     auto inside = loader().LoadAsync<TextAsset>("alias/hello.txt");
@@ -208,7 +210,8 @@ TEST_F(AssetLoaderTest, TypeLoadersTurnBytesIntoObjectsOnTheMainThread) {
     folder.Write("w/bad.widget", "");
     folder.Write("w/throws.widget", "boom");
     folder.Write("bad.json", "{\"rows\": [1, 2");
-    loader().RegisterType<Widget>("widget", [](std::vector<uint8_t>& bytes, const std::string& address, std::string& error) {
+    loader().RegisterType<Widget>("widget", [](std::vector<uint8_t>& bytes, const std::string& address,
+                                               std::string& error) {
         if (bytes.empty()) {
             error = "empty widget " + address;
             return std::shared_ptr<Widget>();
@@ -340,8 +343,8 @@ TEST(AssetPathTest, NoTextResolvesOutsideTheFolder) {
     root.Write("a/b.txt", "x");
     std::filesystem::create_directory_symlink(outside.path(), root.path() / "out");
     std::filesystem::create_directory_symlink(root.path() / "a", root.path() / "a" / "loop");
-    const std::vector<std::string> tokens = {"a", "b.txt", "..", ".", "/", "/", "\\", "C:", "\n",
-                                             std::string(1, '\0'), "out", "loop", "secret"};
+    const std::vector<std::string> tokens = {
+        "a", "b.txt", "..", ".", "/", "/", "\\", "C:", "\n", std::string(1, '\0'), "out", "loop", "secret"};
     const std::string base = std::filesystem::canonical(root.path()).string() + "/";
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };

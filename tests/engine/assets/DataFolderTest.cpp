@@ -1,9 +1,9 @@
-#include "engine/assets/DataFolders.h"
-#include "engine/assets/WebRequest.h"
-#include "engine/assets/Assets.h"
-#include "engine/assets/JsonAsset.h"
-#include "engine/core/Time.h"
 #include "TempFolder.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/DataFolders.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/assets/WebRequest.h"
+#include "engine/core/Time.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

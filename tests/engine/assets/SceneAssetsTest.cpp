@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneAssets.h"
 #include "engine/core/Behaviour.h"
@@ -6,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
-#include "TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

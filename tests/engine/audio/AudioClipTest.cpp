@@ -38,11 +38,10 @@ TEST(AudioClipWav, FormatsAndExactLengths) {
         {"32-bit PCM", Wav(1, 2, 22050, 32, 7350), 2, 22050, 7350, SampleFormat::PcmS32, 44},
         {"32-bit float", Wav(3, 1, 16000, 32, 16000), 1, 16000, 16000, SampleFormat::Float32, 44},
         {"64-bit float", Wav(3, 2, 32000, 64, 100), 2, 32000, 100, SampleFormat::Float64, 44},
-        {"extensible float", Riff({{"fmt ", FmtBody(3, 4, 48000, 32, true)}, {"data", Pattern(4 * 4 * 480)}}), 4,
-         48000, 480, SampleFormat::Float32, 68},
-        {"odd LIST chunk first, data before fmt",
-         Riff({{"LIST", list}, {"data", Pattern(4 * 441)}, {"fmt ", fmt16}}), 2, 44100, 441, SampleFormat::PcmS16,
-         12 + 8 + 10 + 8},
+        {"extensible float", Riff({{"fmt ", FmtBody(3, 4, 48000, 32, true)}, {"data", Pattern(4 * 4 * 480)}}), 4, 48000,
+         480, SampleFormat::Float32, 68},
+        {"odd LIST chunk first, data before fmt", Riff({{"LIST", list}, {"data", Pattern(4 * 441)}, {"fmt ", fmt16}}),
+         2, 44100, 441, SampleFormat::PcmS16, 12 + 8 + 10 + 8},
         {"partial last sample frame left out", Riff({{"fmt ", fmt16}, {"data", Pattern(4 * 10 + 3)}}), 2, 44100, 10,
          SampleFormat::PcmS16, 44},
         {"odd sample rate", Wav(1, 1, 44000, 16, 11), 1, 44000, 11, SampleFormat::PcmS16, 44},
@@ -95,12 +94,12 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 TEST(AudioClipMp3, FrameCountsAndLengths) {
-    const Mp3Frame v1{};                                                          // 48 kHz, 384-byte frames
+    const Mp3Frame v1{};  // 48 kHz, 384-byte frames
     const Mp3Frame v1mono{.mono = true};
     const Mp3Frame v2{.version = 2, .bitrateIndex = 8, .rateIndex = 1, .mono = true};  // 24 kHz, 64 kbps
     const Mp3Frame v25{.version = 25, .bitrateIndex = 4, .rateIndex = 2};              // 8 kHz, 32 kbps
     const Mp3Frame l2{.layer = 2, .bitrateIndex = 8, .rateIndex = 1};
-    const Mp3Frame cd{.rateIndex = 0};                  // 44.1 kHz: 417 bytes
+    const Mp3Frame cd{.rateIndex = 0};                      // 44.1 kHz: 417 bytes
     const Mp3Frame cdPad{.rateIndex = 0, .padding = true};  // and 418 with the padding slot
     Bytes mixedPadding;
     for (int i = 0; i < 9; ++i) Append(mixedPadding, Frame(i % 3 == 0 ? cdPad : cd));
@@ -120,9 +119,9 @@ TEST(AudioClipMp3, FrameCountsAndLengths) {
         {"padding slots", mixedPadding, 2, 44100, 9 * 1152},
         {"ID3v2 tag skipped", Concat({Id3v2(1000), Frames(v1, 6)}), 2, 48000, 6 * 1152},
         {"ID3v2 tag with footer", Concat({Id3v2(300, true), Frames(v1, 2)}), 2, 48000, 2 * 1152},
-        {"ID3v2 tag holding sync bytes", Concat({Id3v2(0), Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 0xFF, 0xFB, 0x90, 0},
-                                                  Frames(v1, 2)}),
-         2, 48000, 2 * 1152},
+        {"ID3v2 tag holding sync bytes",
+         Concat({Id3v2(0), Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 0xFF, 0xFB, 0x90, 0}, Frames(v1, 2)}), 2, 48000,
+         2 * 1152},
         {"trailing ID3v1 tag", Concat({Frames(v1, 4), Id3v1()}), 2, 48000, 4 * 1152},
         {"junk between frames skipped", junk, 2, 48000, 7 * 1152},
         {"cut-off last frame not counted", cut, 2, 48000, 5 * 1152},
@@ -188,7 +187,15 @@ TEST(AudioClipErrors, EachBrokenFileGivesOneReasonAndNoClip) {
         {"Se/nofmt.wav", Riff({{"data", Pattern(8)}}), "no fmt chunk"},
         {"Se/nodata.wav", Riff({{"fmt ", fmt16}}), "no data chunk"},
         {"Se/shortfmt.wav", Riff({{"fmt ", Pattern(10)}, {"data", Pattern(8)}}), "fmt chunk too short (10 bytes)"},
-        {"Se/shortext.wav", Riff({{"fmt ", [&] { Bytes f = fmt16; f[0] = 0xFE; f[1] = 0xFF; return f; }()}, {"data", {}}}),
+        {"Se/shortext.wav",
+         Riff({{"fmt ",
+                [&] {
+                    Bytes f = fmt16;
+                    f[0] = 0xFE;
+                    f[1] = 0xFF;
+                    return f;
+                }()},
+               {"data", {}}}),
          "extensible fmt chunk too short (16 bytes)"},
         {"Se/cutfmt.wav", truncFmt, "fmt chunk is truncated (16 bytes declared, 10 present)"},
         {"Se/cutdata.wav", truncData, "data chunk is truncated (40 bytes declared, 30 present)"},
@@ -196,7 +203,8 @@ TEST(AudioClipErrors, EachBrokenFileGivesOneReasonAndNoClip) {
         {"Se/biglist.wav", bigList, "chunk 'LIST' at offset 12 runs past the end of the file"},
         {"Se/adpcm.wav", Riff({{"fmt ", FmtBody(2, 1, 22050, 4)}, {"data", Pattern(8)}}),
          "unsupported wav encoding (format tag 0x0002)"},
-        {"Se/nochan.wav", Riff({{"fmt ", FmtBody(1, 0, 22050, 16)}, {"data", Pattern(8)}}), "fmt chunk gives zero channels"},
+        {"Se/nochan.wav", Riff({{"fmt ", FmtBody(1, 0, 22050, 16)}, {"data", Pattern(8)}}),
+         "fmt chunk gives zero channels"},
         {"Se/norate.wav", Riff({{"fmt ", FmtBody(1, 1, 0, 16)}, {"data", Pattern(8)}}), "invalid sample rate 0"},
         {"Se/12bit.wav", Riff({{"fmt ", FmtBody(1, 1, 8000, 12)}, {"data", Pattern(8)}}),
          "unsupported 12 bits per sample for PCM"},

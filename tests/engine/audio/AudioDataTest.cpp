@@ -101,8 +101,9 @@ TEST_F(AudioDataTest, VolumeOutsideZeroToOneIsRefused) {
     std::unique_ptr<GameObject> tmpl = SceneReader(registry).ReadTemplate(text, "Prefabs/Bad.prefab");
     ASSERT_NE(tmpl, nullptr);
     const std::string at = "[SceneData] Prefabs/Bad.prefab: object '/Bad', field ";
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{at + "'AudioSource.volume': volume must be between 0 and 1, got 1.5",
-                                                     at + "'AudioSource.volume': volume must be between 0 and 1, got -0.25"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{at + "'AudioSource.volume': volume must be between 0 and 1, got 1.5",
+                                        at + "'AudioSource.volume': volume must be between 0 and 1, got -0.25"}));
     for (const AudioSource* s : tmpl->GetComponents<AudioSource>()) EXPECT_EQ(s->volume(), AudioSource{}.volume());
 }
 

@@ -72,16 +72,17 @@ inline Bytes Riff(const std::vector<std::pair<const char*, Bytes>>& chunks) {
 }
 
 inline Bytes Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames) {
-    return Riff({{"fmt ", FmtBody(tag, channels, rate, bits)}, {"data", Pattern(size_t(frames) * channels * (bits / 8))}});
+    return Riff(
+        {{"fmt ", FmtBody(tag, channels, rate, bits)}, {"data", Pattern(size_t(frames) * channels * (bits / 8))}});
 }
 
 // --- mp3 ---
 
 struct Mp3Frame {
-    int version = 1;         // 1, 2, 25
+    int version = 1;  // 1, 2, 25
     int layer = 3;
-    int bitrateIndex = 9;    // 128 kbps for MPEG-1 layer III
-    int rateIndex = 1;       // 48000 Hz for MPEG-1
+    int bitrateIndex = 9;  // 128 kbps for MPEG-1 layer III
+    int rateIndex = 1;     // 48000 Hz for MPEG-1
     bool mono = false;
     bool padding = false;
 };
@@ -116,7 +117,9 @@ inline Bytes Frame(const Mp3Frame& f) {
     return b;
 }
 
-inline void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void Append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 
 inline Bytes Frames(const Mp3Frame& f, int count) {
     Bytes b;

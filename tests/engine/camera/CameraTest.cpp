@@ -11,7 +11,9 @@ using namespace engine;
 
 namespace {
 
-::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) { return test::Near(a, b, eps); }
+::testing::AssertionResult Near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
+    return test::Near(a, b, eps);
+}
 
 class CameraTest : public test::WorldTest {
 protected:

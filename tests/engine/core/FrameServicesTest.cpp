@@ -75,7 +75,8 @@ TEST_F(FrameServicesTest, LogFormatsPositionalPlaceholders) {
     Log::Info("[SceneManager] {0} シーンへ切り替えます", "Preload");
     Log::Warn("{1} then {0}", 1, "two");
     Log::Error("broken {", 1);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[SceneManager] Preload シーンへ切り替えます", "two then 1", "broken {"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[SceneManager] Preload シーンへ切り替えます", "two then 1", "broken {"}));
     EXPECT_EQ(log.Sink().Lines(LogLevel::Warning), (std::vector<std::string>{"two then 1"}));
 }
 

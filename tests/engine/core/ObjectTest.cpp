@@ -49,7 +49,9 @@ protected:
     std::vector<std::string> calls;
 };
 
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST_F(ObjectTest, HooksRunInLifecycleOrder) {
     GameObject* go = GameObject::Create("A");

@@ -33,7 +33,8 @@ protected:
             GameObject* child = root->CreateChild("Child");
             child->AddComponent<Marker>()->label = "alpha-child";
         });
-        Scenes::RegisterBuilder("Beta", [](Scene) { GameObject::Create("BetaRoot")->AddComponent<Marker>()->label = "beta"; });
+        Scenes::RegisterBuilder("Beta",
+                                [](Scene) { GameObject::Create("BetaRoot")->AddComponent<Marker>()->label = "beta"; });
     }
     void TearDown() override { g_events = nullptr; }
     std::vector<std::string> events;
@@ -83,9 +84,9 @@ TEST_F(SceneTest, NewObjectsGoToTheActiveScene) {
 TEST_F(SceneTest, UnknownNamesAreRefusedWithOneErrorLine) {
     EXPECT_FALSE(Scenes::LoadAdditive("Nowhere").IsValid());
     EXPECT_FALSE(Scenes::Unload("Nowhere"));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Scene 'Nowhere' couldn't be loaded: no scene of that name is registered",
-                               "Scene 'Nowhere' couldn't be unloaded: it is not loaded"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Scene 'Nowhere' couldn't be loaded: no scene of that name is registered",
+                                        "Scene 'Nowhere' couldn't be unloaded: it is not loaded"}));
 }
 
 TEST_F(SceneTest, FindActiveBehaviourLooksThroughLoadedScenesForActiveOnes) {

@@ -116,17 +116,18 @@ TEST_F(JsonRecordTest, ListWrapperAndBareArrays) {
     EXPECT_TRUE(ReadJsonRecord(R"({"_SerializeList": [{"stageId": 0, "mapId": 2}, {"stageId": 1}, {"mapId": 7}]})", t,
                                "stage_data"));
     EXPECT_EQ(t._SerializeList, (std::vector<Row>{{0, 2}, {1, 0}, {0, 7}}));
-    EXPECT_EQ(WriteJsonRecord(t, 2), "{\n  \"_SerializeList\": [\n    {\n      \"stageId\": 0,\n      \"mapId\": 2\n"
-                                     "    },\n    {\n      \"stageId\": 1,\n      \"mapId\": 0\n    },\n    {\n"
-                                     "      \"stageId\": 0,\n      \"mapId\": 7\n    }\n  ]\n}");
+    EXPECT_EQ(WriteJsonRecord(t, 2),
+              "{\n  \"_SerializeList\": [\n    {\n      \"stageId\": 0,\n      \"mapId\": 2\n"
+              "    },\n    {\n      \"stageId\": 1,\n      \"mapId\": 0\n    },\n    {\n"
+              "      \"stageId\": 0,\n      \"mapId\": 7\n    }\n  ]\n}");
     std::vector<Row> rows;
     EXPECT_TRUE(ReadJsonRecords(WriteJsonRecords(t._SerializeList), rows, "rows"));
     EXPECT_EQ(rows, t._SerializeList);
     // A row that is not an object stays a zero row, and is reported.
     EXPECT_FALSE(ReadJsonRecord(R"({"_SerializeList": [{"stageId": 4, "mapId": 1}, 3]})", t, "stage_data"));
     EXPECT_EQ(t._SerializeList, (std::vector<Row>{{4, 1}, {0, 0}}));
-    EXPECT_EQ(Errors(),
-              std::vector<std::string>{"[JsonRecord] stage_data: field '_SerializeList[1]': expected an object, got an integer"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "[JsonRecord] stage_data: field '_SerializeList[1]': expected an object, got an integer"});
 
     // A table of bad rows: 50 lines, then one for the rest.
     log.Clear();
@@ -145,10 +146,14 @@ TEST_F(JsonRecordTest, SavedTextIsUtf8WithoutByteOrderMarkAndAcceptsOne) {
     c.name = std::string("bad\xFF") + "byte";
     const std::string text = WriteJsonRecord(c);
     EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_NE(text.find("bad\xEF\xBF\xBD" "byte"), std::string::npos);  // U+FFFD
+    EXPECT_NE(text.find("bad\xEF\xBF\xBD"
+                        "byte"),
+              std::string::npos);  // U+FFFD
     Consent back{};
     EXPECT_TRUE(ReadJsonRecord("\xEF\xBB\xBF" + text, back, "user_data"));
-    EXPECT_EQ(back.name, "bad\xEF\xBF\xBD" "byte");
+    EXPECT_EQ(back.name,
+              "bad\xEF\xBF\xBD"
+              "byte");
 }
 
 }  // namespace

@@ -84,17 +84,20 @@ TEST_F(DataTest, HostileButValidTextsLoadWhatIsSound) {
     // Huge numbers, duplicate keys (the last one counts), a byte order mark, a very long name.
     log.Clear();
     const std::string longName(300, 'x');
-    r = reader.ReadScene("\xEF\xBB\xBF" R"({"objects": [{"name": "A", "name": ")" + longName + R"(",
+    r = reader.ReadScene(
+        "\xEF\xBB\xBF"
+        R"({"objects": [{"name": "A", "name": ")" +
+            longName + R"(",
         "transform": {"position": [1e300, 0, 0], "scale": [1e38, -1e38, 1e-400]},
         "components": [{"type": "Holder", "fields": {"_Speed": -1e300, "_Count": 99999999999999999999999,
                                                      "_Numbers": [1e18, -0, 4], "_Label": "a", "_Label": "b"}}]}]})",
-                         "huge.scene");
+        "huge.scene");
     EXPECT_EQ(r.objects, 1u);
     const std::string p = "[SceneData] huge.scene: object '/" + longName + "', field ";
-    EXPECT_EQ(Errors(), (std::vector<std::string>{p + "'Holder._Count': integer out of range",
-                                                 p + "'Holder._Numbers[0]': integer out of range",
-                                                 p + "'Holder._Speed': number out of range",
-                                                 p + "'transform.position': number out of range"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  p + "'Holder._Count': integer out of range", p + "'Holder._Numbers[0]': integer out of range",
+                  p + "'Holder._Speed': number out of range", p + "'transform.position': number out of range"}));
     GameObject* a = world.ActiveScene().RootObjects().back();
     EXPECT_EQ(a->name(), longName);
     EXPECT_EQ(a->transform().localScale(), glm::vec3(1e38f, -1e38f, 0.0f));
@@ -106,10 +109,11 @@ TEST_F(DataTest, HostileButValidTextsLoadWhatIsSound) {
     log.Clear();
     SceneReadLimits limits;
     limits.maxObjects = 10;
-    r = SceneReader(registry, {}, limits).ReadScene(R"({"objects": [)" + Repeat(R"({"name": "o"},)", 30) + "{}]}",
-                                                    "many.scene");
+    r = SceneReader(registry, {}, limits)
+            .ReadScene(R"({"objects": [)" + Repeat(R"({"name": "o"},)", 30) + "{}]}", "many.scene");
     EXPECT_EQ(r.objects, 10u);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"[SceneData] many.scene: more than 10 objects; the rest are left out"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"[SceneData] many.scene: more than 10 objects; the rest are left out"});
 
     // Error lines stop at 50; one line counts the rest.
     log.Clear();
@@ -133,10 +137,11 @@ TEST_F(DataTest, RecordReaderSurvivesHostileValues) {
     EXPECT_EQ(rec.name, "m");
     ASSERT_EQ(rec.children.size(), 3u);
     EXPECT_EQ(rec.children[0].children.at(0).id, 3);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"[JsonRecord] r.json: field 'id': integer out of range",
-                                                 "[JsonRecord] r.json: field 'value': number out of range",
-                                                 "[JsonRecord] r.json: field 'children[1]': expected an object, got an array",
-                                                 "[JsonRecord] r.json: field 'children[2]': expected an object, got null"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"[JsonRecord] r.json: field 'id': integer out of range",
+                                        "[JsonRecord] r.json: field 'value': number out of range",
+                                        "[JsonRecord] r.json: field 'children[1]': expected an object, got an array",
+                                        "[JsonRecord] r.json: field 'children[2]': expected an object, got null"}));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ using namespace datatest;
 
 namespace {
 
-bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 const char* kMainScene = R"({
   "objects": [
@@ -111,7 +113,8 @@ TEST_F(DataTest, EachErrorGivesOneLineNamingFileObjectAndField) {
         {R"("_Count": 3000000000)",
          "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Count': integer out of range"},
         {R"("_Count": 1.5)",
-         "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Count': expected an integer, got a number"},
+         "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Count': expected an integer, got a "
+         "number"},
         {R"("_Small": 256)",
          "[SceneData] Scenes/E.scene: object '/Stage/Player', field 'Holder._Small': integer out of range"},
         {R"("_Speed": 1e300)",

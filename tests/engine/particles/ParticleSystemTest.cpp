@@ -20,9 +20,13 @@ using Shape = ParticleSystem::ShapeModule;
 namespace {
 
 // Particles that sit still and live long, so only emission changes the count.
-Main Still(float lifetime = 100.0f) { return {.duration = 1.0f, .startLifetime = lifetime, .startSpeed = 0.0f}; }
+Main Still(float lifetime = 100.0f) {
+    return {.duration = 1.0f, .startLifetime = lifetime, .startSpeed = 0.0f};
+}
 
-Emission BurstOnly(std::vector<ParticleBurst> bursts) { return {.rateOverTime = 0.0f, .bursts = std::move(bursts)}; }
+Emission BurstOnly(std::vector<ParticleBurst> bursts) {
+    return {.rateOverTime = 0.0f, .bursts = std::move(bursts)};
+}
 
 ParticleSystem* MakeSystem(const char* name, Main main, Emission emission = {}, Shape shape = {}) {
     return GameObject::Create(name)->AddComponent<ParticleSystem>(std::move(main), std::move(emission), shape);
@@ -94,8 +98,8 @@ TEST_F(ParticleSystemTest, BurstsFireTheirCountAtTheirTimeAndCycles) {
 }
 
 TEST_F(ParticleSystemTest, ParticlesExpireAtTheirLifetime) {
-    ParticleSystem* exact = MakeSystem("exact", {.duration = 0.1f, .looping = false, .startLifetime = 0.5f},
-                                       BurstOnly({{.count = 1}}));
+    ParticleSystem* exact =
+        MakeSystem("exact", {.duration = 0.1f, .looping = false, .startLifetime = 0.5f}, BurstOnly({{.count = 1}}));
     Main randomMain{.duration = 0.1f, .looping = false, .startLifetime = MinMaxFloat(0.2f, 0.4f)};
     ParticleSystem* ranged = MakeSystem("ranged", randomMain, BurstOnly({{.count = 50}}));
     Tick();  // emitted at age 0
@@ -255,7 +259,8 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimTheirParticles) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    EXPECT_TRUE(glm::all(glm::greaterThanEqual(lo, glm::vec3(-1, 8, -3))) && glm::all(glm::lessThanEqual(hi, glm::vec3(1, 12, 3))));
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(lo, glm::vec3(-1, 8, -3))) &&
+                glm::all(glm::lessThanEqual(hi, glm::vec3(1, 12, 3))));
     EXPECT_GT(hi.z - lo.z, 4.0f) << "spread over the box";
     for (const glm::vec3& v : box->velocities()) EXPECT_EQ(v, glm::vec3(0, 0, 1));
 

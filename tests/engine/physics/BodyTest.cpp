@@ -1,5 +1,5 @@
-#include "engine/physics/PhysicsWorld.h"
 #include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +22,9 @@ protected:
     void Tick(int frames = 1) { tw.Tick(frames); }
 
     // A still floor whose top face is y = 0.
-    GameObject* Floor(float x = 0.0f) { return test::MakeBoxObject("Floor", {x, -0.5f, 0}, {40, 1, 40}, false, &calls); }
+    GameObject* Floor(float x = 0.0f) {
+        return test::MakeBoxObject("Floor", {x, -0.5f, 0}, {40, 1, 40}, false, &calls);
+    }
     GameObject* Ball(glm::vec3 pos, float mass, float bounciness, test::PhysicsRecorder** rec) {
         GameObject* go = GameObject::Create("Ball");
         go->transform().SetPosition(pos);
@@ -65,7 +67,7 @@ TEST_F(BodyTest, ABodyThrownUpWithAnImpulseFollowsTheFormulasAndLandsWhereTheyPr
     const double tLand = (6.0 + std::sqrt(36.0 + 2.0 * kG * 0.5)) / kG;
     ASSERT_EQ(landing, int(std::ceil(tLand / dt)));
     EXPECT_THAT(calls, UnorderedElementsAre(std::to_string(landing) + " Ball hit Floor",
-                                           std::to_string(landing) + " Floor hit Ball"));
+                                            std::to_string(landing) + " Floor hit Ball"));
     // Apex from the closed form, sampled at frames: within g dt^2 / 8 below the true top.
     EXPECT_NEAR(apex, 1.0 + 36.0 / (2.0 * kG), kG * dt * dt / 8.0 + 1e-4);
 
@@ -179,7 +181,7 @@ TEST_F(BodyTest, KinematicAndGravityFreeBodiesMoveOnlyAsTold) {
 
 struct ShapeCase {
     const char* name;
-    std::function<void(GameObject* root)> build;  // puts the shape on root or below it
+    std::function<void(GameObject* root)> build;     // puts the shape on root or below it
     std::vector<std::pair<glm::vec3, bool>> probes;  // world point, inside
 };
 
@@ -194,8 +196,14 @@ TEST_F(BodyTest, WorldShapesFollowScaleRotationCentreAndParents) {
              auto* box = root->AddComponent<BoxCollider>();
              box->SetCenter({0, 0, 1});  // local +z becomes world +x
          },
-         {{{6, 0, 0.9f}, true}, {{6, 0, 1.1f}, false}, {{6.4f, 0, 0}, true}, {{6.6f, 0, 0}, false},
-          {{5.6f, 0, 0}, true}, {{5.4f, 0, 0}, false}, {{6, 0.45f, 0}, true}, {{6, 0.55f, 0}, false}}},
+         {{{6, 0, 0.9f}, true},
+          {{6, 0, 1.1f}, false},
+          {{6.4f, 0, 0}, true},
+          {{6.6f, 0, 0}, false},
+          {{5.6f, 0, 0}, true},
+          {{5.4f, 0, 0}, false},
+          {{6, 0.45f, 0}, true},
+          {{6, 0.55f, 0}, false}}},
         {"sphere on a child of a scaled parent",
          [](GameObject* root) {
              root->transform().SetPosition({0, 10, 0});
@@ -212,8 +220,12 @@ TEST_F(BodyTest, WorldShapesFollowScaleRotationCentreAndParents) {
              capsule->SetDirection(0);
              capsule->SetHeight(4.0f);  // radius 0.5 * 2 = 1, segment from x -1 to 1
          },
-         {{{1.95f, 0, -20}, true}, {{2.05f, 0, -20}, false}, {{0, 0.95f, -20}, true}, {{0, 1.05f, -20}, false},
-          {{1.5f, 0.8f, -20}, true}, {{1.8f, 0.8f, -20}, false}}},
+         {{{1.95f, 0, -20}, true},
+          {{2.05f, 0, -20}, false},
+          {{0, 0.95f, -20}, true},
+          {{0, 1.05f, -20}, false},
+          {{1.5f, 0.8f, -20}, true},
+          {{1.8f, 0.8f, -20}, false}}},
         {"box turned 45 degrees about z: its bounding box is not its shape",
          [](GameObject* root) {
              root->transform().SetPosition({20, 0, 0});

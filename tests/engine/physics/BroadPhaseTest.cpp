@@ -1,5 +1,5 @@
-#include "engine/physics/PhysicsWorld.h"
 #include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

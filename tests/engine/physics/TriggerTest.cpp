@@ -1,5 +1,5 @@
-#include "engine/physics/PhysicsWorld.h"
 #include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -25,15 +25,17 @@ enum class Shape { Box, Sphere, CapsuleZ };
 struct SweepCase {
     const char* name;
     Shape mover;
-    bool zoneMoves;      // the zone travels towards a still mover instead
-    int firstInside;     // first z step (of 1 unit) that overlaps the zone at z = 10
+    bool zoneMoves;   // the zone travels towards a still mover instead
+    int firstInside;  // first z step (of 1 unit) that overlaps the zone at z = 10
     int lastInside;
 };
 
 Collider* AddShape(GameObject* go, Shape s) {
     switch (s) {
-        case Shape::Box: return go->AddComponent<BoxCollider>();  // size 1
-        case Shape::Sphere: return go->AddComponent<SphereCollider>();  // radius 0.5
+        case Shape::Box:
+            return go->AddComponent<BoxCollider>();  // size 1
+        case Shape::Sphere:
+            return go->AddComponent<SphereCollider>();  // radius 0.5
         case Shape::CapsuleZ: {
             auto* c = go->AddComponent<CapsuleCollider>();
             c->SetDirection(2);
@@ -171,7 +173,7 @@ TEST_F(TriggerTest, StillCollidersMovedThroughTheirParentAreSeenAndSoIsASecondCo
     Tick();
     EXPECT_THAT(calls, ElementsAre("13 Pan enter Gate"));
     EXPECT_EQ(pan->GetComponent<test::PhysicsRecorder>()->lastOther, sphere);
-    Tick(12);  // the gate settles again
+    Tick(12);                                      // the gate settles again
     track->transform().SetPosition({0, 0, 9.5f});  // the box reaches the pan, the sphere leaves it
     Tick();
     EXPECT_THAT(calls, UnorderedElementsAre("13 Pan enter Gate", "26 Pan enter Gate", "26 Pan exit Gate"));
@@ -208,8 +210,8 @@ TEST_F(TriggerTest, DestroyedObjectsStopHearingAtOnceAndTheOthersGetTheirExitWhe
     Object::Destroy(coin2);
     EXPECT_EQ(calls.size(), 3u);
     Tick();
-    EXPECT_THAT(calls, ElementsAre("1 Player enter Coin2", "1 Player enter Coin", "1 Player exit Coin",
-                                   "4 Player exit Coin2"));
+    EXPECT_THAT(
+        calls, ElementsAre("1 Player enter Coin2", "1 Player enter Coin", "1 Player exit Coin", "4 Player exit Coin2"));
     EXPECT_EQ(physics().PairCount(), 0u);
     EXPECT_EQ(physics().ColliderCount(), 1u);
     // The player itself destroyed: nothing is left to tell, nothing dangles.

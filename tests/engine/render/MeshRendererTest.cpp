@@ -14,7 +14,9 @@ using namespace engine;
 
 namespace {
 
-bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
 
 class MeshRendererTest : public test::WorldTest {
 protected:
@@ -126,9 +128,10 @@ TEST_F(MeshRendererTest, RenderSceneListsActiveEnabledRenderersAndWorldParticles
     // A local-space system on a moved object: its particles are reported in world space.
     GameObject* emitter = GameObject::Create("emitter");
     emitter->transform().SetPosition({0, 5, 0});
-    emitter->AddComponent<ParticleSystem>(ParticleSystem::MainModule{.startLifetime = 10.0f, .startSpeed = 0.0f},
-                                          ParticleSystem::EmissionModule{.rateOverTime = 0.0f, .bursts = {{.count = 3}}},
-                                          ParticleSystem::ShapeModule{.angle = 0.0f, .radius = 0.0f});
+    emitter->AddComponent<ParticleSystem>(
+        ParticleSystem::MainModule{.startLifetime = 10.0f, .startSpeed = 0.0f},
+        ParticleSystem::EmissionModule{.rateOverTime = 0.0f, .bursts = {{.count = 3}}},
+        ParticleSystem::ShapeModule{.angle = 0.0f, .radius = 0.0f});
     GameObject::Create("idle")->AddComponent<ParticleSystem>(ParticleSystem::MainModule{.playOnAwake = false});
     Tick();
 

@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-5f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+bool Near(glm::vec3 a, glm::vec3 b, float eps = 1e-5f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
 
 // Every triangle has area, winds so that its face normal agrees with its vertices' normals, and
 // every index is in range; normals are unit length. Returns the first fault, or "".
@@ -110,12 +112,9 @@ TEST(MeshLibrary, BuiltInShapesHaveTheirSizesAndSoundGeometry) {
         glm::vec3 min, max;
     };
     const Case cases[] = {
-        {"cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        {"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        {"cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-        {"capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-        {"cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-        {"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
+        {"cube", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"cylinder", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}}, {"capsule", {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+        {"cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},     {"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
         {"quad", {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
     };
     for (const Case& c : cases) {

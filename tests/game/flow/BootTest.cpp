@@ -138,7 +138,8 @@ TEST_F(BootTest, FirstStartWritesDefaultsAndChangesToPreload) {
         EXPECT_NE(Game::GameDataUtility::GetStageData()->SearchDataInfo(0), nullptr);
     };
     // The save of the defaults is held while the boot asks for the load, which is refused.
-    for (int i = 0; i < 20 && !tw->log.Contains("[GDDBuilder] 別の処理が実行中にBuildが実行されました"); ++i) tw->Tick();
+    for (int i = 0; i < 20 && !tw->log.Contains("[GDDBuilder] 別の処理が実行中にBuildが実行されました"); ++i)
+        tw->Tick();
     ASSERT_TRUE(gate.WaitForHeld());
     tw->Tick(10);
     EXPECT_FALSE(tw->log.Contains("[SceneManager] Preload シーンへ切り替えます")) << "the boot waits for the save";
@@ -160,11 +161,12 @@ TEST_F(BootTest, FirstStartWritesDefaultsAndChangesToPreload) {
 
 TEST_F(BootTest, LaterStartReadsTheSaveFile) {
     fs::create_directories(SavePath().parent_path());
-    std::ofstream(SavePath()) << R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": false, "isDoNotSellMyInformation": true})";
+    std::ofstream(SavePath())
+        << R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": false, "isDoNotSellMyInformation": true})";
     Start("GameWorld");
     ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
-    EXPECT_EQ(BootLines(), Concat(Concat(kBootToStageData, {"[GDDBuilder] user_data build start",
-                                                            "[GDDBuilder] user_data build done"}),
+    EXPECT_EQ(BootLines(), Concat(Concat(kBootToStageData,
+                                         {"[GDDBuilder] user_data build start", "[GDDBuilder] user_data build done"}),
                                   kChangeToPreload));
     auto* user = Game::GameDataUtility::GetUserData();
     EXPECT_EQ(user->ConsentPrivacyPolicyVersion(), 1);

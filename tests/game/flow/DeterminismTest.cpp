@@ -61,7 +61,8 @@ uint64_t ScriptedRun() {
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 40; ++i) {
         GameObject* go = GameObject::Create("Ball");
-        go->transform().SetPosition({Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 5.0f), Random::Range(0.0f, 27.0f)});
+        go->transform().SetPosition(
+            {Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 5.0f), Random::Range(0.0f, 27.0f)});
         go->AddComponent<SphereCollider>()->SetRadius(0.3f);
         auto* body = go->AddComponent<Rigidbody>();
         body->AddForce({Random::Range(-3.0f, 3.0f), Random::Range(0.0f, 6.0f), Random::Range(-3.0f, 3.0f)},
