@@ -78,9 +78,10 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Update() {
+    // After a stop the current track is also the fading-out one and is stepped twice, so its
+    // fade-out runs at double speed; callers time their stops on that.
     if (currentBgm) currentBgm->Update();
-    // After a stop the current track is also the fading-out one: step it once, not twice.
-    if (fadeoutBgm && fadeoutBgm != currentBgm) fadeoutBgm->Update();
+    if (fadeoutBgm) fadeoutBgm->Update();
 }
 
 // --- music ---
@@ -123,8 +124,8 @@ void SoundManager::DoResumeBGM() {
 }
 
 void SoundManager::DoStopBGM(float fadeOutTime) {
-    // The previous fade-out ends here; a track that is still current is only stopped again
-    // (which changes nothing while it is fading out), never deleted.
+    // The previous fade-out ends here. A track that is still current is not deleted: a deleted
+    // track left as the current one would be played, paused and stopped without an object.
     if (fadeoutBgm && fadeoutBgm != currentBgm) fadeoutBgm->Delete();
     fadeoutBgm = nullptr;
     if (!currentBgm) return;

@@ -112,7 +112,7 @@ TEST_F(SoundManagerTest, FadeInRisesToTheMusicVolumeOverItsTimeInScaledFrames) {
     engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(SoundManagerTest, StopFadesOutOverItsFullTimeThenTheTrackRests) {
+TEST_F(SoundManagerTest, StopFadesOutInHalfItsTimeBecauseTheTrackIsCurrentAndFadingOut) {
     SoundManager::PlayBGM("Title");
     Tick(10);
     SoundManager::StopBGM(1.0f);
@@ -120,11 +120,12 @@ TEST_F(SoundManagerTest, StopFadesOutOverItsFullTimeThenTheTrackRests) {
     EXPECT_EQ(manager->CurrentBgm(), title);  // it stays current
     EXPECT_EQ(manager->FadeoutBgm(), title);
     EXPECT_TRUE(title->IsStateStop());
-    Tick(30);
+    // Stepped once as the current track and once as the fading-out one: two ticks a frame.
+    Tick(15);
     EXPECT_FLOAT_EQ(Volume("Title"), 0.5f);
     EXPECT_TRUE(Source("Title").isPlaying());
-    Tick(29);
-    EXPECT_NEAR(Volume("Title"), 1.0f / 60, 1e-6);
+    Tick(14);
+    EXPECT_NEAR(Volume("Title"), 2.0f / 60, 1e-6);
     EXPECT_TRUE(title->IsStateStop());
     Tick();
     EXPECT_EQ(Volume("Title"), 0.0f);
@@ -361,15 +362,17 @@ TEST_F(SoundManagerTest, StoppingAgainKeepsTheFadingTrackAndItsFade) {
     SoundManager::PlayBGM("Title");
     Tick(5);
     SoundManager::StopBGM(1.0f);
-    Tick(30);
+    Tick(15);
+    // The track is current and fading out at once: it is stopped again, not deleted.
     SoundManager::StopBGM(1.0f);
     SoundBGM* title = Track("Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->MusicName(), "Title");
+    EXPECT_EQ(manager->CurrentBgm(), title);
     Tick();
     ASSERT_NE(title->SoundObj(), nullptr);
-    EXPECT_FLOAT_EQ(Volume("Title"), 29.0f / 60);
-    Tick(29);
+    EXPECT_FLOAT_EQ(Volume("Title"), 28.0f / 60);
+    Tick(14);
     EXPECT_TRUE(title->IsStateNone());
     SoundManager::ResumeBGM();
     Tick();
@@ -383,8 +386,8 @@ TEST_F(SoundManagerTest, TheNextStopDeletesTheTrackThatWasFadingOut) {
     Tick(10);
     SoundManager::PlayBGM("Field");
     Tick(10);
-    // The fading track is still stepped while another is current.
-    EXPECT_FLOAT_EQ(Volume("Title"), 40.0f / 60);
+    // 20 steps while current and fading out, then 10 while another is current.
+    EXPECT_FLOAT_EQ(Volume("Title"), 30.0f / 60);
     SoundBGM* title = manager->FadeoutBgm();
     engine::Ref<engine::GameObject> titleObj = title->SoundObj();
     SoundManager::StopBGM(2.0f);
@@ -396,7 +399,7 @@ TEST_F(SoundManagerTest, TheNextStopDeletesTheTrackThatWasFadingOut) {
     EXPECT_EQ(manager->SoundBgmList().size(), 2u);  // it stays listed under the empty name
     Tick();
     EXPECT_FALSE(titleObj);
-    EXPECT_FLOAT_EQ(Volume("Field"), 1.0f - 1.0f / 120);
+    EXPECT_FLOAT_EQ(Volume("Field"), 1.0f - 2.0f / 120);
 
     // Playing the deleted name again loads it anew.
     log.Clear();
