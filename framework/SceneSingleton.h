@@ -47,16 +47,22 @@ protected:
     void OnDestroy() override { Dispose(); }
 
 private:
-    // OnDisposed() on the recorded instance, destroys that behaviour (not its object) and
-    // clears the record.
+    // OnDisposed() on the recorded instance (still recorded while it runs), destroys that
+    // behaviour (not its object) and clears the record. A call from inside OnDisposed() does
+    // nothing.
     static void DeleteInstance() {
         T* recorded = s_instance.Get();
-        if (!recorded) return;
-        s_instance = nullptr;  // first: OnDisposed may ask for the instance again
+        if (!recorded || s_disposing) return;
+        struct Disposing {
+            Disposing() { s_disposing = true; }
+            ~Disposing() { s_disposing = false; }
+        } disposing;
         static_cast<SceneSingleton*>(recorded)->OnDisposed();
         engine::Object::Destroy(recorded);
+        s_instance = nullptr;
     }
 
+    static inline bool s_disposing = false;
     static inline engine::Ref<T> s_instance;
 };
 

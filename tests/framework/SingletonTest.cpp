@@ -35,10 +35,16 @@ class Toast : public TavikLib::SceneSingleton<Toast> {
 public:
     static inline int created = 0;
     static inline int disposed = 0;
+    static inline bool recordedWhileDisposed = false;
+    static inline bool disposeFromOnDisposed = false;
 
 protected:
     void OnCreated() override { ++created; }
-    void OnDisposed() override { ++disposed; }
+    void OnDisposed() override {
+        ++disposed;
+        recordedWhileDisposed = HasInstance() && Instance() == this;
+        if (disposeFromOnDisposed) Dispose();
+    }
 };
 
 }  // namespace fixtures
@@ -125,6 +131,8 @@ protected:
     void SetUp() override {
         Toast::created = 0;
         Toast::disposed = 0;
+        Toast::recordedWhileDisposed = false;
+        Toast::disposeFromOnDisposed = false;
     }
 };
 
@@ -147,6 +155,7 @@ TEST_F(SceneSingletonTest, DisposeDestroysTheBehaviourOnlyAndClearsTheRecord) {
     Toast* toast = Toast::CreateInstance();
     const engine::Ref<engine::GameObject> object(&toast->gameObject());
     toast->Dispose();
+    EXPECT_TRUE(Toast::recordedWhileDisposed);  // OnDisposed first, the record is cleared last
     EXPECT_FALSE(Toast::HasInstance());
     EXPECT_EQ(Toast::disposed, 1);
     Tick();
@@ -159,11 +168,22 @@ TEST_F(SceneSingletonTest, DisposeDestroysTheBehaviourOnlyAndClearsTheRecord) {
     EXPECT_EQ(Toast::created, 2);
 }
 
+TEST_F(SceneSingletonTest, DisposeCalledFromOnDisposedRunsItOnce) {
+    Load("Main", [] {});
+    Toast::disposeFromOnDisposed = true;
+    Toast::CreateInstance()->Dispose();
+    EXPECT_EQ(Toast::disposed, 1);
+    EXPECT_FALSE(Toast::HasInstance());
+    Tick();
+    EXPECT_EQ(Toast::disposed, 1);
+}
+
 TEST_F(SceneSingletonTest, InstanceGoesWithItsScene) {
     Load("Main", [] {});
     Toast::CreateInstance();
     engine::Scenes::Unload("Main");
     Tick();
+    EXPECT_TRUE(Toast::recordedWhileDisposed);
     EXPECT_FALSE(Toast::HasInstance());
     EXPECT_EQ(Toast::Instance(), nullptr);
     EXPECT_EQ(Toast::disposed, 1);
