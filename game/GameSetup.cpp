@@ -8,6 +8,7 @@
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/camera/CameraComponents.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
@@ -18,6 +19,10 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameWorld.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace Game {
 
@@ -41,7 +46,17 @@ void StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     engine::RegisterAnimatorControllerAssetType();
     engine::InstallSceneAssets(world, registry);
     world.AddStartupHook(&GameWorld::FastSetup);
-    engine::Scenes::LoadAdditive(options.firstScene);
+    std::string firstScene = options.firstScene;
+    // A plain name only: the name comes from the command line and becomes part of a path.
+    const bool plainName =
+        !firstScene.empty() && firstScene.front() != '.' && firstScene.find_first_of("/\\") == std::string::npos;
+    std::error_code ec;
+    if (!plainName || !std::filesystem::is_regular_file(options.assetsRoot / "Scenes" / (firstScene + ".scene"), ec)) {
+        engine::Log::Error("[GameSetup] No scene '{0}' in {1}; starting from {2}", firstScene,
+                           (options.assetsRoot / "Scenes").string(), GameWorld::GameWorldSceneName());
+        firstScene = GameWorld::GameWorldSceneName();
+    }
+    engine::Scenes::LoadAdditive(firstScene);
 }
 
 }  // namespace Game

@@ -10,6 +10,7 @@
 #include "game/flow/SerializeGameDef.h"
 
 #include <chrono>
+#include <utility>
 
 namespace Game {
 
@@ -29,8 +30,10 @@ GameWorld::GameWorld() {
 
 void GameWorld::FastSetup() {
     engine::Log::Info("[GameWorld] FastSetup");
+    s_startScenes.clear();
     if (!SceneManager::IsExistScene(GameWorldSceneName())) {
         engine::Log::Info("GameWorld が存在しない為、追加します");
+        for (const engine::Scene& scene : engine::Scenes::All()) s_startScenes.push_back(scene.Name());
         SceneManager::AddScene(GameWorldSceneName());
     }
 }
@@ -47,6 +50,8 @@ engine::Routine GameWorld::SetupCoroutine() {
 
     engine::Routine waitScene = WaitInitializeGameWorld();
     co_await waitScene;
+    // As in a normal start, what the boot creates belongs to the persistent scene.
+    if (!s_startScenes.empty()) engine::Scenes::SetActive(SceneManager::GetSceneByName(GameWorldSceneName()));
 
     InitializeSystem();
     SceneManager::Initialize(SceneConfig);
@@ -59,6 +64,8 @@ engine::Routine GameWorld::SetupCoroutine() {
     engine::Routine sound = PreloadSound();
     co_await sound;
 
+    engine::Routine unloadStart = UnloadStartScenes();
+    co_await unloadStart;
     SceneManager::ChangeScene("Preload");
     engine::Log::Info("[GameWorld] Setup end");
 }
@@ -74,6 +81,18 @@ engine::Routine GameWorld::PreloadSound() {
         return sound && sound->IsLoading();
     });
     co_await loading;
+}
+
+// The scene manager knows nothing of the start scene: its controller woke before the manager
+// did. The change loads the scenes it needs anew.
+engine::Routine GameWorld::UnloadStartScenes() {
+    const std::vector<std::string> names = std::exchange(s_startScenes, {});
+    for (const std::string& name : names)
+        if (SceneManager::IsExistScene(name)) SceneManager::UnloadScene(name);
+    for (const std::string& name : names) {
+        engine::While present([name] { return SceneManager::IsExistScene(name); });
+        co_await present;
+    }
 }
 
 void GameWorld::InitializeSystem() {

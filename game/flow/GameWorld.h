@@ -2,6 +2,8 @@
 // GameWorld: the boot behaviour of the persistent scene "GameWorld". It waits for its scene,
 // applies the game definitions, hands the scene configurations to the scene manager, loads the
 // stage table and the save data, waits for the sound manager and changes to "Preload".
+// Started from another scene, it adds "GameWorld" beside it, makes "GameWorld" the active scene
+// once loaded and unloads the start scene just before the change, which loads its scenes anew.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -31,7 +33,11 @@ private:
     engine::Routine SetupCoroutine();
     static engine::Routine WaitInitializeGameWorld();
     static engine::Routine PreloadSound();
+    static engine::Routine UnloadStartScenes();
     static void InitializeSystem();
+
+    // The scenes loaded beside an added "GameWorld" at start-up, outside the scene manager.
+    static inline std::vector<std::string> s_startScenes;
 
     std::vector<TavikLib::SceneConfig> SceneConfig;
 };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -174,16 +175,61 @@ TEST_F(BootTest, LaterStartReadsTheSaveFile) {
     EXPECT_TRUE(user->IsDoNotSellMyInformation());
 }
 
-TEST_F(BootTest, StartedFromAnotherSceneAddsGameWorld) {
-    Start("PrefabShow");
-    ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
-    const std::vector<std::string> lines = tw->log.Lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "[GameWorld] FastSetup");
-    EXPECT_EQ(lines[1], "GameWorld が存在しない為、追加します");
-    EXPECT_EQ(lines[2], "[GameWorld] Setup begin");
-    EXPECT_TRUE(engine::Scenes::GetByName("GameWorld").IsLoaded());
-    EXPECT_TRUE(engine::Scenes::GetByName("Preload").IsLoaded());
+TEST_F(BootTest, StartedFromAnotherSceneBootsAndReplacesItAtTheChangeToPreload) {
+    for (const std::string start : {"Preload", "MainGame", "PrefabShow"}) {
+        SCOPED_TRACE(start);
+        Game::GameDataUtility::Release();
+        tw.reset();
+        tw = std::make_unique<test::TestWorld>();
+        Start(start);
+        ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
+        const std::vector<std::string> lines = BootLines();
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "[GameWorld] FastSetup");
+        EXPECT_EQ(lines[1], "GameWorld が存在しない為、追加します");
+        EXPECT_EQ(lines[2], "[GameWorld] Setup begin");
+        EXPECT_TRUE(std::search(lines.begin(), lines.end(), kChangeToPreload.begin(), kChangeToPreload.end()) !=
+                    lines.end());
+        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty());
+        tw->Tick(30);
+
+        std::vector<std::string> loaded;
+        for (const engine::Scene& scene : engine::Scenes::All()) loaded.push_back(scene.Name());
+        EXPECT_EQ(loaded, (std::vector<std::string>{"GameWorld", "Preload"}));
+        EXPECT_EQ(engine::Scenes::GetActive().Name(), "Preload");
+        EXPECT_NE(SceneManager::Instance()->SearchSceneController("Preload"), nullptr);
+        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty()) << ::testing::PrintToString(tw->log.Lines());
+    }
+}
+
+TEST_F(BootTest, AStartFromGameWorldOrFromANameThatIsNoSceneIsTheNormalStart) {
+    const struct {
+        std::string scene;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"GameWorld", {}},
+        {"Nowhere",
+         {"[GameSetup] No scene 'Nowhere' in " + (fs::path(SKILLET_SOURCE_DIR) / "assets" / "Scenes").string() +
+          "; starting from GameWorld"}},
+        {"../Scenes/Preload",
+         {"[GameSetup] No scene '../Scenes/Preload' in " +
+          (fs::path(SKILLET_SOURCE_DIR) / "assets" / "Scenes").string() + "; starting from GameWorld"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Game::GameDataUtility::Release();
+        tw.reset();
+        tw = std::make_unique<test::TestWorld>();
+        Start(c.scene);
+        EXPECT_EQ(tw->log.Sink().Lines(engine::LogLevel::Error), c.errors);
+        tw->log.Clear();
+        ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
+        const std::vector<std::string> lines = BootLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "[GameWorld] FastSetup");
+        EXPECT_EQ(lines[1], "[GameWorld] Setup begin");
+        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty());
+    }
 }
 
 }  // namespace
