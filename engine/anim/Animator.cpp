@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -374,7 +375,14 @@ void Animator::DeliverEvent(const AnimationClip& clip, const AnimationEvent& eve
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->IsDestroyRequested())
             m_targets.push_back(b);
     bool taken = false;
-    for (Behaviour* b : m_targets) taken = Methods::Call(*b, event.functionName, event.parameter) || taken;
+    for (Behaviour* b : m_targets) {
+        try {
+            taken = Methods::Call(*b, event.functionName, event.parameter) || taken;
+        } catch (...) {
+            taken = true;
+            ReportHookException(*b, "animation event '" + event.functionName + "'");
+        }
+    }
     if (taken) return;
     for (const auto& [c, name] : m_reported)
         if (c == &clip && name == event.functionName) return;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -74,12 +75,12 @@ void GameObject::ActivateComponent(Component& c) {
     if (c.IsDestroyRequested()) return;
     if (!c.m_awoken) {
         c.m_awoken = true;
-        c.Awake();
+        CallHook(c, "Awake", [&c] { c.Awake(); });
     }
     if (!go.activeInHierarchy() || c.IsDestroyRequested()) return;  // Awake may switch things off
     if (c.IsEnabledSelf() && !c.m_enabledCalled) {
         c.m_enabledCalled = true;
-        c.OnEnable();
+        CallHook(c, "OnEnable", [&c] { c.OnEnable(); });
     }
     if (c.IsBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
@@ -91,7 +92,7 @@ void GameObject::ActivateComponent(Component& c) {
 void GameObject::DeactivateComponent(Component& c) {
     if (c.m_enabledCalled) {
         c.m_enabledCalled = false;
-        c.OnDisable();
+        CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
     }
     if (c.IsBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
@@ -142,7 +143,8 @@ void GameObject::RunTeardown() {
     for (auto& c : m_components) {
         if (c->m_awoken) {
             c->m_awoken = false;
-            c->OnDestroy();
+            Component& component = *c;
+            CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
         }
     }
 }
@@ -311,6 +313,54 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     raw->m_transform->MarkDirty();
     if (w.m_constructionDepth == 0 && (!parent || parent->m_lifecycleLive)) raw->MakeLive();
     return raw;
+}
+
+void GameObject::CopyInto(const GameObject& original, GameObject& target) {
+    if (&original == &target) return;
+    World& w = CurrentWorld();
+    CloneMap map;
+    std::vector<Component*> clones;
+    ++w.m_constructionDepth;
+    target.m_tag = original.m_tag;
+    map.Add(&original, &target);
+    const Transform& ot = *original.m_transform;
+    target.m_transform->m_localPosition = ot.m_localPosition;
+    target.m_transform->m_localRotation = ot.m_localRotation;
+    target.m_transform->m_localScale = ot.m_localScale;
+    target.m_transform->MarkDirty();
+    map.Add(&ot, target.m_transform);
+    std::vector<std::unique_ptr<Component>> copies;
+    for (const auto& c : original.m_components) {
+        if (c.get() == &ot || c->IsDestroyRequested()) continue;
+        std::unique_ptr<Component> copy = c->Clone();
+        if (!copy) {
+            const Component& source = *c;
+            Log::Warn("Instantiate: component {0} on '{1}' cannot be cloned and is left out", typeid(source).name(),
+                      original.m_name);
+            continue;
+        }
+        map.Add(c.get(), copy.get());
+        clones.push_back(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    std::vector<GameObject*> children;
+    for (const auto& child : original.m_children) {
+        if (child->IsDestroyRequested()) continue;
+        std::unique_ptr<GameObject> cc = CloneTree(*child, map, clones);
+        cc->m_parent = &target;
+        cc->SetSceneRecursive(target.m_sceneId);
+        children.push_back(cc.get());
+        target.m_children.push_back(std::move(cc));
+    }
+    map.Seal();
+    for (Component* c : clones) c->RemapReferences(map);
+    --w.m_constructionDepth;
+    // Components join once their references point into the target, as with Instantiate.
+    for (auto& copy : copies) target.Attach(std::move(copy));
+    for (GameObject* child : children) {
+        child->UpdateHierarchyFlags(target.m_activeInHierarchy);
+        if (target.m_lifecycleLive && w.m_constructionDepth == 0) child->MakeLive();
+    }
 }
 
 void GameObject::UpdateHierarchyFlags(bool parentActive) {

@@ -32,6 +32,11 @@ public:
     // inside the original hierarchy are remapped to the clone. The clone is a root of the active
     // scene, or the last child of `parent`; its local transform is the original's.
     static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Makes `target` a copy of `original` in place: its tag, local transform, every clonable
+    // component (added after the target's own) and clones of its children (after the target's
+    // own). References inside `original` are remapped into `target`. The name and the active
+    // flag stay the target's. For readers that build an object as an instance of a template.
+    static void CopyInto(const GameObject& original, GameObject& target);
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }

@@ -1,5 +1,7 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -10,6 +12,11 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
+    // A routine of a behaviour is reported as one of its hooks, with the object's path.
+    if (task && task->owner) {
+        ReportHookException(*task->owner, "routine");
+        return;
+    }
     try {
         throw;
     } catch (const std::exception& e) {

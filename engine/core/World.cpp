@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
@@ -330,7 +331,7 @@ void World::RunStart() {
         b->m_startSlot = UINT32_MAX;
         if (b->m_started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
         b->m_started = true;
-        b->Start();
+        CallHook(*b, "Start", [b] { b->Start(); });
         b->RefreshCanUpdate();
     }
     m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + std::ptrdiff_t(count));
@@ -343,7 +344,12 @@ void World::RunUpdate() {
     const size_t count = m_updateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_updateList[i];
-        if (b->m_canUpdate) b->Update();  // the default Update takes itself off the list
+        if (!b->m_canUpdate) continue;
+        try {
+            b->Update();  // the default Update takes itself off the list
+        } catch (...) {
+            ReportHookException(*b, "Update");
+        }
     }
 }
 
@@ -351,7 +357,12 @@ void World::RunLateUpdate() {
     const size_t count = m_lateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_lateList[i];
-        if (b->m_canUpdate) b->LateUpdate();
+        if (!b->m_canUpdate) continue;
+        try {
+            b->LateUpdate();
+        } catch (...) {
+            ReportHookException(*b, "LateUpdate");
+        }
     }
 }
 
@@ -394,7 +405,13 @@ void World::RunDelayedCalls() {
     for (auto& call : due) {
         Behaviour* b = call.target.Get();
         if (!b || !b->gameObject().activeInHierarchy()) continue;
-        if (!Methods::Call(*b, call.method))
+        bool called = true;
+        try {
+            called = Methods::Call(*b, call.method);
+        } catch (...) {
+            ReportHookException(*b, "Invoke '" + call.method + "'");
+        }
+        if (!called)
             Log::Error("Invoke: '{0}' on '{1}' is not a registered method", call.method, b->gameObject().name());
     }
 }
@@ -417,7 +434,7 @@ void World::DestroyComponentNow(Component& component) {
     if (go.m_activeInHierarchy && go.m_lifecycleLive) GameObject::DeactivateComponent(component);
     if (component.m_awoken) {
         component.m_awoken = false;
-        component.OnDestroy();
+        CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     }
     component.InvalidateRefs();
     if (component.IsBehaviour()) OnBehaviourRemoved(static_cast<Behaviour&>(component));

@@ -195,6 +195,13 @@ private:
                 badName = true;
             }
         }
+        // An instance takes its template's name unless it names itself.
+        const auto instanceIt = j.find("instance");
+        const GameObject* instanceOf = nullptr;
+        if (instanceIt != j.end()) {
+            instanceOf = ResolveInstance(*instanceIt, parentPath + "/" + name);
+            if (instanceOf && (nameIt == j.end() || badName)) name = instanceOf->name();
+        }
         const std::string path = parentPath + "/" + name;
         GameObject* go = nullptr;
         if (parent) {
@@ -214,10 +221,30 @@ private:
         }
         ++m_result.objects;
         if (badName) ReportAt(path, "name", fmt::format("expected a string, got {}", JsonKindName(*nameIt)));
+        if (instanceOf) {
+            GameObject::CopyInto(*instanceOf, *go);
+            if (parent) {
+                go->SetActive(instanceOf->activeSelf());
+            } else {
+                m_rootActive.back() = instanceOf->activeSelf();
+            }
+        }
 
         const json* children = nullptr;
         for (const auto& [key, value] : j.items()) {
-            if (key == "name") continue;
+            if (key == "name" || key == "instance") continue;
+            if (key == "overrides") {
+                if (!instanceOf) {
+                    if (instanceIt == j.end()) ReportAt(path, key, "overrides need an \"instance\"");
+                    continue;
+                }
+                if (!value.is_array()) {
+                    ReportAt(path, key, fmt::format("expected an array, got {}", JsonKindName(value)));
+                    continue;
+                }
+                for (size_t i = 0; i < value.size(); ++i) ReadOverride(*go, value[i], path, i);
+                continue;
+            }
             if (key == "tag") {
                 if (value.is_string()) {
                     go->SetTag(value.get<std::string>());
@@ -255,6 +282,83 @@ private:
         if (children) {
             for (size_t i = 0; i < children->size(); ++i)
                 BuildObject((*children)[i], go, path, fmt::format("children[{}]", i));
+        }
+    }
+
+    // The template of {"asset": "<address>"}; null after one error line.
+    GameObject* ResolveInstance(const json& j, const std::string& path) {
+        const auto assetIt = j.is_object() ? j.find("asset") : j.end();
+        if (!j.is_object() || assetIt == j.end() || !assetIt->is_string() || j.size() != 1) {
+            ReportAt(path, "instance", "expected {\"asset\": \"<template address>\"}");
+            return nullptr;
+        }
+        m_objectPath = path;
+        m_field = "instance";
+        m_segments.clear();
+        GameObject* found = ResolveTemplate(assetIt->get<std::string>());
+        if (!found && !m_resolver) ReportAt(path, "instance", "templates cannot be resolved here");
+        m_field.clear();
+        return found;
+    }
+
+    // {"path": "Child/Grandchild", "component": "Type", "enabled": bool, "fields": {...}}: new
+    // values for chosen fields of a component inside an instance ("path" left out: its root).
+    void ReadOverride(GameObject& root, const json& j, const std::string& rootPath, size_t index) {
+        const std::string where = fmt::format("overrides[{}]", index);
+        if (!j.is_object()) {
+            ReportAt(rootPath, where, fmt::format("expected an object, got {}", JsonKindName(j)));
+            return;
+        }
+        GameObject* target = &root;
+        std::string targetPath = rootPath;
+        if (const auto it = j.find("path"); it != j.end()) {
+            if (!it->is_string()) {
+                ReportAt(rootPath, where + ".path", fmt::format("expected a string, got {}", JsonKindName(*it)));
+                return;
+            }
+            const std::string& relative = it->get_ref<const std::string&>();
+            if (!relative.empty()) {
+                target = root.Find(relative);
+                targetPath = rootPath + "/" + relative;
+            }
+            if (!target) {
+                ReportAt(rootPath, where + ".path", fmt::format("no object {} in the instance", Quote(relative)));
+                return;
+            }
+        }
+        const auto typeIt = j.find("component");
+        if (typeIt == j.end() || !typeIt->is_string()) {
+            ReportAt(targetPath, where, "an override needs a \"component\" string");
+            return;
+        }
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
+        const ComponentInfo* info = m_registry.Find(typeName);
+        if (!info) {
+            ReportAt(targetPath, where, fmt::format("unknown component type {}", Quote(typeName)));
+            return;
+        }
+        Component* c = nullptr;
+        for (const auto& candidate : target->components())
+            if (info->is(*candidate)) {
+                c = candidate.get();
+                break;
+            }
+        if (!c) {
+            ReportAt(targetPath, where, fmt::format("the object has no {} to override", Quote(typeName)));
+            return;
+        }
+        m_objectPath = targetPath;
+        for (const auto& [key, value] : j.items()) {
+            if (key == "path" || key == "component") continue;
+            if (key == "fields" && value.is_object()) {
+                for (const auto& [fieldName, fieldValue] : value.items()) ReadField(*info, *c, fieldName, fieldValue);
+            } else if (key == "enabled" && info->isBehaviour && value.is_boolean()) {
+                static_cast<Behaviour*>(c)->SetEnabled(value.get<bool>());
+            } else if (key == "fields" || key == "enabled") {
+                ReportAt(targetPath, typeName + "." + key, fmt::format("unexpected {}", JsonKindName(value)));
+            } else {
+                ReportAt(targetPath, where + "." + key, "unknown key");
+            }
         }
     }
 

@@ -18,6 +18,23 @@
 // without one, the first component that fits the field (for a listener: the first behaviour
 // whose type has the method registered with engine::Methods).
 //
+// Instances: an object may be a copy of an object template, with chosen values changed:
+//
+//   {"instance": {"asset": "Prefabs/Cup.prefab"}, "name": "Cup_3",
+//    "transform": {"position": [1, 0, 24]},
+//    "overrides": [{"component": "Cap", "fields": {"_PlayerScript": {"ref": "/Map_0/Player"}}},
+//                  {"path": "Corn", "component": "Popcorn", "fields": {"_CornEffectNum": 6}}],
+//    "components": [...], "children": [...]}
+//
+// The object gets the template's tag, active flag, transform, components and children (their
+// references inside the template point into the copy); then its own keys apply on top: "name"
+// (the template root's name when left out), "tag", "active", the transform keys it gives,
+// "components" and "children" added after the template's. Each override names a component by
+// registered type on the instance root or, with "path", on an object below it (child names
+// from the instance root), and reads the fields it lists like any component's, references
+// included; an "enabled" may switch a behaviour. References from anywhere in the file may
+// point into an instance by its path ("/Map_0/Cup_3/Corn"): the copy is part of the file.
+//
 // Bad data never stops a file: an unknown key, component type or field, a value of the wrong
 // kind or a reference path that leads nowhere gets one error line
 //   [SceneData] <file>: object '<path>', field '<field>': <what is wrong>

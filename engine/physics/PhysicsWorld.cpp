@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -524,16 +525,22 @@ void PhysicsWorld::Deliver(const Event& e) {
         for (size_t i = 0; i < receivers.size(); ++i) {
             Behaviour* b = receivers[i];
             if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
-            switch (e.type) {
-                case EventType::TriggerEnter:
-                    b->OnTriggerEnter(other);
-                    break;
-                case EventType::TriggerStay:
-                    b->OnTriggerStay(other);
-                    break;
-                default:
-                    b->OnTriggerExit(other);
-                    break;
+            try {
+                switch (e.type) {
+                    case EventType::TriggerEnter:
+                        b->OnTriggerEnter(other);
+                        break;
+                    case EventType::TriggerStay:
+                        b->OnTriggerStay(other);
+                        break;
+                    default:
+                        b->OnTriggerExit(other);
+                        break;
+                }
+            } catch (...) {
+                ReportHookException(*b, e.type == EventType::TriggerEnter  ? "OnTriggerEnter"
+                                        : e.type == EventType::TriggerStay ? "OnTriggerStay"
+                                                                           : "OnTriggerExit");
             }
         }
     }
@@ -552,16 +559,22 @@ void PhysicsWorld::DeliverContact(const Event& e, int side, Collider& other, con
     for (size_t i = 0; i < receivers.size(); ++i) {
         Behaviour* b = receivers[i];
         if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
-        switch (e.type) {
-            case EventType::ContactEnter:
-                b->OnCollisionEnter(collision);
-                break;
-            case EventType::ContactStay:
-                b->OnCollisionStay(collision);
-                break;
-            default:
-                b->OnCollisionExit(collision);
-                break;
+        try {
+            switch (e.type) {
+                case EventType::ContactEnter:
+                    b->OnCollisionEnter(collision);
+                    break;
+                case EventType::ContactStay:
+                    b->OnCollisionStay(collision);
+                    break;
+                default:
+                    b->OnCollisionExit(collision);
+                    break;
+            }
+        } catch (...) {
+            ReportHookException(*b, e.type == EventType::ContactEnter  ? "OnCollisionEnter"
+                                    : e.type == EventType::ContactStay ? "OnCollisionStay"
+                                                                       : "OnCollisionExit");
         }
     }
 }

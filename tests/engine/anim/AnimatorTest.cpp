@@ -465,3 +465,29 @@ TEST_F(AnimatorTest, BrokenControllerFilesNameTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+class ThrowingHandler : public Behaviour {
+public:
+    int calls = 0;
+    void Boom() {
+        ++calls;
+        throw std::out_of_range("clip index 3");
+    }
+};
+
+TEST_F(AnimatorTest, EventHandlerThatThrowsIsLoggedOnceAndPlaybackGoesOn) {
+    Methods::Register<ThrowingHandler>("Boom", &ThrowingHandler::Boom);
+    auto clip = std::make_shared<AnimationClip>("Clip", 0.5f);
+    clip->AddEvent({.time = 0.25f, .functionName = "Boom"});
+    Animator* a = Make(Single(clip));
+    auto* handler = a->gameObject().AddComponent<ThrowingHandler>();
+    Tick(60);  // two loops of the clip: the event fires twice
+    EXPECT_EQ(handler->calls, 2);
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[World] '/Character': animation event 'Boom' threw: clip index 3"}));
+    EXPECT_NEAR(a->GetCurrentState().normalizedTime, 2.0f, 1e-3f);
+}
+
+}  // namespace

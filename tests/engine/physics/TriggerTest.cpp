@@ -275,3 +275,26 @@ TEST(TriggerShutdownTest, AWorldGoingAwayDeliversNoMoreCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zone whose Enter reads a reference that was never set.
+class BrokenZone : public Behaviour {
+public:
+    Ref<GameObject> missing;
+    void OnTriggerEnter(Collider&) override { (void)missing->name(); }
+};
+
+TEST_F(TriggerTest, ThrowingCallbackIsLoggedOnceAndTheOtherSideStillHearsIt) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->AddComponent<BrokenZone>();
+    test::MakeBoxObject("Cup", {0, 0, 0.5f}, {1, 1, 1}, false, &calls);
+    test::MakeBoxObject("Cup2", {0, 0, -0.5f}, {1, 1, 1}, false, &calls);
+    Tick(2);
+    EXPECT_THAT(calls, UnorderedElementsAre("1 Cup enter Zone", "1 Cup2 enter Zone"));
+    EXPECT_THAT(tw.log.Sink().Lines(LogLevel::Error),
+                ElementsAre("[World] '/Zone': OnTriggerEnter threw: use of an empty or destroyed engine object "
+                            "reference"));
+}
+
+}  // namespace
