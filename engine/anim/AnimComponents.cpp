@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/anim/DollyCart.h"
 #include "engine/anim/SmoothPath.h"
+#include "engine/data/JsonText.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ReferencedAssets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/data/JsonText.h"
 
 #include <fmt/format.h>
 

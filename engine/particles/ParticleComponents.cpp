@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleComponents.h"
 
+#include "engine/data/JsonText.h"
+
 #include <fmt/format.h>
 
 #include <functional>

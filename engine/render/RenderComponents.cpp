@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/data/JsonText.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {

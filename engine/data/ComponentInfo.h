@@ -1,0 +1,43 @@
+#pragma once
+// What the registry knows of one component type: how to create it, how to tell it apart, and
+// how each of its scene-data fields reads and remaps.
+
+#include "engine/core/CloneMap.h"
+#include "engine/data/FieldContext.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+using FieldReadFn = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+using FieldRemapFn = std::function<void(Component&, const CloneMap&)>;
+
+struct FieldInfo {
+    std::string name;
+    FieldReadFn read;
+    FieldRemapFn remap;  // empty when the field holds no references
+};
+
+struct ComponentInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    Component* (*create)(GameObject&) = nullptr;  // null: abstract or not default-constructible
+    bool (*is)(const Component&) = nullptr;       // the component is this type (or derives from it)
+    bool isBehaviour = false;
+    std::vector<FieldInfo> fields;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    // Adds `f`, or replaces the field of the same name.
+    void PutField(FieldInfo f);
+};
+
+}  // namespace engine
