@@ -8,6 +8,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameSetup.h"
 #include "game/data/GameDataUtility.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,7 +32,8 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 int RunHeadless(const Options& options) {
     engine::ComponentRegistry registry;
     Game::RegisterAllComponents(registry);
-    engine::World world;
+    platform::HeadlessPlatform headless;
+    engine::World world(headless.Ports());
     Game::GameSetupOptions setup;
     setup.assetsRoot = options.assetsDir;
     if (!options.dataDir.empty()) setup.dataDir = options.dataDir;
@@ -41,8 +43,9 @@ int RunHeadless(const Options& options) {
                       options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         // Worker results (save data) land between frames, so a headless run is the same every time.
-        if (!engine::BackgroundWork::WaitIdle(std::chrono::seconds(10)))
-            engine::Log::Warn("Background work still running after 10 s; the frame goes on");
+        const bool idle = headless.tasks.WaitIdle(std::chrono::seconds(10)) &&
+                          engine::BackgroundWork::WaitIdle(std::chrono::seconds(10));
+        if (!idle) engine::Log::Warn("Background work still running after 10 s; the frame goes on");
         world.Tick(kFixedFrame);
         if (engine::Application::IsQuitRequested()) break;
     }

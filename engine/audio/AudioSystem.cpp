@@ -1,12 +1,40 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
 
-AudioSystem::AudioSystem() : m_backend(std::make_unique<SilentAudioBackend>()) {}
+// No sound device: every play is refused, so every voice reads as stopped.
+class AbsentAudioBackend final : public AudioBackend {
+public:
+    VoiceId Play(std::shared_ptr<const AudioClip>, const VoiceParams&) override { return kNoVoice; }
+    void Stop(VoiceId) override {}
+    void StopAll() override {}
+    void SetVolume(VoiceId, float) override {}
+    void Pause(VoiceId) override {}
+    void Resume(VoiceId) override {}
+    void PauseAll() override {}
+    void ResumeAll() override {}
+    void SetMasterVolume(float) override {}
+    VoiceState State(VoiceId) const override { return VoiceState::Stopped; }
+    double Position(VoiceId) const override { return 0.0; }
+    void Advance(int64_t) override {}
+};
+
+}  // namespace
+
+AudioSystem::AudioSystem() {
+    Install(PlatformBackend());
+}
+
+AudioBackend* AudioSystem::PlatformBackend() {
+    static AbsentAudioBackend absent;
+    World* world = World::Current();
+    AudioBackend* backend = world ? world->platform().audio : nullptr;
+    return backend ? backend : &absent;
+}
 
 AudioSystem::~AudioSystem() {
     if (m_backend) m_backend->StopAll();
@@ -27,10 +55,15 @@ void AudioSystem::Step(World&) {
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    if (!backend) backend = std::make_unique<SilentAudioBackend>();
     m_backend->StopAll();
-    m_backend = std::move(backend);
+    m_owned = std::move(backend);
+    Install(m_owned ? m_owned.get() : PlatformBackend());
     ++m_epoch;
+}
+
+// The listener's settings hold for every backend, also one a previous world left paused.
+void AudioSystem::Install(AudioBackend* backend) {
+    m_backend = backend;
     m_backend->SetMasterVolume(m_masterVolume);
     if (m_paused)
         m_backend->PauseAll();

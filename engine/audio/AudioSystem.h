@@ -1,6 +1,7 @@
 #pragma once
-// AudioSystem: owns the world's audio backend (silent until the app installs another) and
-// advances it once a frame in the Animate phase with the frame's unscaled time: sound does not
+// AudioSystem: drives the world's audio backend (the platform's, unless one is installed with
+// SetBackend; without either every play is refused and nothing is heard) and advances it once a
+// frame in the Animate phase with the frame's unscaled time: sound does not
 // follow the time scale. It also holds the listener's master volume and global pause, and
 // re-applies both to a newly installed backend.
 
@@ -27,8 +28,9 @@ public:
 
     AudioBackend& backend() { return *m_backend; }
     const AudioBackend& backend() const { return *m_backend; }
-    // Installs `backend` (null: a new silent one). The previous backend's voices are stopped and
-    // every voice handed out before reads as stopped from now on (see epoch).
+    // Installs `backend`, owned by the system (null: back to the platform's). The previous
+    // backend's voices are stopped and every voice handed out before reads as stopped from now on
+    // (see epoch).
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     // Grows with every SetBackend: a voice id is valid only with the epoch it was made in.
     uint32_t epoch() const { return m_epoch; }
@@ -41,7 +43,12 @@ public:
     void SetPaused(bool paused);
 
 private:
-    std::unique_ptr<AudioBackend> m_backend;
+    // The current world's platform backend, else one that refuses every play.
+    static AudioBackend* PlatformBackend();
+    void Install(AudioBackend* backend);
+
+    std::unique_ptr<AudioBackend> m_owned;  // set by SetBackend
+    AudioBackend* m_backend = nullptr;      // never null
     uint32_t m_epoch = 1;
     float m_masterVolume = 1.0f;
     bool m_paused = false;

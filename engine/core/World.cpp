@@ -9,12 +9,15 @@
 #include "engine/core/Methods.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderBackend.h"
 
 #include <algorithm>
 
 namespace engine {
 
-World::World() {
+World::World() : World(Platform{}) {}
+
+World::World(const Platform& platform) : m_platform(platform) {
     if (s_current) throw std::logic_error("only one engine::World may exist at a time");
     s_current = this;
     Time::Reset();
@@ -61,7 +64,7 @@ void World::Tick(double dt) {
     Time::BeginFrame(dt);
 
     // 1. Input snapshot.
-    Input::Snapshot(m_input ? m_input->Poll() : InputState{});
+    Input::Snapshot(m_platform.input ? m_platform.input->Poll() : InputState{});
 
     // 2. Main-thread queue.
     std::vector<std::function<void()>> posted;
@@ -93,7 +96,10 @@ void World::Tick(double dt) {
 
     // 10. Deferred destruction, then drawing.
     RunDestruction();
+    RenderBackend* render = m_platform.render;
+    if (render) render->BeginFrame();
     StepSystems(SystemPhase::Render);
+    if (render) render->EndFrame();
 }
 
 // --- scenes ---

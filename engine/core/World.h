@@ -3,11 +3,14 @@
 // and the main-thread queue, and runs one frame per Tick(dt) in this order:
 //   1 input snapshot, 2 main-thread queue, 3 scene loads and unloads, 4 physics systems,
 //   5 Start, 6 Update, 7 delayed calls then routines, 8 animate systems, 9 LateUpdate,
-//   10 deferred destruction, then render systems.
+//   10 deferred destruction, then the render systems between the render backend's BeginFrame
+//      and EndFrame.
+// The world takes its devices from the Platform it is given (see Platform.h).
 // One world is current at a time; the static facades (Time, Input, Scenes, Routines) use it.
 
 #include "engine/core/BehaviourList.h"
 #include "engine/core/InputSource.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -35,7 +38,10 @@ using SceneLoader = std::function<bool(const std::string& name, Scene scene)>;
 
 class World {
 public:
+    // A world without devices (no input, sound, drawing, files or worker threads).
     World();
+    // A world on `platform`, whose ports must outlive it.
+    explicit World(const Platform& platform);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -45,8 +51,10 @@ public:
     // Runs one frame with `dt` seconds of unscaled time.
     void Tick(double dt);
 
-    // Not owned; null gives no input.
-    void SetInputSource(InputSource* source) { m_input = source; }
+    const Platform& platform() const { return m_platform; }
+
+    // Not owned; null gives no input. Replaces the platform's input source.
+    void SetInputSource(InputSource* source) { m_platform.input = source; }
 
     // Thread-safe: `fn` runs on the main thread in step 2 of the next frame.
     void Post(std::function<void()> fn);
@@ -139,7 +147,7 @@ private:
 
     static inline World* s_current = nullptr;
 
-    InputSource* m_input = nullptr;
+    Platform m_platform;
     std::vector<std::unique_ptr<SceneData>> m_scenes;
     std::unordered_map<std::string, SceneBuilder> m_builders;
     SceneLoader m_sceneLoader;

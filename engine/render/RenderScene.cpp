@@ -1,12 +1,32 @@
 #include "engine/render/RenderScene.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
+
+RenderView RenderScene::MainView(float aspect) {
+    RenderView view;
+    const Camera* camera = Camera::main();
+    if (!camera) return view;
+    view.hasCamera = true;
+    view.view = camera->ViewMatrix();
+    view.projection = camera->ProjectionMatrix(aspect);
+    view.clearColor = camera->backgroundColor;
+    return view;
+}
+
+void RenderScene::Step(World& world) {
+    RenderBackend* backend = world.platform().render;
+    if (!backend) return;
+    Collect(world);
+    backend->DrawScene(MainView(backend->AspectRatio()), m_meshes, m_particles, m_batches);
+}
 
 void RenderScene::Collect(World& world) {
     m_meshes.clear();

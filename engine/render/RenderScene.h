@@ -4,10 +4,11 @@
 // backend: one entry per drawable mesh renderer, and the live particles of every active particle
 // system in world space, grouped in one batch per system. The lists keep their memory from one
 // Collect to the next, so a renderer that collects each frame allocates nothing once they have
-// grown. It draws nothing itself: the backend collects when it draws (step 10 of the frame).
+// grown. Each frame (step 10) it collects and hands the lists, with the main camera's view, to
+// the world's render backend; without a backend it collects nothing.
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/Bounds.h"
+#include "engine/render/DrawLists.h"
 
 #include <glm/glm.hpp>
 
@@ -16,38 +17,16 @@
 
 namespace engine {
 
-class Material;
 class MeshRenderer;
-class ParticleSystem;
 class World;
-struct Mesh;
-
-struct MeshDraw {
-    const MeshRenderer* renderer = nullptr;
-    const Mesh* mesh = nullptr;
-    const Material* material = nullptr;  // null: the backend's default look
-    glm::mat4 localToWorld{1.0f};
-    Bounds worldBounds;
-};
-
-struct ParticleDraw {
-    glm::vec3 position{0.0f};  // world space
-    float size = 1.0f;
-    glm::vec4 color{1.0f};
-    float age = 0.0f;       // seconds
-    float lifetime = 0.0f;  // seconds
-};
-
-struct ParticleBatch {
-    const ParticleSystem* system = nullptr;
-    uint32_t first = 0;  // into particles()
-    uint32_t count = 0;
-};
 
 class RenderScene final : public WorldSystem {
 public:
     SystemPhase Phase() const override { return SystemPhase::Render; }
-    void Step(World&) override {}
+    void Step(World& world) override;
+
+    // The main camera's view for a surface of `aspect` (width / height); identity without one.
+    static RenderView MainView(float aspect);
 
     // Refills the lists from the world's renderers and particle systems. Renderers without a
     // mesh and systems without live particles are left out.

@@ -1,12 +1,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneReader.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/SceneManager.h"
 #include "framework/SoundManager.h"
+#include "platform/headless/SilentAudioBackend.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -25,7 +25,7 @@ class SoundSceneDataTest : public test::WorldTest {
 protected:
     void SetUp() override {
         engine::Assets::SetRoot(std::filesystem::path(SKILLET_SOURCE_DIR) / "assets");
-        world.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<engine::SilentAudioBackend>());
+        world.GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<platform::SilentAudioBackend>());
         RegisterFrameworkComponents(registry);
     }
     engine::ComponentRegistry registry;

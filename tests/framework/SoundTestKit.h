@@ -6,7 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
+#include "platform/headless/SilentAudioBackend.h"
 #include "support/TestWorld.h"
 
 #include <cmath>
@@ -54,7 +54,7 @@ protected:
         root = pattern;
         engine::Assets::SetRoot(root);
         engine::RegisterAudioAssetTypes();
-        auto backend = std::make_unique<engine::SilentAudioBackend>(64);
+        auto backend = std::make_unique<platform::SilentAudioBackend>(64);
         silent = backend.get();
         world.GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
     }
@@ -85,7 +85,7 @@ protected:
     }
 
     std::filesystem::path root;
-    engine::SilentAudioBackend* silent = nullptr;
+    platform::SilentAudioBackend* silent = nullptr;
 };
 
 }  // namespace test

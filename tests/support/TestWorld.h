@@ -1,10 +1,11 @@
 #pragma once
-// A world driven frame by frame with a fixed frame time and a scripted input source, with the
-// log captured and the console kept quiet.
+// A world on the headless platform driven frame by frame with a fixed frame time and a scripted
+// input source, with the log captured and the console kept quiet.
 
 #include "engine/core/Log.h"
 #include "engine/core/ScriptedInput.h"
 #include "engine/core/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class TestWorld {
 public:
-    TestWorld() {
+    explicit TestWorld(const platform::HeadlessSettings& settings = {}) : headless(settings) {
         engine::Log::SetConsoleEnabled(false);
-        world.SetInputSource(&input);
     }
     ~TestWorld() { engine::Log::SetConsoleEnabled(true); }
 
@@ -35,8 +35,9 @@ public:
     }
 
     engine::ScopedLogCapture log;
-    engine::ScriptedInput input;
-    engine::World world;
+    platform::HeadlessPlatform headless;
+    engine::ScriptedInput& input = headless.input;
+    engine::World world{headless.Ports()};
 };
 
 class WorldTest : public ::testing::Test {

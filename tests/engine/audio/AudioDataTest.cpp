@@ -5,17 +5,18 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneReader.h"
+#include "platform/headless/SilentAudioBackend.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
 
 using namespace engine;
+using platform::SilentAudioBackend;
 using ::testing::ElementsAre;
 
 namespace {

@@ -1,14 +1,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "platform/headless/SilentAudioBackend.h"
 #include "support/TestWorld.h"
 
 #include <cmath>
 #include <limits>
 
 using namespace engine;
+using platform::SilentAudioBackend;
 
 namespace {
 
@@ -300,10 +301,25 @@ TEST_F(AudioSourceTest, ANewBackendEndsTheOldVoicesAndKeepsTheListenerSettings) 
     EXPECT_TRUE(other->isPlaying());
 }
 
-TEST_F(AudioSourceTest, SilentBackendByDefault) {
-    AudioSystem fresh;
-    EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&fresh.backend()), nullptr);
-    EXPECT_EQ(fresh.Phase(), SystemPhase::Animate);
+TEST_F(AudioSourceTest, ThePlatformsBackendByDefaultAndNoSoundWithoutOne) {
+    system().SetBackend(nullptr);  // back to the platform's
+    silent = nullptr;
+    EXPECT_EQ(&system().backend(), &tw.headless.audio);
+    EXPECT_EQ(system().Phase(), SystemPhase::Animate);
+    source->SetClip(Clip(1.0));
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(tw.headless.audio.VoiceCount(), 1u);
+}
+
+TEST(AudioWithoutDeviceTest, AWorldWithoutASoundDeviceRefusesEveryPlayAndGoesOn) {
+    World world;  // no platform
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(AudioClip::Create("clip", 48000, 1, 48000));
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    world.Tick(test::kFrame);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace

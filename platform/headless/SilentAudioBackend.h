@@ -9,55 +9,55 @@
 #include <cstddef>
 #include <vector>
 
-namespace engine {
+namespace platform {
 
-class SilentAudioBackend final : public AudioBackend {
+class SilentAudioBackend final : public engine::AudioBackend {
 public:
     // At most `maxVoices` voices at once (a mixer's channel count); further plays are refused.
     explicit SilentAudioBackend(size_t maxVoices = 64) : m_maxVoices(maxVoices) {}
 
-    VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) override;
-    void Stop(VoiceId voice) override;
+    engine::VoiceId Play(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceParams& params) override;
+    void Stop(engine::VoiceId voice) override;
     void StopAll() override;
-    void SetVolume(VoiceId voice, float volume) override;
-    void Pause(VoiceId voice) override;
-    void Resume(VoiceId voice) override;
+    void SetVolume(engine::VoiceId voice, float volume) override;
+    void Pause(engine::VoiceId voice) override;
+    void Resume(engine::VoiceId voice) override;
     void PauseAll() override { m_pausedAll = true; }
     void ResumeAll() override { m_pausedAll = false; }
     void SetMasterVolume(float volume) override;
-    VoiceState State(VoiceId voice) const override;
-    double Position(VoiceId voice) const override;
+    engine::VoiceState State(engine::VoiceId voice) const override;
+    double Position(engine::VoiceId voice) const override;
     void Advance(int64_t ticks) override;
 
     // --- inspection ---
     size_t VoiceCount() const { return m_voices.size(); }
     size_t maxVoices() const { return m_maxVoices; }
-    int64_t PositionTicks(VoiceId voice) const;
+    int64_t PositionTicks(engine::VoiceId voice) const;
     // The voice's own volume and the one heard (times the master volume); 0 when stopped.
-    float Volume(VoiceId voice) const;
-    float EffectiveVolume(VoiceId voice) const;
+    float Volume(engine::VoiceId voice) const;
+    float EffectiveVolume(engine::VoiceId voice) const;
     float masterVolume() const { return m_masterVolume; }
     bool pausedAll() const { return m_pausedAll; }
-    const AudioClip* Clip(VoiceId voice) const;
+    const engine::AudioClip* Clip(engine::VoiceId voice) const;
 
 private:
     struct Voice {
-        VoiceId id = kNoVoice;
-        std::shared_ptr<const AudioClip> clip;
+        engine::VoiceId id = engine::kNoVoice;
+        std::shared_ptr<const engine::AudioClip> clip;
         int64_t length = 0;
         int64_t position = 0;
         float volume = 1.0f;
         bool loop = false;
         bool paused = false;
     };
-    Voice* Find(VoiceId voice);
-    const Voice* Find(VoiceId voice) const;
+    Voice* Find(engine::VoiceId voice);
+    const Voice* Find(engine::VoiceId voice) const;
 
     std::vector<Voice> m_voices;  // start order
     size_t m_maxVoices;
-    VoiceId m_nextId = 1;
+    engine::VoiceId m_nextId = 1;
     float m_masterVolume = 1.0f;
     bool m_pausedAll = false;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// NullRenderBackend: draws nothing and counts what it was asked to draw, so a headless run or a
+// test can tell what a frame would show ("the last frame drew 12 meshes").
+
+#include "engine/render/RenderBackend.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// What one frame was asked to draw.
+struct DrawCounts {
+    size_t sceneDraws = 0;  // DrawScene calls
+    size_t meshes = 0;
+    size_t particles = 0;
+    size_t particleBatches = 0;
+    bool hadCamera = false;  // a DrawScene of the frame had a main camera
+};
+
+class NullRenderBackend final : public engine::RenderBackend {
+public:
+    // A surface of `width` × `height` pixels (a portrait phone by default).
+    explicit NullRenderBackend(int width = 720, int height = 1280) : m_width(width), m_height(height) {}
+
+    float AspectRatio() const override;
+    void BeginFrame() override;
+    void DrawScene(const engine::RenderView& view, std::span<const engine::MeshDraw> meshes,
+                   std::span<const engine::ParticleDraw> particles,
+                   std::span<const engine::ParticleBatch> batches) override;
+    void EndFrame() override;
+
+    // --- inspection ---
+    // The last frame that ended; zeros before the first.
+    const DrawCounts& lastFrame() const { return m_last; }
+    uint64_t framesBegun() const { return m_framesBegun; }
+    uint64_t framesEnded() const { return m_framesEnded; }
+    // True between BeginFrame and EndFrame.
+    bool inFrame() const { return m_inFrame; }
+    // The view of the last DrawScene call.
+    const engine::RenderView& lastView() const { return m_lastView; }
+    // Calls out of order (a draw outside a frame, a frame begun twice): a backend fault.
+    uint64_t orderFaults() const { return m_orderFaults; }
+
+private:
+    int m_width;
+    int m_height;
+    DrawCounts m_current;
+    DrawCounts m_last;
+    engine::RenderView m_lastView;
+    uint64_t m_framesBegun = 0;
+    uint64_t m_framesEnded = 0;
+    uint64_t m_orderFaults = 0;
+    bool m_inFrame = false;
+};
+
+}  // namespace platform

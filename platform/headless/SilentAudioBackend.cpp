@@ -1,0 +1,99 @@
+#include "platform/headless/SilentAudioBackend.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SilentAudioBackend::Voice* SilentAudioBackend::Find(engine::VoiceId voice) {
+    for (Voice& v : m_voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(engine::VoiceId voice) const {
+    for (const Voice& v : m_voices)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+engine::VoiceId SilentAudioBackend::Play(std::shared_ptr<const engine::AudioClip> clip,
+                                         const engine::VoiceParams& params) {
+    if (!clip || m_voices.size() >= m_maxVoices) return engine::kNoVoice;
+    Voice v;
+    v.id = m_nextId++;
+    v.length = clip->lengthTicks();
+    v.clip = std::move(clip);
+    v.volume = engine::ClampVolume(params.volume);
+    v.loop = params.loop;
+    m_voices.push_back(std::move(v));
+    return m_voices.back().id;
+}
+
+void SilentAudioBackend::Stop(engine::VoiceId voice) {
+    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void SilentAudioBackend::StopAll() {
+    m_voices.clear();
+}
+
+void SilentAudioBackend::SetVolume(engine::VoiceId voice, float volume) {
+    if (Voice* v = Find(voice)) v->volume = engine::ClampVolume(volume);
+}
+
+void SilentAudioBackend::Pause(engine::VoiceId voice) {
+    if (Voice* v = Find(voice)) v->paused = true;
+}
+
+void SilentAudioBackend::Resume(engine::VoiceId voice) {
+    if (Voice* v = Find(voice)) v->paused = false;
+}
+
+void SilentAudioBackend::SetMasterVolume(float volume) {
+    m_masterVolume = engine::ClampVolume(volume);
+}
+
+engine::VoiceState SilentAudioBackend::State(engine::VoiceId voice) const {
+    const Voice* v = Find(voice);
+    if (!v) return engine::VoiceState::Stopped;
+    return v->paused || m_pausedAll ? engine::VoiceState::Paused : engine::VoiceState::Playing;
+}
+
+int64_t SilentAudioBackend::PositionTicks(engine::VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->position : 0;
+}
+
+double SilentAudioBackend::Position(engine::VoiceId voice) const {
+    return engine::Time::ToSeconds(PositionTicks(voice));
+}
+
+float SilentAudioBackend::Volume(engine::VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0.0f;
+}
+
+float SilentAudioBackend::EffectiveVolume(engine::VoiceId voice) const {
+    return Volume(voice) * m_masterVolume;
+}
+
+const engine::AudioClip* SilentAudioBackend::Clip(engine::VoiceId voice) const {
+    const Voice* v = Find(voice);
+    return v ? v->clip.get() : nullptr;
+}
+
+void SilentAudioBackend::Advance(int64_t ticks) {
+    if (m_pausedAll || ticks <= 0) return;
+    for (Voice& v : m_voices) {
+        if (v.paused) continue;
+        v.position += ticks;
+        // A looping voice wraps; an empty clip cannot loop and ends like any other.
+        if (v.loop && v.length > 0) v.position %= v.length;
+    }
+    std::erase_if(m_voices,
+                  [](const Voice& v) { return !v.paused && v.position >= v.length && !(v.loop && v.length > 0); });
+}
+
+}  // namespace platform
