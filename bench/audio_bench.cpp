@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "tests/engine/audio/AudioFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ BENCHMARK(BM_WavLength)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithSources(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     {
-        World world;
+        platform::HeadlessPlatform headless;
+        World world(headless.Ports());
         auto clip = AudioClip::Create("loop", 48000, 2, 48000);
         std::vector<AudioSource*> sources;
         for (int i = 0; i < state.range(0); ++i) {
