@@ -1,0 +1,319 @@
+#include "platform/sdl/gl/GlRenderer.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "platform/sdl/gl/GlShaders.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Particle and UI instance layouts.
+struct ParticleInstance {
+    glm::vec4 centerSize;
+    glm::vec4 color;
+};
+struct UiInstance {
+    glm::vec4 rect;
+    glm::vec4 uvRect;
+    glm::vec4 color;
+};
+
+enum QuadAttribute : GLuint {
+    kAttrCorner = 0,
+    kAttrQuad0 = 1,  // particles: centre and size; UI: rectangle
+    kAttrQuad1 = 2,  // particles: colour; UI: texture rectangle
+    kAttrQuad2 = 3,  // UI: colour
+};
+
+constexpr glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    if (!gl.glDeleteBuffers) return;
+    const GLuint buffers[] = {m_cornerBuffer, m_unitBuffer, m_quadInstances, m_lineBuffer};
+    for (GLuint b : buffers)
+        if (b) gl.glDeleteBuffers(1, &b);
+    const GLuint arrays[] = {m_quadVao, m_uiVao, m_lineVao};
+    for (GLuint a : arrays)
+        if (a) gl.glDeleteVertexArrays(1, &a);
+}
+
+bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error) {
+    m_textures.SetAssetRoot(assetRoot);
+    const bool built =
+        m_meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                            {{kAttrPosition, "aPosition"},
+                             {kAttrNormal, "aNormal"},
+                             {kAttrUv, "aUv"},
+                             {kAttrModel0, "aModel0"},
+                             {kAttrModel0 + 1, "aModel1"},
+                             {kAttrModel0 + 2, "aModel2"},
+                             {kAttrModel0 + 3, "aModel3"},
+                             {kAttrColor, "aColor"}}) &&
+        m_particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
+                                {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aCenterSize"}, {kAttrQuad1, "aColor"}}) &&
+        m_uiProgram.Build(
+            "ui", shaders::kUiVertex, shaders::kUiFragment,
+            {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aRect"}, {kAttrQuad1, "aUvRect"}, {kAttrQuad2, "aColor"}}) &&
+        m_lineProgram.Build("line", shaders::kLineVertex, shaders::kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
+    if (!built) {
+        if (error) *error = "the renderer's shaders do not build (see the lines above)";
+        return false;
+    }
+    m_meshes.Init();
+
+    // Two triangles of corners: centred for particles, 0..1 for UI rectangles.
+    const float centred[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float unit[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    gl.glGenBuffers(1, &m_cornerBuffer);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof(centred), centred, GL_STATIC_DRAW);
+    gl.glGenBuffers(1, &m_unitBuffer);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_unitBuffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof(unit), unit, GL_STATIC_DRAW);
+    gl.glGenBuffers(1, &m_quadInstances);
+
+    gl.glGenVertexArrays(1, &m_quadVao);
+    gl.glBindVertexArray(m_quadVao);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
+    gl.glEnableVertexAttribArray(kAttrCorner);
+    gl.glVertexAttribPointer(kAttrCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
+    gl.glEnableVertexAttribArray(kAttrQuad0);
+    gl.glVertexAttribPointer(kAttrQuad0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(0));
+    gl.glVertexAttribDivisor(kAttrQuad0, 1);
+    gl.glEnableVertexAttribArray(kAttrQuad1);
+    gl.glVertexAttribPointer(kAttrQuad1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(16));
+    gl.glVertexAttribDivisor(kAttrQuad1, 1);
+
+    gl.glGenVertexArrays(1, &m_uiVao);
+    gl.glBindVertexArray(m_uiVao);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_unitBuffer);
+    gl.glEnableVertexAttribArray(kAttrCorner);
+    gl.glVertexAttribPointer(kAttrCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
+    for (GLuint a = 0; a < 3; ++a) {
+        gl.glEnableVertexAttribArray(kAttrQuad0 + a);
+        gl.glVertexAttribDivisor(kAttrQuad0 + a, 1);
+    }
+
+    gl.glGenVertexArrays(1, &m_lineVao);
+    gl.glBindVertexArray(m_lineVao);
+    gl.glGenBuffers(1, &m_lineBuffer);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_lineBuffer);
+    gl.glEnableVertexAttribArray(0);
+    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), Offset(0));
+    gl.glEnableVertexAttribArray(1);
+    gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), Offset(3 * sizeof(float)));
+    gl.glBindVertexArray(0);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_ready = true;
+    return true;
+}
+
+void GlRenderer::Begin(GlRenderTarget& target, const RenderView& view) {
+    m_target = &target;
+    m_view = view;
+    m_viewProj = view.projection * view.view;
+    m_stats = RenderStats{};
+    target.Bind();
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glDepthMask(GL_TRUE);
+    gl.glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Meshes wind so that the cross product of their edges points outwards; under the engine's
+    // left-handed view that is clockwise on screen.
+    gl.glFrontFace(GL_CW);
+    gl.glCullFace(GL_BACK);
+    // Drop the GPU copies of meshes that are gone, now and then.
+    if (++m_frames % 300 == 0) m_meshes.Sweep();
+}
+
+void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
+    if (!m_ready || meshes.empty()) return;
+    m_items.clear();
+    for (const engine::MeshDraw& draw : meshes) {
+        if (!draw.renderer) continue;
+        const GlMeshCache::Entry* entry = m_meshes.Get(draw.renderer->mesh());
+        if (!entry) continue;
+        MeshItem item{&draw, entry};
+        if (const engine::Material* m = draw.material) {
+            if (m->HasMainTexture()) item.texture = m_textures.Get(m->mainTexture());
+            item.texTransform = {m->mainTextureOffset(), m->mainTextureScale()};
+            item.transparent = m->color().a < 0.999f;
+        }
+        m_items.push_back(item);
+    }
+    // Opaque first, then by mesh and texture look, so each run is one instanced call.
+    auto key = [](const MeshItem& i) {
+        return std::make_tuple(i.transparent, i.entry, i.texture, i.texTransform.x, i.texTransform.y, i.texTransform.z,
+                               i.texTransform.w);
+    };
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&](const MeshItem& a, const MeshItem& b) { return key(a) < key(b); });
+    m_instances.clear();
+    for (const MeshItem& item : m_items) {
+        const engine::Material* m = item.draw->material;
+        m_instances.push_back({item.draw->localToWorld, m ? m->color() : kDefaultColor});
+    }
+    m_meshes.UploadInstances(m_instances.data(), m_instances.size());
+    m_stats.meshInstances += m_instances.size();
+
+    gl.glUseProgram(m_meshProgram.id());
+    gl.glUniformMatrix4fv(m_meshProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    gl.glUniform3fv(m_meshProgram.Uniform("uLightDirection"), 1, glm::value_ptr(m_light.towardsLight));
+    gl.glUniform3fv(m_meshProgram.Uniform("uLightColor"), 1, glm::value_ptr(m_light.color));
+    gl.glUniform3fv(m_meshProgram.Uniform("uSkyColor"), 1, glm::value_ptr(m_light.sky));
+    gl.glUniform3fv(m_meshProgram.Uniform("uGroundColor"), 1, glm::value_ptr(m_light.ground));
+    const glm::vec3 fogColor(m_view.clearColor);
+    gl.glUniform3fv(m_meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    const glm::vec3 fog(m_light.fogStart, m_light.fogEnd, m_light.fog ? 1.0f : 0.0f);
+    gl.glUniform3fv(m_meshProgram.Uniform("uFogRange"), 1, glm::value_ptr(fog));
+    gl.glUniform3fv(m_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(m_view.cameraPosition));
+    gl.glUniform1i(m_meshProgram.Uniform("uTexture"), 0);
+    gl.glActiveTexture(GL_TEXTURE0);
+
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glEnable(GL_CULL_FACE);
+    const auto firstTransparent =
+        std::find_if(m_items.begin(), m_items.end(), [](const MeshItem& i) { return i.transparent; }) - m_items.begin();
+    gl.glDisable(GL_BLEND);
+    gl.glDepthMask(GL_TRUE);
+    DrawMeshRuns(0, size_t(firstTransparent));
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glDepthMask(GL_FALSE);
+    DrawMeshRuns(size_t(firstTransparent), m_items.size());
+    gl.glDepthMask(GL_TRUE);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glBindVertexArray(0);
+}
+
+void GlRenderer::DrawMeshRuns(size_t begin, size_t end) {
+    const GLint texOffset = m_meshProgram.Uniform("uTexOffset");
+    const GLint texScale = m_meshProgram.Uniform("uTexScale");
+    size_t run = begin;
+    while (run < end) {
+        const MeshItem& first = m_items[run];
+        size_t next = run + 1;
+        while (next < end && m_items[next].entry == first.entry && m_items[next].texture == first.texture &&
+               m_items[next].texTransform == first.texTransform)
+            ++next;
+        gl.glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : m_textures.White());
+        gl.glUniform2fv(texOffset, 1, glm::value_ptr(glm::vec2(first.texTransform.x, first.texTransform.y)));
+        gl.glUniform2fv(texScale, 1, glm::value_ptr(glm::vec2(first.texTransform.z, first.texTransform.w)));
+        m_meshes.BindInstances(*first.entry, run);
+        gl.glDrawElementsInstanced(GL_TRIANGLES, first.entry->indexCount, GL_UNSIGNED_INT, nullptr,
+                                   GLsizei(next - run));
+        ++m_stats.meshDrawCalls;
+        run = next;
+    }
+}
+
+void GlRenderer::DrawParticles(std::span<const engine::ParticleDraw> particles) {
+    if (!m_ready || particles.empty()) return;
+    m_scratch.clear();
+    for (const engine::ParticleDraw& p : particles) {
+        m_scratch.insert(m_scratch.end(), {p.position.x, p.position.y, p.position.z, p.size});
+        m_scratch.insert(m_scratch.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STREAM_DRAW);
+
+    gl.glUseProgram(m_particleProgram.id());
+    gl.glUniformMatrix4fv(m_particleProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    const glm::mat4& v = m_view.view;
+    const glm::vec3 right(v[0][0], v[1][0], v[2][0]);
+    const glm::vec3 up(v[0][1], v[1][1], v[2][1]);
+    gl.glUniform3fv(m_particleProgram.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+    gl.glUniform3fv(m_particleProgram.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glBindVertexArray(m_quadVao);
+    gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particles.size()));
+    ++m_stats.particleDrawCalls;
+    gl.glBindVertexArray(0);
+    gl.glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
+    if (!m_ready || lines.empty()) return;
+    m_scratch.clear();
+    for (const DebugLine& l : lines) {
+        m_scratch.insert(m_scratch.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        m_scratch.insert(m_scratch.end(), {l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_lineBuffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STREAM_DRAW);
+    gl.glUseProgram(m_lineProgram.id());
+    gl.glUniformMatrix4fv(m_lineProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    // Drawn through everything, so a volume inside a mesh still shows.
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glEnable(GL_BLEND);
+    gl.glBindVertexArray(m_lineVao);
+    gl.glDrawArrays(GL_LINES, 0, GLsizei(lines.size() * 2));
+    ++m_stats.lineDrawCalls;
+    gl.glBindVertexArray(0);
+}
+
+void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
+    if (!m_ready || quads.empty()) return;
+    m_scratch.clear();
+    for (const UiQuad& q : quads) {
+        m_scratch.insert(m_scratch.end(), {q.min.x, q.min.y, q.max.x, q.max.y});
+        m_scratch.insert(m_scratch.end(), {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y});
+        m_scratch.insert(m_scratch.end(), {q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STREAM_DRAW);
+
+    gl.glUseProgram(m_uiProgram.id());
+    const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
+    gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glBindVertexArray(m_uiVao);
+    // Consecutive quads of one texture are one call; the order of the canvas is kept.
+    size_t run = 0;
+    while (run < quads.size()) {
+        size_t next = run + 1;
+        while (next < quads.size() && quads[next].texture == quads[run].texture) ++next;
+        const size_t stride = sizeof(UiInstance);
+        for (GLuint a = 0; a < 3; ++a)
+            gl.glVertexAttribPointer(kAttrQuad0 + a, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                     Offset(run * stride + a * sizeof(glm::vec4)));
+        gl.glBindTexture(GL_TEXTURE_2D, quads[run].texture ? quads[run].texture : m_textures.White());
+        gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(next - run));
+        ++m_stats.uiDrawCalls;
+        run = next;
+    }
+    gl.glBindVertexArray(0);
+    gl.glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::End() {
+    if (m_target) m_target->Resolve();
+    m_target = nullptr;
+}
+
+}  // namespace platform

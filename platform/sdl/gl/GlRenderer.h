@@ -1,0 +1,136 @@
+#pragma once
+// GlRenderer: draws one frame into a GlRenderTarget in passes: the scene's meshes (lit by one
+// directional light over a hemisphere ambient, with distance fog, instanced by mesh and
+// material look, the colour per instance), particles as camera-facing quads (instanced), debug
+// lines, then UI quads in canvas order on top. Counts its draw calls per pass.
+
+#include "platform/sdl/gl/GlMeshCache.h"
+#include "platform/sdl/gl/GlProgram.h"
+#include "platform/sdl/gl/GlRenderTarget.h"
+#include "platform/sdl/gl/GlTextureCache.h"
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct MeshDraw;
+struct ParticleDraw;
+}  // namespace engine
+
+namespace platform {
+
+struct RenderView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec4 clearColor{0.75f, 0.90f, 1.0f, 1.0f};
+};
+
+// One UI rectangle in canvas pixels (origin bottom left) with its texture rectangle and tint;
+// texture 0 draws the plain tint.
+struct UiQuad {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{1.0f};
+    glm::vec4 color{1.0f};
+    GLuint texture = 0;
+};
+
+struct DebugLine {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct RenderStats {
+    int meshDrawCalls = 0;
+    int particleDrawCalls = 0;
+    int lineDrawCalls = 0;
+    int uiDrawCalls = 0;
+    size_t meshInstances = 0;
+};
+
+// The light of the scene (see ART.md): a warm sun from above-front-left, a sky and ground
+// ambient, fog of the clear colour from `fogStart` to `fogEnd` units.
+struct SceneLight {
+    glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.4545f, 0.766f, -0.4545f));
+    glm::vec3 color{1.0f, 0.957f, 0.898f};
+    glm::vec3 sky{0.812f, 0.910f, 1.0f};
+    glm::vec3 ground{0.961f, 0.902f, 0.800f};
+    float fogStart = 30.0f;
+    float fogEnd = 90.0f;
+    bool fog = true;
+};
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the programs and buffers; the GL context must be current. False and *error on failure.
+    bool Init(const std::filesystem::path& assetRoot, std::string* error);
+    bool IsReady() const { return m_ready; }
+
+    void SetLight(const SceneLight& light) { m_light = light; }
+
+    // Binds `target` and clears it with the view's clear colour.
+    void Begin(GlRenderTarget& target, const RenderView& view);
+    void DrawMeshes(std::span<const engine::MeshDraw> meshes);
+    void DrawParticles(std::span<const engine::ParticleDraw> particles);
+    void DrawLines(std::span<const DebugLine> lines);
+    // UI quads in order, over everything drawn so far, on a canvas of `canvas` pixels mapped
+    // onto the whole target.
+    void DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas);
+    // Resolves the target; the image can now be read or shown.
+    void End();
+
+    const RenderStats& stats() const { return m_stats; }
+    GlTextureCache& textures() { return m_textures; }
+
+private:
+    struct MeshItem {
+        const engine::MeshDraw* draw = nullptr;
+        const GlMeshCache::Entry* entry = nullptr;
+        GLuint texture = 0;
+        glm::vec4 texTransform{0.0f, 0.0f, 1.0f, 1.0f};  // offset, scale
+        bool transparent = false;
+    };
+    void DrawMeshRuns(size_t begin, size_t end);
+
+    bool m_ready = false;
+    GlProgram m_meshProgram;
+    GlProgram m_particleProgram;
+    GlProgram m_uiProgram;
+    GlProgram m_lineProgram;
+    GlMeshCache m_meshes;
+    GlTextureCache m_textures;
+    SceneLight m_light;
+
+    GLuint m_quadVao = 0;  // particles and UI: unit corners and an instance buffer
+    GLuint m_uiVao = 0;
+    GLuint m_cornerBuffer = 0;  // centred corners (particles)
+    GLuint m_unitBuffer = 0;    // 0..1 corners (UI)
+    GLuint m_quadInstances = 0;
+    GLuint m_lineVao = 0;
+    GLuint m_lineBuffer = 0;
+
+    GlRenderTarget* m_target = nullptr;
+    RenderView m_view;
+    glm::mat4 m_viewProj{1.0f};
+    RenderStats m_stats;
+    uint64_t m_frames = 0;
+
+    // Scratch kept between frames.
+    std::vector<MeshItem> m_items;
+    std::vector<MeshInstance> m_instances;
+    std::vector<float> m_scratch;
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+// Shader sources of the renderer, in the GLSL subset shared by "#version 330 core" and
+// "#version 300 es" (the context prepends the version line).
+
+namespace platform::shaders {
+
+// Lit meshes: one directional light, a hemisphere ambient and distance fog; the instance gives
+// the model matrix and the colour; the material's texture is scaled and offset.
+inline constexpr const char* kMeshVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec2 uTexOffset;
+uniform vec2 uTexScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * uTexScale + uTexOffset;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFogColor;
+uniform vec3 uFogRange;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = vColor * texture(uTexture, vUv);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 lit = base.rgb * (ambient * 0.55 + uLightColor * diffuse * 0.6);
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * uFogRange.z), base.a);
+}
+)";
+
+// Particles: camera-facing quads, soft round discs.
+inline constexpr const char* kParticleVertex = R"(
+in vec2 aCorner;
+in vec4 aCenterSize;
+in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = aCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCenterSize.w;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
+    fragColor = vec4(vColor.rgb, vColor.a * edge);
+}
+)";
+
+// UI quads in reference pixels: a rectangle, its texture rectangle and a tint per instance.
+inline constexpr const char* kUiVertex = R"(
+in vec2 aCorner;
+in vec4 aRect;
+in vec4 aUvRect;
+in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
+    vColor = aColor;
+    gl_Position = uProjection * vec4(mix(aRect.xy, aRect.zw, aCorner), 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Debug lines: a position and a colour per vertex.
+inline constexpr const char* kLineVertex = R"(
+in vec3 aPosition;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+}  // namespace platform::shaders

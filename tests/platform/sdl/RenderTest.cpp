@@ -1,0 +1,118 @@
+// Small fixed scenes drawn offscreen and compared with committed images.
+
+#include "GlFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScene.h"
+#include "support/TestWorld.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public test::GlFixture {
+protected:
+    // A camera at `eye` looking at the origin, in the engine's left-handed view.
+    static platform::RenderView LookAt(glm::vec3 eye, float aspect) {
+        platform::RenderView view;
+        view.view = glm::lookAtLH(eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        view.projection = glm::perspectiveLH_NO(glm::radians(50.0f), aspect, 0.3f, 100.0f);
+        view.cameraPosition = eye;
+        view.clearColor = {0.75f, 0.90f, 1.0f, 1.0f};
+        return view;
+    }
+
+    MeshRenderer* Add(const char* name, const char* mesh, std::shared_ptr<Material> material) {
+        GameObject* go = GameObject::Create(name);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(mesh);
+        r->SetSharedMaterial(std::move(material));
+        return r;
+    }
+
+    platform::RgbaImage Draw(platform::GlRenderTarget& target, const platform::RenderView& view) {
+        RenderScene& scene = tw.world.GetSystem<RenderScene>();
+        scene.Collect(tw.world);
+        renderer.Begin(target, view);
+        renderer.DrawMeshes(scene.meshes());
+        renderer.End();
+        return Read(target);
+    }
+
+    test::TestWorld tw;
+};
+
+TEST_F(RenderTest, LitCubeShowsThreeShadedFaces) {
+    MeshRenderer* cube = Add("cube", "cube", Material::Create("Goal", {0.557f, 0.424f, 1.0f, 1.0f}));
+    cube->transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(96, 96, 4));
+    const platform::RgbaImage image = Draw(target, LookAt({-1.6f, 1.8f, -2.4f}, 1.0f));
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 1);
+    ExpectMatchesReference(image, "lit_cube", 8, 20);
+}
+
+TEST_F(RenderTest, InstancesShareOneDrawPerMeshAndLook) {
+    auto red = Material::Create("Red", {0.91f, 0.25f, 0.24f, 1.0f});
+    auto cream = Material::Create("Cream", {1.0f, 0.945f, 0.84f, 1.0f});
+    for (int i = 0; i < 5; ++i) Add("a", "cube", i % 2 ? red : cream)->transform().SetPosition({i - 2.0f, 0, 0});
+    for (int i = 0; i < 3; ++i) Add("b", "sphere", red)->transform().SetPosition({i - 1.0f, 1.0f, 0});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(32, 32, 0));
+    Draw(target, LookAt({0, 2, -6}, 1.0f));
+    // Colours ride on the instance: two meshes, two calls.
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 2);
+    EXPECT_EQ(renderer.stats().meshInstances, 8u);
+}
+
+TEST_F(RenderTest, TexturedQuadWithOffsetAndScale) {
+    auto material = Material::Create("Belt");
+    material->SetMainTexture("quadrants.png");
+    material->SetMainTextureOffset({0.25f, 0.5f});
+    material->SetMainTextureScale({2.0f, 1.0f});
+    Add("quad", "quad", material);
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(64, 64, 4));
+    // The quad faces -Z: look at it from there.
+    platform::RenderView view = LookAt({0, 0, -1.2f}, 1.0f);
+    platform::SceneLight light;
+    light.towardsLight = {0, 0, -1};
+    light.fog = false;
+    renderer.SetLight(light);
+    ExpectMatchesReference(Draw(target, view), "textured_quad_offset", 8, 20);
+}
+
+TEST_F(RenderTest, UiQuadsBlendInOrderOverTheScene) {
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(72, 128, 0));
+    platform::RenderView view;
+    view.clearColor = {1, 1, 1, 1};
+    renderer.Begin(target, view);
+    const platform::UiQuad quads[] = {
+        {{0, 0}, {720, 640}, {0, 0}, {1, 1}, {0.18f, 0.44f, 0.92f, 1.0f}},
+        // Half transparent over the blue and the white halves (as a UI group at alpha 0.5).
+        {{180, 320}, {540, 960}, {0, 0}, {1, 1}, {0.91f, 0.25f, 0.24f, 0.5f}},
+    };
+    renderer.DrawUi(quads, {720, 1280});
+    renderer.End();
+    const platform::RgbaImage image = Read(target);
+    auto pixel = [&](int x, int yFromTop) { return &image.pixels[size_t(yFromTop * image.width + x) * 4]; };
+    // Bottom left: blue. Centre-low: red over blue. Centre-high: red over white. Top left: white.
+    const uint8_t* blue = pixel(2, 125);
+    EXPECT_NEAR(blue[2], 235, 2);
+    const uint8_t* overBlue = pixel(36, 80);
+    EXPECT_NEAR(overBlue[0], (46 + 232) / 2, 3);
+    const uint8_t* overWhite = pixel(36, 40);
+    EXPECT_NEAR(overWhite[0], (255 + 232) / 2, 3);
+    EXPECT_NEAR(overWhite[1], (255 + 64) / 2, 3);
+    const uint8_t* white = pixel(2, 2);
+    EXPECT_EQ(white[0], 255);
+    EXPECT_EQ(renderer.stats().uiDrawCalls, 1);
+}
+
+}  // namespace
