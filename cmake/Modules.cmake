@@ -33,18 +33,23 @@ function(skillet_module name dir)
   skillet_warnings(${name})
 endfunction()
 
-# skillet_tests(NAME DIR [DEPS...]): one GoogleTest executable from DIR/**.cpp.
+# skillet_tests(NAME DIR [DEPS...] [ENV_MODIFICATION "VAR=op:value"]): one GoogleTest executable
+# from DIR/**.cpp; ENV_MODIFICATION changes one variable of its tests' environment.
 function(skillet_tests name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  skillet_existing_deps(deps ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "ENV_MODIFICATION" "")
+  skillet_existing_deps(deps ${arg_UNPARSED_ARGUMENTS})
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SKILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   skillet_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SKILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(props ENVIRONMENT "SKILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(arg_ENV_MODIFICATION)
+    list(APPEND props ENVIRONMENT_MODIFICATION "${arg_ENV_MODIFICATION}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+// SdlAudioBackend: the sound output on SDL_mixer. Each voice plays on a mixer channel; clips
+// are decoded once into a chunk (SDL_mixer reads the wav and mp3 bytes as loaded; clips made in
+// code are wrapped as wav) and the chunk is freed once the clip is gone. A voice's position is
+// kept from the frame times it is given while it plays, as the mixer cannot tell it.
+//
+// Open() fails where there is no sound device; the caller then keeps the silent backend.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class SdlAudioBackend final : public engine::AudioBackend {
+public:
+    // Opens the default output with `channels` mixer channels; null, and the reason in *error,
+    // when no device can be opened.
+    static std::unique_ptr<SdlAudioBackend> Open(int channels, std::string* error);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    engine::VoiceId Play(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceParams& params) override;
+    void Stop(engine::VoiceId voice) override;
+    void StopAll() override;
+    void SetVolume(engine::VoiceId voice, float volume) override;
+    void Pause(engine::VoiceId voice) override;
+    void Resume(engine::VoiceId voice) override;
+    void PauseAll() override;
+    void ResumeAll() override;
+    void SetMasterVolume(float volume) override;
+    engine::VoiceState State(engine::VoiceId voice) const override;
+    double Position(engine::VoiceId voice) const override;
+    void Advance(int64_t ticks) override;
+
+    // "dummy 44100 Hz, 2 channels".
+    const std::string& description() const { return m_description; }
+
+private:
+    struct Voice {
+        engine::VoiceId id = engine::kNoVoice;
+        int channel = -1;
+        std::shared_ptr<const engine::AudioClip> clip;
+        float volume = 1.0f;
+        bool loop = false;
+        bool paused = false;
+        int64_t position = 0;  // ticks
+    };
+    struct ChunkEntry {
+        std::weak_ptr<const engine::AudioClip> clip;
+        Mix_Chunk* chunk = nullptr;  // null: the clip cannot be decoded
+    };
+
+    SdlAudioBackend() = default;
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip);
+    Voice* Find(engine::VoiceId voice);
+    const Voice* Find(engine::VoiceId voice) const;
+    bool IsLive(const Voice& v) const;
+    void ApplyVolume(const Voice& v) const;
+    void ApplyPause(const Voice& v) const;
+    void DropFinished();
+
+    std::vector<Voice> m_voices;
+    std::unordered_map<const engine::AudioClip*, ChunkEntry> m_chunks;
+    engine::VoiceId m_nextId = 1;
+    float m_masterVolume = 1.0f;
+    bool m_pausedAll = false;
+    std::string m_description;
+};
+
+}  // namespace platform
