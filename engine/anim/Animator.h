@@ -139,8 +139,7 @@ private:
 // Steps every enabled animator in step 8, in the order they were enabled.
 class AnimatorSystem final : public WorldSystem {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Animate; }
-    int Order() const override { return 0; }
+    SystemSlot Slot() const override { return SystemSlot::Animators; }
     void Step(World& world) override;
 
     size_t count() const { return m_animators.count(); }

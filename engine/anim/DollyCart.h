@@ -48,8 +48,7 @@ private:
 // Steps every enabled cart in step 8, after the animators.
 class DollyCartSystem final : public WorldSystem {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Animate; }
-    int Order() const override { return 10; }
+    SystemSlot Slot() const override { return SystemSlot::DollyCarts; }
     void Step(World& world) override;
     size_t count() const { return m_carts.count(); }
 

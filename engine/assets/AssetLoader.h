@@ -10,7 +10,7 @@
 //
 // Asset types are pluggable: a type loader turns the bytes of a file into an object, on the
 // main thread. Bytes, text and JSON come built in; other modules register theirs.
-// The loader is a world system: it is made on first use and its workers stop with the world
+// The loader is a world service: it is made on first use and its workers stop with the world
 // (requests still pending then never complete).
 
 #include "engine/assets/AssetHandle.h"
@@ -66,14 +66,10 @@ struct AssetCache {
     std::unordered_map<std::string, std::shared_ptr<AssetOperation>> entries;  // by address and type
 };
 
-class AssetLoader final : public WorldSystem {
+class AssetLoader final : public WorldService {
 public:
     AssetLoader();
     ~AssetLoader() override;
-
-    SystemPhase Phase() const override { return SystemPhase::Render; }
-    int Order() const override { return 1000; }
-    void Step(World&) override {}
 
     // Worker count and timing; takes effect for the requests that follow.
     void Configure(const AssetLoaderSettings& settings);

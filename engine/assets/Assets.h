@@ -17,7 +17,7 @@ public:
     static AssetLoader& Loader() {
         World* w = World::Current();
         if (!w) throw std::logic_error("no current engine::World");
-        return w->GetSystem<AssetLoader>();
+        return w->GetService<AssetLoader>();
     }
     static void SetRoot(std::filesystem::path root) { Loader().SetRoot(std::move(root)); }
     template <typename T>

@@ -15,12 +15,8 @@ namespace engine {
 
 // The per-world cache of one asset type.
 template <typename T>
-class ReferencedAssetCache final : public WorldSystem {
+class ReferencedAssetCache final : public WorldService {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Render; }
-    int Order() const override { return 1002; }
-    void Step(World&) override {}
-
     std::unordered_map<std::string, std::shared_ptr<T>> assets;
 };
 
@@ -33,10 +29,10 @@ std::shared_ptr<T> ReferencedAsset(const std::string& address, std::string& erro
         error = "no world to load it in";
         return nullptr;
     }
-    auto& cache = world->GetSystem<ReferencedAssetCache<T>>().assets;
+    auto& cache = world->GetService<ReferencedAssetCache<T>>().assets;
     if (auto it = cache.find(address); it != cache.end()) return it->second;
     std::vector<uint8_t> bytes;
-    if (!world->GetSystem<AssetLoader>().ReadNow(address, bytes, error)) return nullptr;
+    if (!world->GetService<AssetLoader>().ReadNow(address, bytes, error)) return nullptr;
     std::shared_ptr<T> asset = convert(bytes, error);
     if (asset) cache.emplace(address, asset);
     return asset;

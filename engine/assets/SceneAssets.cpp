@@ -17,13 +17,9 @@ namespace engine {
 namespace {
 
 // The templates that scene data refers to, read on demand and kept for the world's life.
-// A world system so that they go with the world, while it is still the current one.
-class ReferencedTemplates final : public WorldSystem {
+// A world service so that they go with the world, while it is still the current one.
+class ReferencedTemplates final : public WorldService {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Render; }
-    int Order() const override { return 1001; }
-    void Step(World&) override {}
-
     const ComponentRegistry* registry = nullptr;
     AssetLoader* loader = nullptr;
 
@@ -72,8 +68,8 @@ private:
 }  // namespace
 
 void InstallSceneAssets(World& world, const ComponentRegistry& registry) {
-    AssetLoader& loader = world.GetSystem<AssetLoader>();
-    ReferencedTemplates& refs = world.GetSystem<ReferencedTemplates>();
+    AssetLoader& loader = world.GetService<AssetLoader>();
+    ReferencedTemplates& refs = world.GetService<ReferencedTemplates>();
     refs.registry = &registry;
     refs.loader = &loader;
     ReferencedTemplates* r = &refs;

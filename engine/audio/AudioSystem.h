@@ -23,7 +23,7 @@ public:
     // The current world's system if it has been made; null otherwise.
     static AudioSystem* Find();
 
-    SystemPhase Phase() const override { return SystemPhase::Animate; }
+    SystemSlot Slot() const override { return SystemSlot::Audio; }
     void Step(World& world) override;
 
     AudioBackend& backend() { return *m_backend; }

@@ -27,7 +27,9 @@ World::World(const Platform& platform) : m_platform(platform) {
 World::~World() {
     m_routines.Clear();
     m_delayedCalls.clear();
-    for (auto& system : m_systems) system->OnWorldShutdown();
+    for (auto& system : m_systems)
+        if (system) system->OnWorldShutdown();
+    for (auto& service : m_services) service->OnWorldShutdown();
     // Tear every scene down with the usual hooks, newest first.
     while (!m_scenes.empty()) {
         DestroySceneObjects(*m_scenes.back());
@@ -36,23 +38,29 @@ World::~World() {
     m_startQueue.clear();
     m_destroyQueue.clear();
     m_systemIndex.clear();
-    m_systems.clear();
+    for (auto& system : m_systems) system.reset();
+    // Services go last, newest first: a later one may use an earlier one.
+    m_serviceIndex.clear();
+    while (!m_services.empty()) m_services.pop_back();
     s_current = nullptr;
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+    std::unique_ptr<WorldSystem>& slot = m_systems[SystemOrderIndex(system->Slot())];
+    if (slot) throw std::logic_error("two systems of one world fill the same slot");
     m_systemIndex[type] = system.get();
-    m_systems.push_back(std::move(system));
-    std::stable_sort(m_systems.begin(), m_systems.end(), [](const auto& a, const auto& b) {
-        if (a->Phase() != b->Phase()) return a->Phase() < b->Phase();
-        return a->Order() < b->Order();
-    });
+    slot = std::move(system);
+}
+
+void World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+    m_serviceIndex[type] = service.get();
+    m_services.push_back(std::move(service));
 }
 
 void World::StepSystems(SystemPhase phase) {
-    // Index loop: a step may create another system.
-    for (size_t i = 0; i < m_systems.size(); ++i)
-        if (m_systems[i]->Phase() == phase) m_systems[i]->Step(*this);
+    // Index loop over the table: a step may create another system.
+    for (size_t i = 0; i < kSystemOrder.size(); ++i)
+        if (kSystemOrder[i].phase == phase && m_systems[i]) m_systems[i]->Step(*this);
 }
 
 void World::Post(std::function<void()> fn) {

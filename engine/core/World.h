@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WorldSystem.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,10 +63,11 @@ public:
     // Runs before the first scene's behaviours are created (in step 3 of the first frame).
     void AddStartupHook(std::function<void()> hook) { m_startupHooks.push_back(std::move(hook)); }
 
+    // The world's system of type T, made on first use; it runs where its slot stands in
+    // kSystemOrder (WorldSystem.h).
     template <typename T>
     T& GetSystem() {
-        auto it = m_systemIndex.find(typeid(T));
-        if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
+        if (T* found = FindSystem<T>()) return *found;
         auto sys = std::make_unique<T>();
         T& ref = *sys;
         AddSystem(typeid(T), std::move(sys));
@@ -75,6 +77,21 @@ public:
     T* FindSystem() const {
         auto it = m_systemIndex.find(typeid(T));
         return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // The world's service of type T (a WorldService), made on first use.
+    template <typename T>
+    T& GetService() {
+        if (T* found = FindService<T>()) return *found;
+        auto service = std::make_unique<T>();
+        T& ref = *service;
+        AddService(typeid(T), std::move(service));
+        return ref;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = m_serviceIndex.find(typeid(T));
+        return it == m_serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     RoutineScheduler& routines() { return m_routines; }
@@ -116,6 +133,7 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void AddService(std::type_index type, std::unique_ptr<WorldService> service);
     void StepSystems(SystemPhase phase);
     void ProcessScenes();
     void BuildScene(SceneData& scene);
@@ -168,8 +186,10 @@ private:
     std::vector<DelayedCall> m_delayedCalls;
     RoutineScheduler m_routines;
 
-    std::vector<std::unique_ptr<WorldSystem>> m_systems;  // sorted by phase, then order
+    std::array<std::unique_ptr<WorldSystem>, kSystemOrder.size()> m_systems;  // by row of kSystemOrder
     std::unordered_map<std::type_index, WorldSystem*> m_systemIndex;
+    std::vector<std::unique_ptr<WorldService>> m_services;  // creation order
+    std::unordered_map<std::type_index, WorldService*> m_serviceIndex;
 
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;

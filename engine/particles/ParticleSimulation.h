@@ -13,11 +13,8 @@ class ParticleSystem;
 
 class ParticleSimulation final : public WorldSystem {
 public:
-    // After the other Animate systems, so emitters are where their movers put them.
-    static constexpr int kOrder = 100;
-
-    SystemPhase Phase() const override { return SystemPhase::Animate; }
-    int Order() const override { return kOrder; }
+    // Its slot comes after tweens, animators and carts, so emitters are where their movers put them.
+    SystemSlot Slot() const override { return SystemSlot::Particles; }
     void Step(World& world) override;
 
     // The active, enabled systems of the world (order changes as systems come and go).

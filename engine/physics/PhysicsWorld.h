@@ -40,7 +40,7 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    SystemPhase Phase() const override { return SystemPhase::Physics; }
+    SystemSlot Slot() const override { return SystemSlot::Physics; }
     void Step(World& world) override;
     // The world is going away: colliders leave quietly from now on, no Exit is delivered.
     void OnWorldShutdown() override { m_shuttingDown = true; }

@@ -22,7 +22,7 @@ class World;
 
 class RenderScene final : public WorldSystem {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Render; }
+    SystemSlot Slot() const override { return SystemSlot::Render; }
     void Step(World& world) override;
 
     // The main camera's view for a surface of `aspect` (width / height); identity without one.

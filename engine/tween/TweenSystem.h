@@ -14,7 +14,7 @@ class TweenSystem final : public WorldSystem {
 public:
     ~TweenSystem() override;
 
-    SystemPhase Phase() const override { return SystemPhase::Animate; }
+    SystemSlot Slot() const override { return SystemSlot::Tweens; }
     void Step(World& world) override;
 
     void Add(std::shared_ptr<TweenCore> tween);

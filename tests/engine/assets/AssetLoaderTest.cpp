@@ -26,7 +26,7 @@ protected:
         folder.Write("Data/GameData/table.json", R"({"rows": [1, 2, 3]})");
         loader().SetRoot(folder.path());
     }
-    AssetLoader& loader() { return world.GetSystem<AssetLoader>(); }
+    AssetLoader& loader() { return world.GetService<AssetLoader>(); }
     std::vector<std::string> Errors() const { return log.Sink().Lines(LogLevel::Error); }
     // Frames until `done` holds, letting the workers run between frames (WhenRead timing
     // completes whenever a read ends); false after a generous bound.
@@ -309,7 +309,7 @@ TEST(AssetLoaderShutdown, WorkerReadsRacingWorldShutdown) {
     for (int round = 0; round < 30; ++round) {
         const CompletionTiming timing = round % 2 ? CompletionTiming::WhenRead : CompletionTiming::NextFrame;
         auto tw = std::make_unique<test::TestWorld>();
-        AssetLoader& loader = tw->world.GetSystem<AssetLoader>();
+        AssetLoader& loader = tw->world.GetService<AssetLoader>();
         loader.SetRoot(folder.path());
         loader.SetDataRoot(folder.path());
         loader.Configure({4, timing});

@@ -97,7 +97,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         engine::DataFolders::SetWritableOverride(root / "write");
-        world.GetSystem<engine::AssetLoader>().SetDataRoot(root / "data");
+        world.GetService<engine::AssetLoader>().SetDataRoot(root / "data");
         Game::GDDBuilder::SetWorkerStartHook([this] { gate.Wait(); });
     }
     void TearDown() override {

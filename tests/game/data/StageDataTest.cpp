@@ -152,7 +152,7 @@ TEST_F(StageDataTest, ABuilderDestroyedWhileLoadingStopsItsRoutine) {
 }
 
 TEST_F(StageDataTest, TheShippedTableHasStageZero) {
-    world.GetSystem<engine::AssetLoader>().SetDataRoot(fs::path(SKILLET_SOURCE_DIR) / "assets" / "Data");
+    world.GetService<engine::AssetLoader>().SetDataRoot(fs::path(SKILLET_SOURCE_DIR) / "assets" / "Data");
     ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDSInstance()));
     GDSStageData* table = GameDataUtility::GetStageData();
     EXPECT_THAT(Lines(LogLevel::Error), IsEmpty());
