@@ -6,6 +6,7 @@
 #include "game/flow/PrefabShowSceneController.h"
 #include "game/flow/PreloadSceneController.h"
 #include "game/flow/SerializeGameDef.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Game {
 
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<PreloadSceneController>("PreloadSceneController");
     registry.Add<MainGameSceneController>("MainGameSceneController");
     registry.Add<PrefabShowSceneController>("PrefabShowSceneController");
+    RegisterServiceComponents(registry);
 }
 
 }  // namespace Game

@@ -19,6 +19,7 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameWorld.h"
+#include "game/services/ServiceRegistry.h"
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,7 @@ void StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     engine::RegisterAudioAssetTypes();
     engine::RegisterAnimatorControllerAssetType();
     engine::InstallSceneAssets(world, registry);
+    ServiceRegistry::Set(options.services, options.credentials);
     world.AddStartupHook(&GameWorld::FastSetup);
     std::string firstScene = options.firstScene;
     // A plain name only: the name comes from the command line and becomes part of a path.

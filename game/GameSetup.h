@@ -3,6 +3,9 @@
 // data folders, the asset types, scene files and the boot's start-up hook. The app calls it;
 // tests call it with their own folders.
 
+#include "game/services/Credentials.h"
+#include "platform/sdk/ServicePorts.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +23,9 @@ struct GameSetupOptions {
     std::optional<std::filesystem::path> dataDir;
     // The scene the program starts from; the boot adds "GameWorld" when it is another one.
     std::string firstScene = "GameWorld";
+    // The outside services' ports (not owned; they must outlive the run) and their credentials.
+    platform::ServicePorts services;
+    Credentials credentials;
 };
 
 // The engine's, the framework's and the game's component types.

@@ -1,0 +1,70 @@
+#include "game/services/Credentials.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace Game {
+
+std::filesystem::path Credentials::UserFile() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        return {};
+    }
+    return base / "skillet-run" / kFileName;
+}
+
+bool Credentials::ApplyFile(const std::filesystem::path& file, bool mayBeMissing, Credentials& out) {
+    std::error_code ec;
+    if (mayBeMissing && !std::filesystem::exists(file, ec)) return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("[Credentials] cannot read the credentials file: {0}", file.string());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::Log::Error("[Credentials] credentials file refused: {0}: expected a JSON object", file.string());
+        return false;
+    }
+    Credentials next = out;
+    for (const auto& [key, value] : root.items()) {
+        Secret* slot = key == "maxSdkKey" ? &next.maxSdkKey : key == "adjustAppToken" ? &next.adjustAppToken : nullptr;
+        if (!slot) {
+            engine::Log::Error("[Credentials] credentials file refused: {0}: unknown key \"{1}\"", file.string(), key);
+            return false;
+        }
+        if (!value.is_string()) {
+            engine::Log::Error("[Credentials] credentials file refused: {0}: {1}: expected a text", file.string(), key);
+            return false;
+        }
+        *slot = Secret(value.get<std::string>());
+    }
+    out = std::move(next);
+    return true;
+}
+
+Credentials Credentials::Load(const std::filesystem::path& defaults,
+                              const std::optional<std::filesystem::path>& override) {
+    Credentials c;
+    ApplyFile(defaults, false, c);
+    if (override) {
+        ApplyFile(*override, false, c);
+    } else if (const std::filesystem::path user = UserFile(); !user.empty()) {
+        ApplyFile(user, true, c);
+    }
+    return c;
+}
+
+}  // namespace Game

@@ -1,0 +1,93 @@
+// The credentials file: development defaults, a per-user override, `--credentials`, and error
+// lines that name the file and the key but never a value.
+
+#include "game/services/Credentials.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CredentialsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("skillet-cred-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "xdg" / "skillet-run");
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg = old;
+        ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+        Write("defaults.json", R"({"maxSdkKey": "default-key", "adjustAppToken": "default-token"})");
+        engine::Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override {
+        engine::Log::SetConsoleEnabled(true);
+        if (oldXdg) {
+            ::setenv("XDG_CONFIG_HOME", oldXdg->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        fs::remove_all(dir);
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+
+    fs::path dir;
+    std::optional<std::string> oldXdg;
+    engine::ScopedLogCapture log;
+};
+
+TEST_F(CredentialsTest, UserFileOverridesTheKeysItHolds) {
+    Write("xdg/skillet-run/credentials.json", R"({"adjustAppToken": "user-token"})");
+    const Game::Credentials c = Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+    EXPECT_EQ(c.maxSdkKey.Reveal(), "default-key");
+    EXPECT_EQ(c.adjustAppToken.Reveal(), "user-token");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+}
+
+TEST_F(CredentialsTest, OptionFileTakesThePlaceOfTheUserFile) {
+    Write("xdg/skillet-run/credentials.json", R"({"adjustAppToken": "user-token"})");
+    const fs::path option = Write("option.json", R"({"maxSdkKey": "option-key"})");
+    const Game::Credentials c = Game::Credentials::Load(dir / "defaults.json", option);
+    EXPECT_EQ(c.maxSdkKey.Reveal(), "option-key");
+    EXPECT_EQ(c.adjustAppToken.Reveal(), "default-token");
+}
+
+TEST_F(CredentialsTest, RefusedFilesNameTheKeyNeverTheValue) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {R"({"maxSdkKey": "leak-1", "sdkKey": "leak-2"})", "unknown key \"sdkKey\""},
+        {R"({"adjustAppToken": 12345})", "adjustAppToken: expected a text"},
+        {R"(["leak-3"])", "expected a JSON object"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        const fs::path file = Write("xdg/skillet-run/credentials.json", c.text);
+        const Game::Credentials got = Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+        EXPECT_EQ(got.maxSdkKey.Reveal(), "default-key") << "nothing of a refused file is applied";
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] credentials file refused: " + file.string() +
+                                                         ": " + c.reason}));
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("leak"), std::string::npos);
+    }
+}
+
+TEST_F(CredentialsTest, MissingOptionFileIsAnErrorAMissingUserFileIsNot) {
+    Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+    Game::Credentials::Load(dir / "defaults.json", dir / "none.json");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] cannot read the credentials file: " +
+                                                     (dir / "none.json").string()}));
+}
+
+}  // namespace
