@@ -20,6 +20,7 @@ enum class SystemPhase : uint8_t {
 
 // One slot per kind of system; at most one system of a world fills a slot.
 enum class SystemSlot : uint8_t {
+    Services,  // outside-service stand-ins: their answers land before physics
     Physics,
     Tweens,
     Animators,
@@ -37,6 +38,7 @@ struct SystemOrderEntry {
 
 // The frame order of the systems: phase by phase, and within a phase top to bottom.
 inline constexpr std::array kSystemOrder = {
+    SystemOrderEntry{SystemSlot::Services, SystemPhase::Physics},
     SystemOrderEntry{SystemSlot::Physics, SystemPhase::Physics},
     SystemOrderEntry{SystemSlot::Tweens, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::Animators, SystemPhase::Animate},

@@ -43,8 +43,7 @@ private:
 class ServiceClockSystem final : public engine::WorldSystem {
 public:
     ServiceClockSystem() : m_clock(std::make_shared<ServiceClock>()) {}
-    engine::SystemPhase Phase() const override { return engine::SystemPhase::Physics; }
-    int Order() const override { return -1000; }
+    engine::SystemSlot Slot() const override { return engine::SystemSlot::Services; }
     void Step(engine::World& world) override;
 
     const std::shared_ptr<ServiceClock>& clock() const { return m_clock; }

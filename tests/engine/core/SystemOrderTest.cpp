@@ -31,6 +31,8 @@ constexpr std::array kAnimateSlots = {SystemSlot::Tweens, SystemSlot::Animators,
 
 void MakeSlot(World& world, Log& log, SystemSlot slot) {
     switch (slot) {
+        case SystemSlot::Services:
+            return Make<SystemSlot::Services>(world, log);
         case SystemSlot::Physics:
             return Make<SystemSlot::Physics>(world, log);
         case SystemSlot::Tweens:
