@@ -3,6 +3,7 @@
 // data folders, the asset types, scene files and the boot's start-up hook. The app calls it;
 // tests call it with their own folders.
 
+#include "engine/core/Application.h"
 #include "game/services/Credentials.h"
 #include "platform/sdk/ServicePorts.h"
 
@@ -27,6 +28,12 @@ struct GameSetupOptions {
     platform::ServicePorts services;
     Credentials credentials;
 };
+
+// The game's name, its writable data folder's name and the variable that names it outright;
+// the app hands it to engine::Application::SetIdentity at start.
+inline engine::AppIdentity Identity() {
+    return {.productName = "Skillet Run", .dataFolderName = "skillet-run", .dataFolderEnv = "SKILLET_DATA_DIR"};
+}
 
 // The engine's, the framework's and the game's component types.
 void RegisterAllComponents(engine::ComponentRegistry& registry);

@@ -3,7 +3,6 @@
 
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Application.h"
-#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
@@ -60,9 +59,8 @@ int RunHeadless(const Options& options) {
                       options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
     for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         // Worker results (save data) land between frames, so a headless run is the same every time.
-        const bool idle = headless.tasks.WaitIdle(std::chrono::seconds(10)) &&
-                          engine::BackgroundWork::WaitIdle(std::chrono::seconds(10));
-        if (!idle) engine::Log::Warn("Background work still running after 10 s; the frame goes on");
+        if (!headless.tasks.WaitIdle(std::chrono::seconds(10)))
+            engine::Log::Warn("Background work still running after 10 s; the frame goes on");
         world.Tick(kFixedFrame);
         if (engine::Application::IsQuitRequested()) break;
     }
@@ -75,6 +73,7 @@ int RunHeadless(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Application::SetIdentity(Game::Identity());
     Options options;
     CLI::App app{"Skillet Run: steer the pan, collect the cups, feed the goal.", "skillet"};
     app.add_flag("--headless", options.headless,

@@ -3,50 +3,14 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
-#include <system_error>
 
 namespace engine {
 namespace {
-
-bool ReadFile(const std::filesystem::path& folder, const std::string& relative, std::vector<uint8_t>& out,
-              std::string& error) {
-    const auto path = ResolveInside(folder, relative, error);
-    if (!path) return false;
-    std::error_code ec;
-    const auto status = std::filesystem::status(*path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        error = "no such file in " + folder.string();
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        error = "not a file: " + path->string();
-        return false;
-    }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        error = "can't open " + path->string();
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        error = "can't read " + path->string();
-        return false;
-    }
-    out.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        error = "can't read " + path->string();
-        out.clear();
-        return false;
-    }
-    return true;
-}
 
 std::string CacheKey(const std::string& address, std::type_index type) {
     return address + '\n' + std::to_string(type.hash_code());
@@ -55,6 +19,8 @@ std::string CacheKey(const std::string& address, std::type_index type) {
 }  // namespace
 
 AssetLoader::AssetLoader() : m_world(World::Current()) {
+    m_link->world = m_world;
+    m_link->files = m_world ? m_world->platform().files : nullptr;
     RegisterType<AssetBytes>("bytes", [](std::vector<uint8_t>& bytes, const std::string&, std::string&) {
         auto a = std::make_shared<AssetBytes>();
         a->data = std::move(bytes);
@@ -78,7 +44,12 @@ AssetLoader::AssetLoader() : m_world(World::Current()) {
 }
 
 AssetLoader::~AssetLoader() {
-    StopWorkers(false);
+    // Queued reads do nothing from now on; running ones end before the world goes.
+    {
+        std::unique_lock lock(m_link->mutex);
+        m_link->alive = false;
+        m_link->idle.wait(lock, [&] { return m_link->running == 0; });
+    }
     // Requests still in flight never complete: drop their callbacks, which may hold handles
     // of their own requests and would keep them alive for ever.
     for (auto& weak : m_pending)
@@ -89,9 +60,7 @@ AssetLoader::~AssetLoader() {
 }
 
 void AssetLoader::Configure(const AssetLoaderSettings& settings) {
-    if (settings.workerThreads != m_settings.workerThreads) StopWorkers(true);
     m_settings = settings;
-    if (m_settings.workerThreads < 0) m_settings.workerThreads = 0;
 }
 
 void AssetLoader::SetRoot(std::filesystem::path root) {
@@ -106,9 +75,19 @@ std::filesystem::path AssetLoader::dataRoot() const {
     return m_dataRoot.empty() ? m_root / "Data" : m_dataRoot;
 }
 
+FileRead AssetLoader::Read(FileSystem* files, const std::filesystem::path& folder, const std::string& relative) {
+    if (!files) return FileRead::Failure("no file system to read from");
+    return files->ReadAsset(folder, relative);
+}
+
 bool AssetLoader::ReadNow(const std::string& address, std::vector<uint8_t>& out, std::string& error) const {
-    out.clear();
-    return ReadFile(m_root, address, out, error);
+    FileRead read = Read(m_link->files, m_root, address);
+    out = std::move(read.bytes);
+    if (!read.ok) {
+        out.clear();
+        error = std::move(read.error);
+    }
+    return read.ok;
 }
 
 void AssetLoader::TrackPending(const std::shared_ptr<PendingRequest>& request) {
@@ -175,91 +154,59 @@ void AssetLoader::ReadAsync(std::filesystem::path folder, std::string relative, 
     job->folder = std::move(folder);
     job->relative = std::move(relative);
 
-    if (m_settings.workerThreads == 0) {
-        Execute(*job);
+    TaskQueue* tasks = m_world->platform().tasks;
+    if (m_settings.readOnMainThread || !tasks) {
+        TryExecute(*job, m_link->files);
         m_world->Post([job, onMain = std::move(onMain)] { onMain(job->result); });
         return;
     }
     if (m_settings.timing == CompletionTiming::NextFrame) {
-        m_world->Post([job, onMain = std::move(onMain)] {
-            {
+        // The frame needs the result: a read that has not started yet is done here.
+        m_world->Post([job, files = m_link->files, onMain = std::move(onMain)] {
+            if (!TryExecute(*job, files)) {
                 std::unique_lock lock(job->mutex);
-                job->cv.wait(lock, [&] { return job->finished; });
+                job->cv.wait(lock, [&] { return job->state == JobState::Finished; });
             }
             onMain(job->result);
         });
     } else {
         job->onMain = std::move(onMain);
     }
-    StartWorkers();
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_queue.push_back(std::move(job));
-    }
-    m_queueCv.notify_one();
+    tasks->Run([link = m_link, job] { RunTask(link, job); });
 }
 
-void AssetLoader::StartWorkers() {
-    if (!m_workers.empty()) return;
+bool AssetLoader::TryExecute(ReadJob& job, FileSystem* files) {
     {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = false;
+        std::lock_guard lock(job.mutex);
+        if (job.state != JobState::Queued) return false;
+        job.state = JobState::Running;
     }
-    for (int i = 0; i < m_settings.workerThreads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
-}
-
-void AssetLoader::StopWorkers(bool finishPending) {
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-    }
-    m_queueCv.notify_all();
-    for (auto& t : m_workers) t.join();
-    m_workers.clear();
-    std::deque<std::shared_ptr<ReadJob>> pending;
-    {
-        std::lock_guard lock(m_queueMutex);
-        pending.swap(m_queue);
-    }
-    // Reads that never started: done here when the loader goes on (their completions are
-    // posted or awaited), dropped when it goes (they never complete).
-    if (!finishPending) return;
-    for (auto& job : pending) {
-        std::function<void(FileRead&)> onMain = std::move(job->onMain);
-        Execute(*job);
-        if (onMain) m_world->Post([job, onMain = std::move(onMain)] { onMain(job->result); });
-    }
-}
-
-void AssetLoader::WorkerLoop() {
-    for (;;) {
-        std::shared_ptr<ReadJob> job;
-        {
-            std::unique_lock lock(m_queueMutex);
-            m_queueCv.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) return;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        // Taken before the read ends: once `finished` is set the main thread may drop the job.
-        std::function<void(FileRead&)> onMain = std::move(job->onMain);
-        Execute(*job);
-        if (onMain) {
-            // WhenRead: hand the result to the main-thread queue. The world outlives the workers.
-            m_world->Post([job, onMain = std::move(onMain)] { onMain(job->result); });
-        }
-    }
-}
-
-void AssetLoader::Execute(ReadJob& job) {
-    FileRead read;
-    read.ok = ReadFile(job.folder, job.relative, read.bytes, read.error);
+    FileRead read = Read(files, job.folder, job.relative);
     {
         std::lock_guard lock(job.mutex);
         job.result = std::move(read);
-        job.finished = true;
+        job.state = JobState::Finished;
     }
     job.cv.notify_all();
+    return true;
+}
+
+void AssetLoader::RunTask(const std::shared_ptr<TaskLink>& link, const std::shared_ptr<ReadJob>& job) {
+    {
+        std::lock_guard lock(link->mutex);
+        if (!link->alive) return;
+        ++link->running;
+    }
+    // Taken before the read ends: once it has, the main thread may drop the job.
+    std::function<void(FileRead&)> onMain = std::move(job->onMain);
+    TryExecute(*job, link->files);
+    // WhenRead: hand the result to the main-thread queue; the world is there while `running` holds.
+    if (onMain) link->world->Post([job, onMain = std::move(onMain)] { onMain(job->result); });
+    {
+        std::lock_guard lock(link->mutex);
+        --link->running;
+    }
+    link->idle.notify_all();
 }
 
 }  // namespace engine

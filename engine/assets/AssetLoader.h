@@ -3,27 +3,27 @@
 //
 // The catalogue is a folder (the app passes it; "assets" by default); an address is a path
 // relative to it ("Map/Map_0.prefab"). Unsafe addresses (see AssetPath.h) are refused. Files
-// are read on worker threads; results reach the main thread through the world's main-thread
-// queue, so a load completes on a later frame. With the default timing every request
-// completes in step 2 of the next frame (the frame waits for a read that is still running),
-// which keeps runs deterministic; CompletionTiming::WhenRead lets a slow read complete later.
+// are read through the platform's file system, as tasks of its task queue; results reach the
+// main thread through the world's main-thread queue, so a load completes on a later frame.
+// With the default timing every request completes in step 2 of the next frame (the frame waits
+// for a read that is still running, and does one that has not started itself), which keeps
+// runs deterministic; CompletionTiming::WhenRead lets a slow read complete later.
 //
 // Asset types are pluggable: a type loader turns the bytes of a file into an object, on the
 // main thread. Bytes, text and JSON come built in; other modules register theirs.
-// The loader is a world service: it is made on first use and its workers stop with the world
-// (requests still pending then never complete).
+// The loader is a world service: it is made on first use and goes with the world; reads still
+// queued then are dropped and their requests never complete.
 
 #include "engine/assets/AssetHandle.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/WorldSystem.h"
 
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -33,11 +33,7 @@ namespace engine {
 class World;
 
 // The outcome of one file read, handed to the main thread.
-struct FileRead {
-    bool ok = false;
-    std::vector<uint8_t> bytes;
-    std::string error;  // why it failed
-};
+using FileRead = FileResult;
 
 enum class CompletionTiming : uint8_t {
     NextFrame,  // every request completes in the next frame
@@ -45,7 +41,9 @@ enum class CompletionTiming : uint8_t {
 };
 
 struct AssetLoaderSettings {
-    int workerThreads = 2;  // 0 reads on the main thread when asked (completion is still later)
+    // Reads on the main thread when asked (completion is still later) instead of on the
+    // platform's task queue; a platform without one always reads so.
+    bool readOnMainThread = false;
     CompletionTiming timing = CompletionTiming::NextFrame;
 };
 
@@ -71,7 +69,7 @@ public:
     AssetLoader();
     ~AssetLoader() override;
 
-    // Worker count and timing; takes effect for the requests that follow.
+    // Where reads run and when they complete; takes effect for the requests that follow.
     void Configure(const AssetLoaderSettings& settings);
     const AssetLoaderSettings& settings() const { return m_settings; }
 
@@ -121,23 +119,34 @@ private:
         std::string name;
         std::function<std::shared_ptr<void>(std::vector<uint8_t>&, const std::string&, std::string&)> load;
     };
+    enum class JobState : uint8_t { Queued, Running, Finished };
     struct ReadJob {
         std::filesystem::path folder;
         std::string relative;
-        std::function<void(FileRead&)> onMain;  // WhenRead: moved to the main-thread queue by the worker
+        std::function<void(FileRead&)> onMain;  // WhenRead: moved to the main-thread queue by the task
         std::mutex mutex;
         std::condition_variable cv;
-        bool finished = false;
+        JobState state = JobState::Queued;
         FileRead result;
+    };
+    // What the queued tasks share with the loader; once `alive` is false they do nothing.
+    struct TaskLink {
+        std::mutex mutex;
+        std::condition_variable idle;
+        bool alive = true;
+        int running = 0;
+        World* world = nullptr;
+        FileSystem* files = nullptr;
     };
 
     std::shared_ptr<AssetOperation> Load(const std::string& address, std::type_index type);
-    void StartWorkers();
-    void StopWorkers(bool finishPending);
-    void WorkerLoop();
-    static void Execute(ReadJob& job);
+    // Runs the job's read unless another thread took it; true when this call did the read.
+    static bool TryExecute(ReadJob& job, FileSystem* files);
+    static void RunTask(const std::shared_ptr<TaskLink>& link, const std::shared_ptr<ReadJob>& job);
+    static FileRead Read(FileSystem* files, const std::filesystem::path& folder, const std::string& relative);
 
     World* m_world = nullptr;
+    std::shared_ptr<TaskLink> m_link = std::make_shared<TaskLink>();
     AssetLoaderSettings m_settings;
     std::filesystem::path m_root = "assets";
     std::filesystem::path m_dataRoot;  // empty: <root>/Data
@@ -145,12 +154,6 @@ private:
     std::shared_ptr<AssetCache> m_cache = std::make_shared<AssetCache>();
     std::vector<std::weak_ptr<PendingRequest>> m_pending;
     size_t m_pendingCompactAt = 64;
-
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueCv;
-    std::deque<std::shared_ptr<ReadJob>> m_queue;
-    bool m_stopping = false;
-    std::vector<std::thread> m_workers;
 };
 
 }  // namespace engine

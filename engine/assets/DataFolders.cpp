@@ -1,11 +1,12 @@
 #include "engine/assets/DataFolders.h"
 
 #include "engine/assets/AssetPath.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
 
 namespace engine {
 namespace {
@@ -36,23 +37,31 @@ std::filesystem::path DataFolders::Writable() {
         std::lock_guard lock(s_mutex);
         if (!s_override.empty()) return s_override;
     }
-    if (std::string dir = Env(kEnvVariable); !dir.empty()) return Absolute(dir);
+    const AppIdentity& app = Application::identity();
+    if (!app.dataFolderEnv.empty())
+        if (std::string dir = Env(app.dataFolderEnv.c_str()); !dir.empty()) return Absolute(dir);
+    // The app's folder name must be one plain name: it goes below a shared folder.
+    const std::string unsafe = CheckRelativePath(app.dataFolderName);
+    if (!unsafe.empty() || app.dataFolderName.find('/') != std::string::npos) {
+        Log::Error("[DataFolders] No writable data folder: the app gives no usable folder name ('{0}')",
+                   PrintablePath(app.dataFolderName));
+        return {};
+    }
     if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
-        return std::filesystem::path(xdg) / kAppFolderName;
+        return std::filesystem::path(xdg) / app.dataFolderName;
     if (std::string home = Env("HOME"); !home.empty())
-        return std::filesystem::path(home) / ".local" / "share" / kAppFolderName;
-    Log::Error("[DataFolders] No writable data folder: set {0}, XDG_DATA_HOME or HOME", kEnvVariable);
+        return std::filesystem::path(home) / ".local" / "share" / app.dataFolderName;
+    Log::Error("[DataFolders] No writable data folder: set {0}XDG_DATA_HOME or HOME",
+               app.dataFolderEnv.empty() ? std::string() : app.dataFolderEnv + ", ");
     return {};
 }
 
-bool DataFolders::EnsureWritable() {
+bool DataFolders::EnsureWritable(FileSystem& files) {
     const std::filesystem::path folder = Writable();
     if (folder.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
-        Log::Error("[DataFolders] The writable data folder {0} can't be created: {1}", folder.string(),
-                   ec ? ec.message() : std::string("it is not a folder"));
+    const FileResult made = files.MakeFolders(folder);
+    if (!made) {
+        Log::Error("[DataFolders] The writable data folder {0} can't be created: {1}", folder.string(), made.error);
         return false;
     }
     return true;

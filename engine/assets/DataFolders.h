@@ -2,9 +2,10 @@
 // DataFolders: the app's writable data folder, which keeps its content between runs.
 //
 // Where it lies, first match wins: the folder set with SetWritableOverride (the app passes its
-// command-line option), the environment variable SKILLET_DATA_DIR, `$XDG_DATA_HOME/skillet-run`
-// (when XDG_DATA_HOME is an absolute path), `$HOME/.local/share/skillet-run`. Tests and tools
-// point it at their own folder. Nothing is created until EnsureWritable(). Thread-safe.
+// command-line option), the environment variable the app names (Application::identity()),
+// `$XDG_DATA_HOME/<folder name>` (when XDG_DATA_HOME is an absolute path),
+// `$HOME/.local/share/<folder name>`, with the folder name the app gives. Tests and tools point
+// it at their own folder. Nothing is created until EnsureWritable(). Thread-safe.
 // (The read-only data folder belongs to the asset loader: AssetLoader::dataRoot().)
 
 #include <filesystem>
@@ -14,17 +15,17 @@
 
 namespace engine {
 
+class FileSystem;
+
 class DataFolders {
 public:
-    static constexpr const char* kAppFolderName = "skillet-run";
-    static constexpr const char* kEnvVariable = "SKILLET_DATA_DIR";
-
     // Sets the folder from the command line (made absolute); an empty path clears it.
     static void SetWritableOverride(const std::filesystem::path& folder);
     // The writable data folder; empty (with an error line) when no rule gives one.
     static std::filesystem::path Writable();
-    // Creates the folder with its missing parents; false with one error line on failure.
-    static bool EnsureWritable();
+    // Creates the folder with its missing parents through `files`; false with one error line on
+    // failure.
+    static bool EnsureWritable(FileSystem& files);
     // The absolute path of `relative` inside the writable folder, links resolved; nothing, with
     // one error line, when the path is unsafe (see AssetPath.h) or leads outside. Creates nothing.
     static std::optional<std::filesystem::path> ResolveWritable(std::string_view relative);

@@ -1,12 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <system_error>
 
 namespace engine {
 
@@ -123,22 +122,15 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::span<const uint8_t> bytes, 
     return FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), label, error);
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string* error) {
-    const std::string label = path.generic_string();
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    const auto fileSize = std::filesystem::file_size(path, ec);
-    if (!in || ec) {
-        if (error) *error = label + ": cannot open the file";
+std::shared_ptr<AudioClip> AudioClip::LoadFile(FileSystem& files, const std::filesystem::path& folder,
+                                               std::string_view address, std::string* error) {
+    const std::string label = (folder / std::filesystem::path(address)).generic_string();
+    FileResult read = files.ReadAsset(folder, address);
+    if (!read) {
+        if (error) *error = label + ": " + read.error;
         return nullptr;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (in.gcount() != std::streamsize(bytes.size())) {
-        if (error) *error = label + ": read error";
-        return nullptr;
-    }
-    return FromBytes(std::move(bytes), label, error);
+    return FromBytes(std::move(read.bytes), label, error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t lengthSamples, int channels, int frequency) {

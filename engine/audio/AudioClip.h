@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class FileSystem;
+
 enum class AudioEncoding {
     Generated,  // made in code: silent 16-bit PCM
     Wav,
@@ -43,8 +45,10 @@ public:
                                                 std::string* error);
     static std::shared_ptr<AudioClip> FromBytes(std::span<const uint8_t> bytes, std::string_view label,
                                                 std::string* error);
-    // Reads a file from disk and decodes it as FromBytes does.
-    static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& path, std::string* error);
+    // Reads the file at `address` inside `folder` through `files` and decodes it as FromBytes does
+    // (labelled with the file's path).
+    static std::shared_ptr<AudioClip> LoadFile(FileSystem& files, const std::filesystem::path& folder,
+                                               std::string_view address, std::string* error);
     // A silent 16-bit clip of `lengthSamples` sample frames. Null (and an error line in the log)
     // for a negative length or a channel count or rate below 1.
     static std::shared_ptr<AudioClip> Create(std::string name, int64_t lengthSamples, int channels, int frequency);

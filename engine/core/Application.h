@@ -1,13 +1,24 @@
 #pragma once
-// Application-wide settings the game reads and sets.
+// Application-wide settings the game reads and sets. Who the app is comes from the app itself:
+// the engine spells no name of its own.
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
+struct AppIdentity {
+    std::string productName;     // for log lines and titles
+    std::string dataFolderName;  // the writable data folder's name under $XDG_DATA_HOME
+    std::string dataFolderEnv;   // an environment variable that names the writable folder outright
+};
+
 class Application {
 public:
-    static const std::string& productName() { return s_productName; }
+    // Set once by the app at start, before any worker runs.
+    static void SetIdentity(AppIdentity identity) { s_identity = std::move(identity); }
+    static const AppIdentity& identity() { return s_identity; }
+    static const std::string& productName() { return s_identity.productName; }
     // The frame rate the front end aims for; -1 means the platform default.
     static int targetFrameRate() { return s_targetFrameRate; }
     static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
@@ -20,7 +31,7 @@ public:
     }
 
 private:
-    static inline std::string s_productName = "Skillet Run";
+    static inline AppIdentity s_identity;
     static inline int s_targetFrameRate = -1;
     static inline bool s_quitRequested = false;
 };

@@ -2,21 +2,27 @@
 
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/DataFolders.h"
-#include "engine/core/BackgroundWork.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/TaskQueue.h"
+#include "engine/core/World.h"
 #include "framework/StringEncoder.h"
 #include "game/data/DataFile.h"
 
 #include <exception>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
 
 namespace Game {
 namespace {
 
 std::mutex s_hookMutex;
 std::function<void()> s_workerStartHook;
+
+engine::Platform CurrentPlatform() {
+    engine::World* world = engine::World::Current();
+    return world ? world->platform() : engine::Platform{};
+}
 
 void RunWorkerStartHook() {
     std::function<void()> hook;
@@ -34,12 +40,17 @@ void GDDBuilder::SetWorkerStartHook(std::function<void()> hook) {
     s_workerStartHook = std::move(hook);
 }
 
+GDDBuilder::GDDBuilder() : GDDBuilder(CurrentPlatform()) {}
+
+GDDBuilder::GDDBuilder(const engine::Platform& platform) : m_files(platform.files), m_tasks(platform.tasks) {}
+
 GDDBuilder::~GDDBuilder() {
     WaitForWorker();
 }
 
 void GDDBuilder::WaitForWorker() {
-    if (m_worker.joinable()) m_worker.join();
+    std::unique_lock lock(m_worker->mutex);
+    m_worker->ended.wait(lock, [&] { return !m_worker->busy; });
 }
 
 bool GDDBuilder::BuildPaths() {
@@ -49,6 +60,10 @@ bool GDDBuilder::BuildPaths() {
     if (!unsafe.empty()) {
         engine::Log::Error("[GDDBuilder] '{0}' can't be used as a save file: {1}", engine::PrintablePath(m_LocalPath),
                            unsafe);
+        return false;
+    }
+    if (!m_files) {
+        engine::Log::Error("[GDDBuilder] {0}: no file system to keep it in", m_LocalPath);
         return false;
     }
     const std::filesystem::path folder = engine::DataFolders::Writable();  // logs when there is none
@@ -69,16 +84,14 @@ void GDDBuilder::Initialize() {
     m_isInitialized = located;
     if (!located) return;
 
-    std::error_code ec;
-    if (!std::filesystem::is_directory(m_dirName, ec)) {
-        std::filesystem::create_directories(m_dirName, ec);
-        if (ec) {
-            engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName),
-                               ec.message());
+    if (m_files->TypeOf(m_dirName) != engine::FileType::Folder) {
+        const engine::FileResult made = m_files->MakeFolders(m_dirName);
+        if (!made) {
+            engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName), made.error);
             return;
         }
     }
-    if (!std::filesystem::exists(m_fullPath, ec)) Save();
+    if (m_files->TypeOf(m_fullPath) == engine::FileType::Missing) Save();
 }
 
 void GDDBuilder::ResetData() {
@@ -114,19 +127,24 @@ void GDDBuilder::Save() {
 }
 
 void GDDBuilder::StartWorker(void (GDDBuilder::*body)()) {
-    WaitForWorker();  // the previous worker has cleared the flag and is returning
-    engine::BackgroundWork::Begin();
-    try {
-        m_worker = std::thread([this, body] {
-            RunWorkerStartHook();
-            (this->*body)();
-            engine::BackgroundWork::End();
-        });
-    } catch (const std::system_error& e) {
-        engine::BackgroundWork::End();
-        engine::Log::Error("[GDDBuilder] {0}: no worker thread: {1}", engine::PrintablePath(m_fullPath), e.what());
-        Finish();
+    WaitForWorker();  // the previous task has cleared the flag and is returning
+    {
+        std::lock_guard lock(m_worker->mutex);
+        m_worker->busy = true;
     }
+    auto task = [this, body, worker = m_worker] {
+        RunWorkerStartHook();
+        (this->*body)();
+        {
+            std::lock_guard lock(worker->mutex);
+            worker->busy = false;
+        }
+        worker->ended.notify_all();
+    };
+    if (m_tasks)
+        m_tasks->Run(std::move(task));
+    else
+        task();
 }
 
 void GDDBuilder::DeleteDataFile() {
@@ -135,31 +153,43 @@ void GDDBuilder::DeleteDataFile() {
         engine::Log::Warn("[GDDBuilder] {0}: DeleteDataFile while a load or save runs is ignored", m_fileName);
         return;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(m_dirName, ec) || !std::filesystem::exists(m_fullPath, ec)) return;
-    if (!std::filesystem::remove(m_fullPath, ec) && ec)
-        engine::Log::Error("[GDDBuilder] {0} can't be deleted: {1}", engine::PrintablePath(m_fullPath), ec.message());
+    if (m_files->TypeOf(m_dirName) != engine::FileType::Folder ||
+        m_files->TypeOf(m_fullPath) == engine::FileType::Missing)
+        return;
+    const engine::FileResult removed = m_files->Remove(m_fullPath);
+    if (!removed)
+        engine::Log::Error("[GDDBuilder] {0} can't be deleted: {1}", engine::PrintablePath(m_fullPath), removed.error);
 }
 
 void GDDBuilder::BuildAsync() {
     const std::string where = engine::PrintablePath(m_fullPath);
     bool loaded = false;
-    try {
-        const std::vector<uint8_t> bytes = data_file::ReadAll(m_fullPath, kMaxFileBytes);
-        // UTF-8 is checked by the JSON parser, which refuses ill-formed bytes with their offset.
-        OnEndLoadBuffer(std::string(bytes.begin(), bytes.end()));
-        loaded = true;
-    } catch (const data_file::MissingFile& e) {
-        engine::Log::Error("[GDDBuilder] {0} can't be loaded: {1}", where, e.what());
-    } catch (const std::exception& e) {
+    const engine::FileResult read = m_files->ReadFile(m_fullPath, kMaxFileBytes);
+    std::string failure;
+    if (read.missing) {
+        engine::Log::Error("[GDDBuilder] {0} can't be loaded: {1}", where, read.error);
+    } else if (!read) {
+        failure = read.error;
+    } else {
+        try {
+            // UTF-8 is checked by the JSON parser, which refuses ill-formed bytes with their offset.
+            OnEndLoadBuffer(std::string(read.bytes.begin(), read.bytes.end()));
+            loaded = true;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) {
+        // There but unusable: kept aside so that no later save writes over it.
         std::string aside;
         try {
-            aside = "kept as " +
-                    engine::PrintablePath(std::filesystem::path(data_file::KeepAside(m_fullPath)).filename().string());
+            aside =
+                "kept as " + engine::PrintablePath(
+                                 std::filesystem::path(data_file::KeepAside(*m_files, m_fullPath)).filename().string());
         } catch (const std::exception& keep) {
             aside = std::string("could not be kept aside: ") + keep.what();
         }
-        engine::Log::Error("[GDDBuilder] {0} can't be loaded: {1}; {2}", where, e.what(), aside);
+        engine::Log::Error("[GDDBuilder] {0} can't be loaded: {1}; {2}", where, failure, aside);
     }
     if (loaded) {
         m_isLoadCompleted.store(true, std::memory_order_release);
@@ -178,7 +208,8 @@ void GDDBuilder::SaveAsync() {
         }
         const auto bytes = TavikLib::StringEncoder::ToByteBuffer(text, TavikLib::StringEncode::UTF8);
         if (!bytes) throw DataError("the record is not valid UTF-8 text");
-        data_file::WriteAtomically(m_fullPath, *bytes);
+        const engine::FileResult written = m_files->WriteAtomically(m_fullPath, *bytes);
+        if (!written) throw DataError(written.error);
         engine::Log::Info("[GDDBuilder] {0} save done", m_fileName);
     } catch (const std::exception& e) {
         engine::Log::Error("[GDDBuilder] {0} can't be saved: {1}", engine::PrintablePath(m_fullPath), e.what());

@@ -1,12 +1,13 @@
 #pragma once
 // GDDBuilder: base of a save-data file in the app's writable data folder, at
-// "<writable data folder>/Save/<FileName>.json", loaded and saved on a worker thread.
+// "<writable data folder>/Save/<FileName>.json", loaded and saved as tasks of the platform's task
+// queue, through its file system (the current world's platform unless one is given).
 //
 // A subclass names its file, turns loaded text into its record (OnEndLoadBuffer, throwing
 // DataError for a text that does not fit) and hands its record back for saving (GDDData, else
 // GDDDataList; neither writes an empty file). Its constructor calls Initialize() (virtual calls
 // do not reach a subclass from the base constructor) and its destructor calls WaitForWorker()
-// first, since the worker calls its hooks. Build() and Save() return at once; callers poll
+// first, since the worker task calls its hooks. Build() and Save() return at once; callers poll
 // IsRunning() once a frame, and one load or save runs per builder at a time.
 //
 // Threads: the worker reads the record (GDDData) and replaces it (OnEndLoadBuffer) while the
@@ -19,13 +20,15 @@
 // load leaves the record as it was, and a file that is there but cannot be read or parsed is
 // kept aside as "<file>.broken-<time>" so that no later save writes over it.
 
+#include "engine/core/Platform.h"
 #include "game/data/DataJson.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 
 namespace Game {
 
@@ -40,8 +43,9 @@ public:
 
     // Builds the paths, calls OnInitialize() then OnResetData(), marks the builder initialised,
     // creates the folder when missing and, when the file is missing, starts a save of the record
-    // (without waiting for it). Without a writable data folder, or with an unusable file name, it
-    // logs one error line and the builder stays uninitialised, touching no file.
+    // (without waiting for it). Without a writable data folder or a file system, or with an
+    // unusable file name, it logs one error line and the builder stays uninitialised, touching no
+    // file.
     void Initialize();
     // Calls OnResetData() only.
     void ResetData();
@@ -54,7 +58,7 @@ public:
 
     static std::string GetFileExtension() { return "json"; }
 
-    // For tests: runs on the worker before every load or save body, so a test can hold a
+    // For tests: runs on the worker task before every load or save body, so a test can hold a
     // worker at a known point. Empty by default. Thread-safe.
     static void SetWorkerStartHook(std::function<void()> hook);
 
@@ -70,7 +74,11 @@ public:
     bool IsRunning() const { return m_isRunning.load(std::memory_order_acquire); }
 
 protected:
-    GDDBuilder() = default;
+    // On the current world's platform (none without a world).
+    GDDBuilder();
+    // On `platform`'s file system and task queue, which must outlive the builder; without a task
+    // queue, loads and saves run on the calling thread.
+    explicit GDDBuilder(const engine::Platform& platform);
 
     // The single record to save, or none; called on the worker.
     virtual std::unique_ptr<SaveRecord> GDDData() const { return nullptr; }
@@ -86,13 +94,24 @@ protected:
     void BuildAsync();
     void SaveAsync();
 
-    // Waits until the worker of the last load or save has ended.
+    // Waits until the worker task of the last load or save has ended.
     void WaitForWorker();
 
 private:
+    // Whether a worker task of this builder is queued or running; shared with the task.
+    struct WorkerState {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool busy = false;
+    };
+
     bool BuildPaths();
     void StartWorker(void (GDDBuilder::*body)());
     void Finish() { m_isRunning.store(false, std::memory_order_release); }
+
+    engine::FileSystem* m_files = nullptr;
+    engine::TaskQueue* m_tasks = nullptr;
+    std::shared_ptr<WorkerState> m_worker = std::make_shared<WorkerState>();
 
     std::string m_buffer;
     std::string m_LocalPath;
@@ -102,7 +121,6 @@ private:
     bool m_isInitialized = false;
     std::atomic<bool> m_isLoadCompleted{false};
     std::atomic<bool> m_isRunning{false};
-    std::thread m_worker;
 };
 
 }  // namespace Game

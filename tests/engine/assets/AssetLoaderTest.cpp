@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace engine;
@@ -120,10 +122,38 @@ TEST_P(AssetContractTest, ManyRequestsAllComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, AssetContractTest,
-                         ::testing::Values(Setup{"TwoWorkersNextFrame", {2, CompletionTiming::NextFrame}},
-                                           Setup{"OneWorkerWhenRead", {1, CompletionTiming::WhenRead}},
-                                           Setup{"MainThreadRead", {0, CompletionTiming::NextFrame}}),
+                         ::testing::Values(Setup{"TaskQueueNextFrame", {false, CompletionTiming::NextFrame}},
+                                           Setup{"TaskQueueWhenRead", {false, CompletionTiming::WhenRead}},
+                                           Setup{"MainThreadRead", {true, CompletionTiming::NextFrame}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssetLoaderTasks, ABusyTaskQueueDoesNotHoldANextFrameLoad) {
+    test::TempFolder folder;
+    folder.Write("Text/hello.txt", "hello");
+    test::TestWorld tw(platform::HeadlessSettings{.workerThreads = 1});
+    AssetLoader& loader = tw.world.GetService<AssetLoader>();
+    loader.SetRoot(folder.path());
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    tw.headless.tasks.Run([&] {  // the only worker is busy with something slow
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+    });
+    auto handle = loader.LoadAsync<TextAsset>("Text/hello.txt");
+    EXPECT_EQ(tw.headless.tasks.Pending(), 2u);
+    tw.Tick();
+    ASSERT_EQ(handle.Status(), AssetStatus::Succeeded) << "the frame did the read itself";
+    EXPECT_EQ(handle.Result()->text, "hello");
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(tw.headless.tasks.WaitIdle(std::chrono::seconds(10)));
+    tw.Tick();
+    EXPECT_EQ(handle.Result()->text, "hello");
+}
 
 // --- refusals and failures ---
 
@@ -308,11 +338,11 @@ TEST(AssetLoaderShutdown, WorkerReadsRacingWorldShutdown) {
     AssetHandle<AssetBytes> survivor;
     for (int round = 0; round < 30; ++round) {
         const CompletionTiming timing = round % 2 ? CompletionTiming::WhenRead : CompletionTiming::NextFrame;
-        auto tw = std::make_unique<test::TestWorld>();
+        auto tw = std::make_unique<test::TestWorld>(platform::HeadlessSettings{.workerThreads = 4});
         AssetLoader& loader = tw->world.GetService<AssetLoader>();
         loader.SetRoot(folder.path());
         loader.SetDataRoot(folder.path());
-        loader.Configure({4, timing});
+        loader.Configure({false, timing});
         for (int i = 0; i < 64; ++i) {
             auto h = loader.LoadAsync<AssetBytes>("f" + std::to_string(i % 16) + (i % 5 == 0 ? "x" : ""));
             // The callback holds its own handle, as request tables do: no cycle may outlive the world.

@@ -3,7 +3,9 @@
 #include "engine/assets/DataFolders.h"
 #include "engine/assets/JsonAsset.h"
 #include "engine/assets/WebRequest.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "platform/headless/LocalFileSystem.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -43,27 +45,48 @@ private:
 
 class WritableFolderTest : public ::testing::Test {
 protected:
-    void TearDown() override { DataFolders::SetWritableOverride({}); }
+    void SetUp() override { Application::SetIdentity({"Test Run", "test-run", "TEST_RUN_DATA_DIR"}); }
+    void TearDown() override {
+        DataFolders::SetWritableOverride({});
+        Application::SetIdentity({});
+    }
     test::TempFolder tmp;
-    ScopedEnv env{DataFolders::kEnvVariable, nullptr};
+    platform::LocalFileSystem files;
+    ScopedEnv env{"TEST_RUN_DATA_DIR", nullptr};
     ScopedEnv xdg{"XDG_DATA_HOME", nullptr};
     ScopedEnv home{"HOME", "/home/player"};
 };
 
 TEST_F(WritableFolderTest, OptionThenVariableThenXdgThenHome) {
-    EXPECT_EQ(DataFolders::Writable(), "/home/player/.local/share/skillet-run");
+    EXPECT_EQ(DataFolders::Writable(), "/home/player/.local/share/test-run");
     {
         ScopedEnv relativeXdg{"XDG_DATA_HOME", "relative/share"};  // not absolute: ignored
-        EXPECT_EQ(DataFolders::Writable(), "/home/player/.local/share/skillet-run");
+        EXPECT_EQ(DataFolders::Writable(), "/home/player/.local/share/test-run");
     }
     ScopedEnv xdgSet{"XDG_DATA_HOME", "/xdg/share"};
-    EXPECT_EQ(DataFolders::Writable(), "/xdg/share/skillet-run");
-    ScopedEnv envSet{DataFolders::kEnvVariable, (tmp.path() / "from-env").c_str()};
+    EXPECT_EQ(DataFolders::Writable(), "/xdg/share/test-run");
+    ScopedEnv envSet{"TEST_RUN_DATA_DIR", (tmp.path() / "from-env").c_str()};
     EXPECT_EQ(DataFolders::Writable(), tmp.path() / "from-env");
     DataFolders::SetWritableOverride(tmp.path() / "from-option");
     EXPECT_EQ(DataFolders::Writable(), tmp.path() / "from-option");
     DataFolders::SetWritableOverride({});
     EXPECT_EQ(DataFolders::Writable(), tmp.path() / "from-env");
+}
+
+TEST_F(WritableFolderTest, WithoutAFolderNameFromTheAppOnlyTheOptionGivesAFolder) {
+    ScopedLogCapture log;
+    Log::SetConsoleEnabled(false);
+    for (const char* name : {"", "..", "a/b"}) {
+        Application::SetIdentity({"Test Run", name, ""});
+        log.Clear();
+        EXPECT_TRUE(DataFolders::Writable().empty()) << name;
+        EXPECT_THAT(log.Lines(), ElementsAre("[DataFolders] No writable data folder: the app gives no usable folder "
+                                             "name ('" +
+                                             std::string(name) + "')"));
+    }
+    DataFolders::SetWritableOverride(tmp.path() / "from-option");
+    EXPECT_EQ(DataFolders::Writable(), tmp.path() / "from-option");
+    Log::SetConsoleEnabled(true);
 }
 
 TEST_F(WritableFolderTest, CreatedOnDemandAndResolvedSafely) {
@@ -76,9 +99,9 @@ TEST_F(WritableFolderTest, CreatedOnDemandAndResolvedSafely) {
     ASSERT_TRUE(save);
     EXPECT_EQ(*save, std::filesystem::weakly_canonical(folder) / "Save" / "user_data.json");
     EXPECT_FALSE(std::filesystem::exists(folder));  // resolving creates nothing
-    ASSERT_TRUE(DataFolders::EnsureWritable());
+    ASSERT_TRUE(DataFolders::EnsureWritable(files));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_TRUE(DataFolders::EnsureWritable());  // already there
+    EXPECT_TRUE(DataFolders::EnsureWritable(files));  // already there
 
     // A link in the folder that leads out of it.
     std::filesystem::create_directory_symlink(tmp.path(), folder / "escape");
@@ -96,7 +119,7 @@ TEST_F(WritableFolderTest, AFileInTheWayIsReported) {
     Log::SetConsoleEnabled(false);
     tmp.Write("blocker", "x");
     DataFolders::SetWritableOverride(tmp.path() / "blocker" / "data");
-    EXPECT_FALSE(DataFolders::EnsureWritable());
+    EXPECT_FALSE(DataFolders::EnsureWritable(files));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], HasSubstr("[DataFolders] The writable data folder "));
     Log::SetConsoleEnabled(true);

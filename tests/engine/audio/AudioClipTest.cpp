@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/headless/LocalFileSystem.h"
 
 #include "AudioFixtures.h"
 
@@ -249,7 +250,7 @@ TEST(AudioClipErrors, EveryTruncationIsHandled) {
     }
 }
 
-TEST(AudioClipFile, LoadFileReadsFromDiskAndNamesAMissingFile) {
+TEST(AudioClipFile, LoadFileReadsThroughTheFileSystemAndNamesAMissingFile) {
     const auto dir = std::filesystem::temp_directory_path() / "skillet_audio_clip_test";
     std::filesystem::create_directories(dir);
     const Bytes wav = Wav(1, 1, 8000, 16, 800);
@@ -257,15 +258,16 @@ TEST(AudioClipFile, LoadFileReadsFromDiskAndNamesAMissingFile) {
         std::ofstream out(dir / "beep.wav", std::ios::binary);
         out.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     }
+    platform::LocalFileSystem files;
     std::string error;
-    auto clip = AudioClip::LoadFile(dir / "beep.wav", &error);
+    auto clip = AudioClip::LoadFile(files, dir, "beep.wav", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->name(), "beep");
     EXPECT_EQ(clip->lengthTicks(), kTicks / 10);
 
-    clip = AudioClip::LoadFile(dir / "missing.wav", &error);
+    clip = AudioClip::LoadFile(files, dir, "missing.wav", &error);
     EXPECT_FALSE(clip);
-    EXPECT_EQ(error, (dir / "missing.wav").generic_string() + ": cannot open the file");
+    EXPECT_EQ(error, (dir / "missing.wav").generic_string() + ": no such file in " + dir.string());
     std::filesystem::remove_all(dir);
 }
 

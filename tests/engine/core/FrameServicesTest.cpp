@@ -1,5 +1,4 @@
 // Time, random numbers, input and the log.
-#include "engine/core/BackgroundWork.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -87,16 +86,6 @@ TEST_F(FrameServicesTest, PostedWorkRunsOnTheMainThreadNextFrame) {
     EXPECT_EQ(ranOn, std::thread::id());
     Tick();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
-}
-
-TEST_F(FrameServicesTest, BackgroundWorkIsWaitedForUntilItEnds) {
-    BackgroundWork::Begin();
-    EXPECT_EQ(BackgroundWork::Pending(), 1u);
-    EXPECT_FALSE(BackgroundWork::WaitIdle(std::chrono::milliseconds(1)));
-    std::thread worker([] { BackgroundWork::End(); });
-    EXPECT_TRUE(BackgroundWork::WaitIdle(std::chrono::seconds(10)));
-    worker.join();
-    EXPECT_EQ(BackgroundWork::Pending(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Routine.h"
+#include "game/GameSetup.h"
 #include "game/data/GDDBuilder.h"
 #include "game/data/GameDataUtility.h"
 #include "support/TestWorld.h"
@@ -96,6 +97,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "skillet-gamedata-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
+        engine::Application::SetIdentity(Game::Identity());
         engine::DataFolders::SetWritableOverride(root / "write");
         world.GetService<engine::AssetLoader>().SetDataRoot(root / "data");
         Game::GDDBuilder::SetWorkerStartHook([this] { gate.Wait(); });

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/data/GDDBuilder.h"
 #include "game/data/GDDUserData.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ UserDataInfo RecordFor(int32_t version) {
 // Saves the consent record through the save-data builder with a version it is told.
 class CrashData final : public Game::GDDBuilder {
 public:
-    CrashData() { Initialize(); }
+    explicit CrashData(const engine::Platform& platform) : GDDBuilder(platform) { Initialize(); }
     ~CrashData() override { WaitForWorker(); }
     std::string FileName() const override { return "user_data"; }
     std::atomic<int32_t> version{0};
@@ -59,7 +60,8 @@ void SaveAndWait(CrashData& data, int32_t version) {
 }
 
 [[noreturn]] void SaveForever(int32_t firstVersion) {
-    CrashData data;
+    platform::HeadlessPlatform headless;  // made after the fork: its workers live in this process
+    CrashData data(headless.Ports());
     for (int32_t v = firstVersion;; ++v) SaveAndWait(data, v);
 }
 
@@ -79,7 +81,8 @@ TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
     // Time a few saves here to aim the kills at the middle of the loop's work.
     std::chrono::nanoseconds perSave{};
     {
-        CrashData data;
+        platform::HeadlessPlatform headless;
+        CrashData data(headless.Ports());
         SaveAndWait(data, 0);
         const auto start = std::chrono::steady_clock::now();
         for (int32_t v = 0; v < 10; ++v) SaveAndWait(data, v);
