@@ -6,6 +6,7 @@
 #include "engine/audio/AudioFixtures.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/headless/LocalFileSystem.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -35,8 +36,9 @@ protected:
 
 TEST_F(AudioBackendTest, PlaysShippedWavAndMp3Clips) {
     for (const char* file : {"Sounds/SE/Tap.wav", "Sounds/BGM/Title.mp3"}) {
+        platform::LocalFileSystem files;
         std::string error;
-        auto clip = engine::AudioClip::LoadFile(Assets() / file, &error);
+        auto clip = engine::AudioClip::LoadFile(files, Assets(), file, &error);
         ASSERT_TRUE(clip) << error;
         const engine::VoiceId voice = backend->Play(clip, {.volume = 0.5f, .loop = true});
         ASSERT_NE(voice, engine::kNoVoice) << file;
