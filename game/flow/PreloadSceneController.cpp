@@ -1,16 +1,151 @@
 #include "game/flow/PreloadSceneController.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/data/GameDataUtility.h"
+#include "game/flow/GameDef.h"
+#include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
+#include "game/flow/SerializeGameDef.h"
+#include "game/services/AdjustController.h"
+#include "game/services/AppLovinMaxController.h"
+#include "game/services/FirebaseController.h"
 
 namespace Game {
 
 void PreloadSceneController::OnInitialize() {
+    engine::Log::Info("[PreloadSceneController] OnInitialize");
     SetChangeEffectorIn(SceneUtility::FadeInEffectorCoroutine(0.0f));
     SetChangeEffectorOut(SceneUtility::FadeOutEffectorCoroutine(-1.0f));
+    StartRoutine(NowLoadingAnimeCoroutine());
 }
 
 void PreloadSceneController::OnBuild() {
+    engine::Log::Info("[PreloadSceneController] OnBuild");
+    StartRoutine(Preloading());
     EndBuild();
+}
+
+void PreloadSceneController::SetCaption(std::string text) {
+    m_nowLoadingText = std::move(text);
+}
+
+engine::Routine PreloadSceneController::NowLoadingAnimeCoroutine() {
+    SetCaption("Now Loading");
+    const engine::Seconds step(LoadingTextAnimeDotInterval);
+    co_await step;
+    for (;;) {
+        for (int32_t i = 0; i < LoadingTextDotNum; ++i) {
+            SetCaption(m_nowLoadingText + ".");
+            co_await step;
+        }
+        SetCaption("Now Loading");
+        co_await step;
+    }
+}
+
+engine::Routine PreloadSceneController::Preloading() {
+    GDDUserData* user = GameDataUtility::GetUserData();
+    const int32_t version = user ? user->ConsentPrivacyPolicyVersion() : GameDef::InvalidPrivacyPolicyVersion;
+    if (version == GameDef::InvalidPrivacyPolicyVersion) {
+        engine::Routine confirm = ConfirmPrivacyPolicy();
+        co_await confirm;
+    } else if (version != SerializeGameDef::PrivacyPolicyVersion()) {
+        engine::Routine confirm = ConfirmPrivacyPolicyUpdate();
+        co_await confirm;
+    }
+
+    FirebaseController* firebase = FirebaseController::Instance();
+    if (firebase) {
+        firebase->Initialize(false);
+    } else {
+        engine::Log::Error("[PreloadSceneController] no FirebaseController in the loaded scenes");
+    }
+
+    float elapsed = 0.0f;
+    const engine::NextFrame nextFrame;
+    for (;;) {
+        firebase = FirebaseController::Instance();
+        if (elapsed >= FirebaseInitializeWaitTime || !firebase || firebase->IsFirebaseEnable()) break;
+        elapsed += engine::Time::unscaledDeltaTime();
+        co_await nextFrame;
+    }
+
+    firebase = FirebaseController::Instance();
+    if (!firebase || !firebase->IsFirebaseEnable()) {
+        const platform::DependencyStatus status =
+            firebase ? firebase->DependencyStatus() : platform::DependencyStatus::UnavailableOther;
+        engine::Log::Info("[PreloadSceneController] Firebase初期化に失敗。無効で起動します:status:{0}",
+                          platform::DependencyStatusName(status));
+    } else {
+        platform::ServiceTask<void> fetch = firebase->FetchRemoteConfig();
+        // A fetch that never completes must not keep the game here.
+        float waited = 0.0f;
+        while (!fetch.IsCompleted() && waited < RemoteConfigFetchWaitTime) {
+            waited += engine::Time::unscaledDeltaTime();
+            co_await nextFrame;
+        }
+        if (!fetch.IsCompleted())
+            engine::Log::Info("[PreloadSceneController] remote configuration fetch still running after {0} s; going on",
+                              RemoteConfigFetchWaitTime);
+    }
+
+    InitializeAnalytics();
+
+    engine::Until effectEnded([this] { return IsEndChangeEffectorIn(); });
+    co_await effectEnded;
+
+    const std::optional<std::string> first = GameDataUtility::GetTempGameData().firstSceneName;
+    if (!first || first->empty()) {
+        engine::Log::Error("[PreloadSceneController] no first scene was stored by the boot; staying in Preload");
+        co_return;
+    }
+    engine::Routine change = SceneRequest::ChangeWhenFree(*first);
+    co_await change;
+}
+
+engine::Routine PreloadSceneController::ConfirmPrivacyPolicy() {
+    // The consent windows are scene data of this scene; without one the preload goes on without
+    // storing anything, and the question comes again at the next start.
+    engine::Log::Error("[PreloadSceneController] no consent window in the scene data: _PrivacyPolicyWin");
+    co_return;
+}
+
+engine::Routine PreloadSceneController::ConfirmPrivacyPolicyUpdate() {
+    engine::Log::Error(
+        "[PreloadSceneController] no consent window in the scene data: _PrivacyPolicyUpdateNotificationWin");
+    co_return;
+}
+
+void PreloadSceneController::InitializeAnalytics() {
+    AppLovinMaxController* ads = AppLovinMaxController::Instance();
+    if (!ads) {
+        engine::Log::Error("[PreloadSceneController] no AppLovinMaxController in the loaded scenes");
+        return;
+    }
+    ads->OnInitializedListener.Remove(s_consentHandler);
+    s_consentHandler = ads->OnInitializedListener.Add(&PreloadSceneController::ApplyTrackingChoice);
+    ads->Initialize();
+}
+
+void PreloadSceneController::ApplyTrackingChoice() {
+    GDDUserData* user = GameDataUtility::GetUserData();
+    if (!user) {
+        engine::Log::Error("[PreloadSceneController] no user data; tracking stays off");
+        return;
+    }
+    const bool tracking = user->IsTrackingEnable();
+    if (AdjustController* adjust = AdjustController::Instance()) {
+        if (tracking) {
+            adjust->StartAdjust();
+            adjust->SetAdjustEnable(true);
+        } else {
+            adjust->SetAdjustEnable(false);
+        }
+    }
+    if (FirebaseController* firebase = FirebaseController::Instance()) firebase->SetAnalyticsCollectionEnable(tracking);
+    if (AppLovinMaxController* ads = AppLovinMaxController::Instance())
+        ads->SetDoNotSell(user->IsDoNotSellMyInformation());
 }
 
 }  // namespace Game

@@ -1,18 +1,52 @@
 #pragma once
-// The scene controller of the "Preload" scene: fades in and out with the screen fade and
-// builds nothing yet.
+// PreloadSceneController: the controller of the "Preload" scene. While the "Now Loading" caption
+// animates it asks for consent to the privacy policy when the stored version is -1 or differs
+// from the current one, starts the analytics service (waiting for it at most 2 s) and fetches the
+// remote configuration (at most 5 s), hooks the consent handler to the ad controller, starts the
+// ad service and changes to the first game scene. The consent handler runs whenever the ad
+// service reports ready (possibly after this scene is gone) and applies the stored tracking
+// choice to attribution, analytics and ads.
 
+#include "framework/Callback.h"
 #include "framework/SceneController.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Game {
 
 class PreloadSceneController : public TavikLib::SceneController {
 public:
+    static constexpr int32_t LoadingTextDotNum = 3;
+    static constexpr float LoadingTextAnimeDotInterval = 0.3f;
+    static constexpr float FirebaseInitializeWaitTime = 2.0f;
+    // The longest wait for a remote-configuration fetch that does not complete.
+    static constexpr float RemoteConfigFetchWaitTime = 5.0f;
+
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<PreloadSceneController>(); }
+
+    // The caption's current text ("Now Loading" with 0 to 3 dots).
+    const std::string& NowLoadingText() const { return m_nowLoadingText; }
+
+    // The consent handler: applies the stored tracking choice to attribution, analytics and the
+    // ads' do-not-sell flag. Runs on the ad service's ready notification.
+    static void ApplyTrackingChoice();
 
 protected:
     void OnInitialize() override;
     void OnBuild() override;
+
+private:
+    engine::Routine NowLoadingAnimeCoroutine();
+    engine::Routine Preloading();
+    engine::Routine ConfirmPrivacyPolicy();
+    engine::Routine ConfirmPrivacyPolicyUpdate();
+    void InitializeAnalytics();
+    void SetCaption(std::string text);
+
+    std::string m_nowLoadingText;
+    // The consent handler added to the ad controller (one per run, whichever preload added it).
+    static inline TavikLib::Callback<>::HandlerId s_consentHandler = 0;
 };
 
 }  // namespace Game

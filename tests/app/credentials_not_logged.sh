@@ -15,3 +15,4 @@ if grep -r -q -e "$key" -e "$token" "$work/out.txt" "$work/data"; then
     grep -r -n -e "$key" -e "$token" "$work/out.txt" "$work/data" >&2
     exit 1
 fi
+grep -q "Max SDK Initialize begin" "$work/out.txt" || { echo "the ad service was never started" >&2; exit 1; }

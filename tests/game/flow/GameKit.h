@@ -1,0 +1,124 @@
+#pragma once
+// A whole game on the headless platform: the real scene files, a fresh writable data folder, the
+// local service stand-ins with chosen settings and the game's set-up, ticked at 1/60 s with the
+// save-data tasks run inline, so every scenario repeats exactly.
+
+#include "engine/assets/DataFolders.h"
+#include "engine/core/Application.h"
+#include "engine/core/BackgroundWork.h"
+#include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+#include "framework/SceneManager.h"
+#include "game/GameSetup.h"
+#include "game/data/GameDataUtility.h"
+#include "game/services/ServiceRegistry.h"
+#include "platform/sdk/local/LocalServices.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace game_test {
+
+namespace fs = std::filesystem;
+
+class GameRun {
+public:
+    // `dataDir` keeps its content between runs of one test (a later start of the same device).
+    GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {})
+        : tw(platform::HeadlessSettings{.workerThreads = 0}) {
+        Game::RegisterAllComponents(registry);
+        const fs::path assets = fs::path(SKILLET_SOURCE_DIR) / "assets";
+        services = std::make_unique<platform::LocalServices>(
+            tw.world, platform::LocalServicesOptions{settings, dataDir / "data", assets});
+        Game::GameSetupOptions options;
+        options.assetsRoot = assets;
+        options.dataDir = dataDir / "data";
+        options.services = services->Ports();
+        options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
+        options.credentials.adjustAppToken = Game::Secret("test-app-token");
+        Game::StartGame(tw.world, registry, options);
+    }
+    ~GameRun() {
+        Game::GameDataUtility::Release();
+        Game::ServiceRegistry::Clear();
+        engine::Time::SetTimeScale(1.0f);
+        engine::Application::ResetForTests();
+    }
+
+    // One frame after the save-data work of the last one has landed, as a headless run does.
+    void Frame() {
+        engine::BackgroundWork::WaitIdle(std::chrono::seconds(10));
+        tw.headless.tasks.WaitIdle(std::chrono::seconds(10));
+        tw.world.Tick(test::kFrame);
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+    void Seconds(double s) { Tick(int(s * 60.0 + 0.5)); }
+    bool TickUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    // Ticks until the log holds `line`; false after `maxFrames`.
+    bool TickUntilLine(const std::string& line, int maxFrames = 60 * 60) {
+        return TickUntil([&] { return tw.log.Contains(line); }, maxFrames);
+    }
+    // The active configuration's key, "" before the first change.
+    static std::string ActiveConfig() {
+        TavikLib::SceneManager* m = TavikLib::SceneManager::Instance();
+        const TavikLib::SceneConfig* c = m ? m->ActiveSceneConfig() : nullptr;
+        return c ? c->sceneKeyName : std::string();
+    }
+    static bool IsChanging() { return TavikLib::SceneManager::IsDoingSceneChange(); }
+
+    test::TestWorld tw;
+    engine::ComponentRegistry registry;
+    std::unique_ptr<platform::LocalServices> services;
+};
+
+// A fresh temporary folder per test, removed at the end; the user data file helpers.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skillet-game-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        run.reset();
+        engine::DataFolders::SetWritableOverride({});
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    GameRun& Start(platform::ServiceSettings settings = {}) {
+        run.reset();
+        run = std::make_unique<GameRun>(dir, settings);
+        return *run;
+    }
+    fs::path SaveFile() const { return dir / "data" / "Save" / "user_data.json"; }
+    void WriteUserData(int version, bool tracking, bool doNotSell) {
+        fs::create_directories(SaveFile().parent_path());
+        std::ofstream(SaveFile()) << "{\"consentPrivacyPolicyVersion\":" << version
+                                  << ",\"isTrackingEnable\":" << (tracking ? "true" : "false")
+                                  << ",\"isDoNotSellMyInformation\":" << (doNotSell ? "true" : "false") << "}";
+    }
+    std::string ReadSaveFile() const {
+        std::ifstream in(SaveFile());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    std::unique_ptr<GameRun> run;
+};
+
+}  // namespace game_test
