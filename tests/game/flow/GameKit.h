@@ -5,7 +5,6 @@
 
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Application.h"
-#include "engine/core/BackgroundWork.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/SceneManager.h"
@@ -54,7 +53,6 @@ public:
 
     // One frame after the save-data work of the last one has landed, as a headless run does.
     void Frame() {
-        engine::BackgroundWork::WaitIdle(std::chrono::seconds(10));
         tw.headless.tasks.WaitIdle(std::chrono::seconds(10));
         tw.world.Tick(test::kFrame);
     }
