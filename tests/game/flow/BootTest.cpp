@@ -68,11 +68,26 @@ protected:
         return true;
     }
 
+    // Lines of the boot and the scene manager; the preload scene's own work is tested apart.
+    static bool IsBootLine(const std::string& line) {
+        for (const char* prefix : {"[GameWorld]", "GameWorld ", "[GDSBuilder]", "[GDDBuilder]", "[SceneManager]",
+                                   "[GameSetup]", "Singleton"})
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    std::vector<std::string> BootErrors() const {
+        std::vector<std::string> out;
+        for (const std::string& line : tw->log.Sink().Lines(engine::LogLevel::Error))
+            if (IsBootLine(line)) out.push_back(line);
+        return out;
+    }
+
     // The boot's own lines, with the seed line's number replaced by "N" once checked.
     std::vector<std::string> BootLines() const {
         std::vector<std::string> out;
         const std::string seedPrefix = "[GameWorld] Initialize Random Seed : ";
         for (const std::string& line : tw->log.Lines()) {
+            if (!IsBootLine(line)) continue;
             if (line.rfind(seedPrefix, 0) == 0) {
                 const int seed = std::atoi(line.c_str() + seedPrefix.size());
                 EXPECT_GE(seed, 0);
@@ -190,7 +205,7 @@ TEST_F(BootTest, StartedFromAnotherSceneBootsAndReplacesItAtTheChangeToPreload) 
         EXPECT_EQ(lines[2], "[GameWorld] Setup begin");
         EXPECT_TRUE(std::search(lines.begin(), lines.end(), kChangeToPreload.begin(), kChangeToPreload.end()) !=
                     lines.end());
-        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty());
+        EXPECT_TRUE(BootErrors().empty());
         tw->Tick(30);
 
         std::vector<std::string> loaded;
@@ -198,7 +213,7 @@ TEST_F(BootTest, StartedFromAnotherSceneBootsAndReplacesItAtTheChangeToPreload) 
         EXPECT_EQ(loaded, (std::vector<std::string>{"GameWorld", "Preload"}));
         EXPECT_EQ(engine::Scenes::GetActive().Name(), "Preload");
         EXPECT_NE(SceneManager::Instance()->SearchSceneController("Preload"), nullptr);
-        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty()) << ::testing::PrintToString(tw->log.Lines());
+        EXPECT_TRUE(BootErrors().empty()) << ::testing::PrintToString(tw->log.Lines());
     }
 }
 
@@ -221,14 +236,14 @@ TEST_F(BootTest, AStartFromGameWorldOrFromANameThatIsNoSceneIsTheNormalStart) {
         tw.reset();
         tw = std::make_unique<test::TestWorld>();
         Start(c.scene);
-        EXPECT_EQ(tw->log.Sink().Lines(engine::LogLevel::Error), c.errors);
+        EXPECT_EQ(BootErrors(), c.errors);
         tw->log.Clear();
         ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
         const std::vector<std::string> lines = BootLines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], "[GameWorld] FastSetup");
         EXPECT_EQ(lines[1], "[GameWorld] Setup begin");
-        EXPECT_TRUE(tw->log.Sink().Lines(engine::LogLevel::Error).empty());
+        EXPECT_TRUE(BootErrors().empty());
     }
 }
 
