@@ -2,7 +2,6 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderScene.h"
 #include "platform/sdl/gl/GlShaders.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -124,9 +123,10 @@ bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error
     return true;
 }
 
-void GlRenderer::Begin(GlRenderTarget& target, const RenderView& view) {
+void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
     m_target = &target;
     m_view = view;
+    m_cameraPosition = glm::vec3(glm::inverse(view.view)[3]);
     m_viewProj = view.projection * view.view;
     m_stats = RenderStats{};
     target.Bind();
@@ -182,7 +182,7 @@ void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
     gl.glUniform3fv(m_meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
     const glm::vec3 fog(m_light.fogStart, m_light.fogEnd, m_light.fog ? 1.0f : 0.0f);
     gl.glUniform3fv(m_meshProgram.Uniform("uFogRange"), 1, glm::value_ptr(fog));
-    gl.glUniform3fv(m_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(m_view.cameraPosition));
+    gl.glUniform3fv(m_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(m_cameraPosition));
     gl.glUniform1i(m_meshProgram.Uniform("uTexture"), 0);
     gl.glActiveTexture(GL_TEXTURE0);
 

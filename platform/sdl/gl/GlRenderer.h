@@ -4,6 +4,7 @@
 // material look, the colour per instance), particles as camera-facing quads (instanced), debug
 // lines, then UI quads in canvas order on top. Counts its draw calls per pass.
 
+#include "engine/render/DrawLists.h"
 #include "platform/sdl/gl/GlMeshCache.h"
 #include "platform/sdl/gl/GlProgram.h"
 #include "platform/sdl/gl/GlRenderTarget.h"
@@ -16,19 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-struct MeshDraw;
-struct ParticleDraw;
-}  // namespace engine
 
 namespace platform {
-
-struct RenderView {
-    glm::mat4 view{1.0f};
-    glm::mat4 projection{1.0f};
-    glm::vec3 cameraPosition{0.0f};
-    glm::vec4 clearColor{0.75f, 0.90f, 1.0f, 1.0f};
-};
 
 // One UI rectangle in canvas pixels (origin bottom left) with its texture rectangle and tint;
 // texture 0 draws the plain tint.
@@ -81,7 +71,7 @@ public:
     void SetLight(const SceneLight& light) { m_light = light; }
 
     // Binds `target` and clears it with the view's clear colour.
-    void Begin(GlRenderTarget& target, const RenderView& view);
+    void Begin(GlRenderTarget& target, const engine::RenderView& view);
     void DrawMeshes(std::span<const engine::MeshDraw> meshes);
     void DrawParticles(std::span<const engine::ParticleDraw> particles);
     void DrawLines(std::span<const DebugLine> lines);
@@ -122,7 +112,8 @@ private:
     GLuint m_lineBuffer = 0;
 
     GlRenderTarget* m_target = nullptr;
-    RenderView m_view;
+    engine::RenderView m_view;
+    glm::vec3 m_cameraPosition{0.0f};
     glm::mat4 m_viewProj{1.0f};
     RenderStats m_stats;
     uint64_t m_frames = 0;

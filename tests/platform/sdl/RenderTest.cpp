@@ -18,11 +18,11 @@ namespace {
 class RenderTest : public test::GlFixture {
 protected:
     // A camera at `eye` looking at the origin, in the engine's left-handed view.
-    static platform::RenderView LookAt(glm::vec3 eye, float aspect) {
-        platform::RenderView view;
+    static engine::RenderView LookAt(glm::vec3 eye, float aspect) {
+        engine::RenderView view;
+        view.hasCamera = true;
         view.view = glm::lookAtLH(eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         view.projection = glm::perspectiveLH_NO(glm::radians(50.0f), aspect, 0.3f, 100.0f);
-        view.cameraPosition = eye;
         view.clearColor = {0.75f, 0.90f, 1.0f, 1.0f};
         return view;
     }
@@ -35,7 +35,7 @@ protected:
         return r;
     }
 
-    platform::RgbaImage Draw(platform::GlRenderTarget& target, const platform::RenderView& view) {
+    platform::RgbaImage Draw(platform::GlRenderTarget& target, const engine::RenderView& view) {
         RenderScene& scene = tw.world.GetSystem<RenderScene>();
         scene.Collect(tw.world);
         renderer.Begin(target, view);
@@ -79,7 +79,7 @@ TEST_F(RenderTest, TexturedQuadWithOffsetAndScale) {
     platform::GlRenderTarget target;
     ASSERT_TRUE(target.Resize(64, 64, 4));
     // The quad faces -Z: look at it from there.
-    platform::RenderView view = LookAt({0, 0, -1.2f}, 1.0f);
+    engine::RenderView view = LookAt({0, 0, -1.2f}, 1.0f);
     platform::SceneLight light;
     light.towardsLight = {0, 0, -1};
     light.fog = false;
@@ -90,7 +90,7 @@ TEST_F(RenderTest, TexturedQuadWithOffsetAndScale) {
 TEST_F(RenderTest, UiQuadsBlendInOrderOverTheScene) {
     platform::GlRenderTarget target;
     ASSERT_TRUE(target.Resize(72, 128, 0));
-    platform::RenderView view;
+    engine::RenderView view;
     view.clearColor = {1, 1, 1, 1};
     renderer.Begin(target, view);
     const platform::UiQuad quads[] = {

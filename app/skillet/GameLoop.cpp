@@ -1,0 +1,208 @@
+#include "app/skillet/GameLoop.h"
+
+#include "engine/assets/DataFolders.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/GameSetup.h"
+#include "game/data/GameDataUtility.h"
+#include "game/services/Credentials.h"
+#include "game/services/ServiceRegistry.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdk/local/LocalServices.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace skillet {
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+// The devices of a run: a window, or the headless platform (with a hidden GL context when a
+// screenshot is asked for).
+struct ChosenPlatform {
+    std::unique_ptr<platform::SdlPlatform> window;
+    std::unique_ptr<platform::HeadlessPlatform> headless;
+    std::unique_ptr<platform::SdlWindow> offscreenWindow;
+    std::unique_ptr<platform::SdlRenderBackend> offscreenRender;
+    platform::SdlRenderBackend* gl = nullptr;  // the GL renderer of either, if any
+    engine::Platform ports;
+};
+
+std::unique_ptr<platform::SdlRenderBackend> OpenOffscreen(const Options& options, ChosenPlatform& chosen) {
+    platform::WindowSettings settings;
+    settings.visible = false;
+    settings.size = {16, 16};
+    std::string error;
+    chosen.offscreenWindow = platform::SdlWindow::Open(settings, &error);
+    if (chosen.offscreenWindow) {
+        auto render = std::make_unique<platform::SdlRenderBackend>(*chosen.offscreenWindow, false);
+        if (render->Init({.samples = 4, .assetRoot = options.assetsDir}, &error)) return render;
+    }
+    engine::Log::Error("[skillet] no offscreen GL context for the screenshot: {0}", error);
+    chosen.offscreenWindow.reset();
+    return nullptr;
+}
+
+// The one place where the platform is chosen.
+ChosenPlatform OpenPlatform(const Options& options) {
+    ChosenPlatform chosen;
+    if (!options.headless) {
+        platform::SdlPlatformSettings settings;
+        settings.window.title = engine::Application::productName();
+        settings.render.assetRoot = options.assetsDir;
+        std::string error;
+        chosen.window = platform::SdlPlatform::Open(settings, &error);
+        if (chosen.window) {
+            chosen.gl = &chosen.window->render();
+            chosen.ports = chosen.window->Ports();
+            engine::Log::Info("[skillet] window {0}x{1}, {2}", chosen.window->window().WindowSize().x,
+                              chosen.window->window().WindowSize().y, chosen.window->window().description());
+            return chosen;
+        }
+        engine::Log::Error("[skillet] no window ({0}); running headless", error);
+    }
+    chosen.headless = std::make_unique<platform::HeadlessPlatform>();
+    chosen.ports = chosen.headless->Ports();
+    if (!options.screenshot.empty()) {
+        chosen.offscreenRender = OpenOffscreen(options, chosen);
+        if (chosen.offscreenRender) {
+            chosen.gl = chosen.offscreenRender.get();
+            chosen.ports.render = chosen.gl;
+        }
+    }
+    return chosen;
+}
+
+bool FramesLeft(const Options& options, long long frame) {
+    return !options.frames || frame < *options.frames;
+}
+
+void RunHeadless(const Options& options, engine::World& world, ChosenPlatform& chosen) {
+    for (long long frame = 0; FramesLeft(options, frame); ++frame) {
+        // Worker results (save data) land between frames, so a headless run is the same every time.
+        if (!chosen.headless->tasks.WaitIdle(std::chrono::seconds(10)))
+            engine::Log::Warn("Background work still running after 10 s; the frame goes on");
+        world.Tick(kFixedFrame);
+        if (engine::Application::IsQuitRequested()) break;
+    }
+}
+
+// Sound pauses while the game is in the background, unless the game paused it itself.
+void SetBackgroundSound(platform::SdlPlatform& sdl, bool background) {
+    const engine::AudioSystem* audio = engine::AudioSystem::Find();
+    if (audio && audio->paused()) return;
+    if (background)
+        sdl.audio().PauseAll();
+    else
+        sdl.audio().ResumeAll();
+}
+
+void RunWindowed(const Options& options, engine::World& world, platform::SdlPlatform& sdl) {
+    platform::FrameClock clock;
+    auto last = ProcessClock::now();
+    auto nextDraw = last;
+    bool background = false;
+    long long frame = 0;
+    while (FramesLeft(options, frame)) {
+        sdl.PumpEvents();
+        if (sdl.quitRequested() || engine::Application::IsQuitRequested()) break;
+        if (sdl.inBackground() != background) {
+            background = sdl.inBackground();
+            SetBackgroundSound(sdl, background);
+            // Whatever is being saved is written before the game sits in the background.
+            if (background) sdl.tasks.WaitIdle(std::chrono::seconds(5));
+            engine::Log::Info(background ? "[skillet] in the background at frame {0}: paused"
+                                         : "[skillet] back at frame {0}: resumed",
+                              frame);
+        }
+        if (background) {
+            sdl.WaitForEvent(100);
+            clock.Reset();
+            last = ProcessClock::now();
+            continue;
+        }
+        const auto now = ProcessClock::now();
+        const int steps = clock.Advance(now - last);
+        last = now;
+        if (steps == 0) {
+            SDL_Delay(Uint32(std::max<int64_t>(
+                1, std::chrono::duration_cast<std::chrono::milliseconds>(clock.UntilNextStep()).count())));
+            continue;
+        }
+        // The target frame rate of the game definitions bounds the frames drawn, not the steps.
+        const int target = engine::Application::targetFrameRate();
+        const bool drawDue = target <= 0 || now >= nextDraw;
+        if (drawDue && target > 0)
+            nextDraw = now + std::chrono::nanoseconds(1'000'000'000 / target) - std::chrono::microseconds(500);
+        for (int i = 0; i < steps && FramesLeft(options, frame); ++i) {
+            sdl.render().SetDrawing(drawDue && i == steps - 1);
+            world.Tick(kFixedFrame);
+            ++frame;
+            if (engine::Application::IsQuitRequested()) break;
+        }
+    }
+}
+
+}  // namespace
+
+int RunGame(const Options& options, ProcessClock::time_point started) {
+    engine::ComponentRegistry registry;
+    Game::RegisterAllComponents(registry);
+    ChosenPlatform chosen = OpenPlatform(options);
+
+    if (chosen.gl && !options.screenshot.empty() && options.screenshotFrame)
+        chosen.gl->RequestScreenshot(*options.screenshotFrame, options.screenshot);
+    if (chosen.window) {
+        bool logged = false;
+        chosen.window->render().SetOnPresented([&logged, started](uint64_t frame) {
+            if (logged || engine::Scenes::GetActive().Name() != "Preload") return;
+            logged = true;
+            const auto ms = std::chrono::duration<double, std::milli>(ProcessClock::now() - started).count();
+            engine::Log::Info("[skillet] first frame of Preload shown {0:.1f} ms after start (frame {1})", ms, frame);
+        });
+    }
+
+    engine::World world(chosen.ports);
+    Game::GameSetupOptions setup;
+    setup.assetsRoot = options.assetsDir;
+    if (!options.dataDir.empty()) setup.dataDir = options.dataDir;
+    setup.firstScene = options.scene;
+    // The local stand-ins of the outside services; they go before the world.
+    if (setup.dataDir) engine::DataFolders::SetWritableOverride(*setup.dataDir);
+    platform::LocalServices services(
+        world, {.settings = options.servicesFile.empty() ? platform::ServiceSettings{}
+                                                         : platform::ServiceSettings::Load(options.servicesFile),
+                .dataDir = engine::DataFolders::Writable(),
+                .assetsRoot = options.assetsDir});
+    setup.services = services.Ports();
+    setup.credentials = Game::Credentials::Load(
+        SKILLET_DEFAULT_CREDENTIALS,
+        options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));
+    Game::StartGame(world, registry, setup);
+
+    if (chosen.window) {
+        RunWindowed(options, world, *chosen.window);
+    } else {
+        engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
+                          options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
+        RunHeadless(options, world, chosen);
+    }
+    if (chosen.gl && chosen.gl->pendingScreenshot())
+        engine::Log::Error("[skillet] screenshot not written: the run ended before frame {0}",
+                           *chosen.gl->pendingScreenshot());
+    // Lets a save that is still being written finish before the world goes.
+    Game::GameDataUtility::Release();
+    Game::ServiceRegistry::Clear();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace skillet

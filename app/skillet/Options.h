@@ -1,0 +1,33 @@
+#pragma once
+// The command line of skillet: what to run and the tools for testers.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace skillet {
+
+using ProcessClock = std::chrono::steady_clock;
+
+struct Options {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::string dataDir;
+    std::string assetsDir = SKILLET_DEFAULT_ASSETS;
+    std::string scene = "GameWorld";
+    std::string servicesFile;
+    std::string credentialsFile;
+
+    // Tools for testers.
+    std::string screenshot;
+    std::optional<uint64_t> screenshotFrame;
+};
+
+void AddOptions(CLI::App& app, Options& options);
+
+}  // namespace skillet

@@ -1,0 +1,107 @@
+#include "platform/sdl/SdlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PngFile.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform {
+
+SdlRenderBackend::SdlRenderBackend(SdlWindow& window, bool present) : m_window(window), m_present(present) {}
+
+SdlRenderBackend::~SdlRenderBackend() = default;
+
+bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* error) {
+    m_samples = settings.samples;
+    if (!m_renderer.Init(settings.assetRoot, error)) return false;
+    if (!m_target.Resize(int(kReferenceScreen.x), int(kReferenceScreen.y), m_samples)) {
+        if (error) *error = "the offscreen framebuffer cannot be made";
+        return false;
+    }
+    m_ready = true;
+    return true;
+}
+
+float SdlRenderBackend::AspectRatio() const {
+    return kReferenceScreen.x / kReferenceScreen.y;
+}
+
+bool SdlRenderBackend::ScreenshotDue() const {
+    return m_screenshotFrame && *m_screenshotFrame == m_frame;
+}
+
+void SdlRenderBackend::RequestScreenshot(uint64_t frame, std::filesystem::path path) {
+    m_screenshotFrame = frame;
+    m_screenshotPath = std::move(path);
+}
+
+void SdlRenderBackend::BeginFrame() {
+    m_inFrame = true;
+    m_begun = false;
+    m_drawThisFrame = m_ready && ((m_drawing && m_present) || ScreenshotDue());
+    if (!m_drawThisFrame) return;
+    m_frameStart = std::chrono::steady_clock::now();
+    // A screenshot is drawn at the reference size; the window's frames at its letterbox size.
+    glm::ivec2 size(kReferenceScreen);
+    if (m_present && !ScreenshotDue()) size = Letterbox::Fit(m_window.DrawableSize()).size;
+    m_target.Resize(size.x, size.y, m_samples);
+    m_view = engine::RenderView{};
+    m_view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void SdlRenderBackend::EnsureBegun() {
+    if (m_begun) return;
+    m_renderer.Begin(m_target, m_view);
+    m_begun = true;
+}
+
+void SdlRenderBackend::DrawScene(const engine::RenderView& view, std::span<const engine::MeshDraw> meshes,
+                                 std::span<const engine::ParticleDraw> particles,
+                                 std::span<const engine::ParticleBatch>) {
+    if (!m_drawThisFrame) return;
+    m_view = view;
+    m_begun = false;
+    EnsureBegun();
+    if (!view.hasCamera) return;
+    m_renderer.DrawMeshes(meshes);
+    m_renderer.DrawParticles(particles);
+}
+
+void SdlRenderBackend::EndFrame() {
+    if (!m_inFrame) return;
+    m_inFrame = false;
+    const uint64_t frame = m_frame++;
+    if (!m_drawThisFrame) return;
+    EnsureBegun();
+    if (m_debugLines) {
+        m_lines.clear();
+        m_debugLines(m_lines);
+        m_renderer.DrawLines(m_lines);
+    }
+    m_lastDrawTime = std::chrono::steady_clock::now() - m_frameStart;
+    m_lastStats = m_renderer.stats();
+    m_renderer.End();
+
+    if (m_screenshotFrame && *m_screenshotFrame == frame) {
+        WriteScreenshot(frame);
+        m_screenshotFrame.reset();
+    }
+    if (!m_present) return;
+    const glm::ivec2 drawable = m_window.DrawableSize();
+    const Letterbox box = Letterbox::Fit(drawable);
+    m_target.BlitToWindow(box.origin.x, box.GlOrigin(drawable).y, box.size.x, box.size.y, drawable.x, drawable.y);
+    m_window.Swap();
+    if (m_onPresented) m_onPresented(frame);
+}
+
+void SdlRenderBackend::WriteScreenshot(uint64_t frame) {
+    RgbaImage image{m_target.width(), m_target.height(), m_target.ReadPixels()};
+    std::string error;
+    if (WritePng(m_screenshotPath, image, &error))
+        engine::Log::Info("[SdlRenderBackend] screenshot of frame {0} written: {1}", frame, m_screenshotPath.string());
+    else
+        engine::Log::Error("[SdlRenderBackend] screenshot of frame {0} not written: {1} ({2})", frame,
+                           m_screenshotPath.string(), error);
+}
+
+}  // namespace platform
