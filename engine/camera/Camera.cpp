@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.h"
 
+#include "engine/camera/CameraLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -9,31 +10,30 @@
 
 namespace engine {
 
-Camera::Camera(const Camera& other)
-    : Behaviour(other),
-      fieldOfView(other.fieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane),
-      backgroundColor(other.backgroundColor) {}
-
 Camera::~Camera() {
-    if (m_listed) std::erase(s_enabled, this);
+    if (m_run->listedIn) std::erase(m_run->listedIn->cameras, this);
 }
 
 void Camera::OnEnable() {
-    if (m_listed) return;
-    m_listed = true;
-    s_enabled.push_back(this);
+    if (m_run->listedIn) return;
+    m_run->listedIn = CameraLists::Current();
+    if (m_run->listedIn) m_run->listedIn->cameras.push_back(this);
 }
 
 void Camera::OnDisable() {
-    if (!m_listed) return;
-    m_listed = false;
-    std::erase(s_enabled, this);
+    if (!m_run->listedIn) return;
+    std::erase(m_run->listedIn->cameras, this);
+    m_run->listedIn = nullptr;
+}
+
+const std::vector<Camera*>& Camera::allCameras() {
+    static const std::vector<Camera*> kNone;
+    const CameraLists* lists = CameraLists::Find();
+    return lists ? lists->cameras : kNone;
 }
 
 Camera* Camera::main() {
-    for (Camera* c : s_enabled)
+    for (Camera* c : allCameras())
         if (c->gameObject().CompareTag(kMainCameraTag) && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) return c;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 // Camera::main() is the first enabled camera on an active object tagged "MainCamera".
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
 
@@ -11,12 +12,13 @@
 
 namespace engine {
 
+class CameraLists;
+
 class Camera final : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     Camera() : Behaviour(FrameHooks::None) {}
-    Camera(const Camera& other);
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -26,8 +28,8 @@ public:
 
     // The main camera, or null when no enabled camera on an active object has the tag.
     static Camera* main();
-    // Enabled cameras on active objects, in the order they were switched on.
-    static const std::vector<Camera*>& allCameras() { return s_enabled; }
+    // The current world's enabled cameras on active objects, in the order they were switched on.
+    static const std::vector<Camera*>& allCameras();
 
     // World to view (view space: +Z forward, left-handed), from the transform without scale.
     glm::mat4 ViewMatrix() const;
@@ -41,8 +43,10 @@ protected:
     void OnDisable() override;
 
 private:
-    static inline std::vector<Camera*> s_enabled;
-    bool m_listed = false;
+    struct Runtime {
+        CameraLists* listedIn = nullptr;  // the lists of the world that holds it while enabled
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include "engine/camera/CameraLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -9,31 +10,23 @@
 
 namespace engine {
 
-VirtualCamera::VirtualCamera(const VirtualCamera& other)
-    : Behaviour(other),
-      follow(other.follow),
-      followOffset(other.followOffset),
-      followOffsetInTargetSpace(other.followOffsetInTargetSpace),
-      lookAt(other.lookAt),
-      lookAtOffset(other.lookAtOffset),
-      fieldOfView(other.fieldOfView),
-      priority(other.priority) {}
-
 VirtualCamera::~VirtualCamera() {
-    if (m_listed) std::erase(s_enabled, this);
+    if (m_run->listedIn) std::erase(m_run->listedIn->virtualCameras, this);
 }
 
 void VirtualCamera::OnEnable() {
-    m_activation = ++s_activations;
-    if (m_listed) return;
-    m_listed = true;
-    s_enabled.push_back(this);
+    CameraLists* lists = m_run->listedIn ? m_run->listedIn : CameraLists::Current();
+    if (!lists) return;
+    m_run->activation = ++lists->activations;
+    if (m_run->listedIn) return;
+    m_run->listedIn = lists;
+    lists->virtualCameras.push_back(this);
 }
 
 void VirtualCamera::OnDisable() {
-    if (!m_listed) return;
-    m_listed = false;
-    std::erase(s_enabled, this);
+    if (!m_run->listedIn) return;
+    std::erase(m_run->listedIn->virtualCameras, this);
+    m_run->listedIn = nullptr;
 }
 
 void VirtualCamera::RemapReferences(const CloneMap& map) {
@@ -43,10 +36,12 @@ void VirtualCamera::RemapReferences(const CloneMap& map) {
 
 VirtualCamera* VirtualCamera::FindLive() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : s_enabled) {
+    const CameraLists* lists = CameraLists::Find();
+    if (!lists) return nullptr;
+    for (VirtualCamera* v : lists->virtualCameras) {
         if (!v->IsActiveAndEnabled() || v->IsDestroyRequested()) continue;
         if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->m_activation > best->m_activation))
+            (v->priority == best->priority && v->m_run->activation > best->m_run->activation))
             best = v;
     }
     return best;

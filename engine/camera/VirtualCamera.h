@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,7 @@
 
 namespace engine {
 
+class CameraLists;
 class Transform;
 
 struct CameraPose {
@@ -26,7 +28,6 @@ struct CameraPose {
 class VirtualCamera final : public Behaviour {
 public:
     VirtualCamera() : Behaviour(FrameHooks::None) {}
-    VirtualCamera(const VirtualCamera& other);
     ~VirtualCamera() override;
 
     Ref<Transform> follow;
@@ -44,7 +45,7 @@ public:
     // The highest priority among enabled virtual cameras, most recent on a tie; null if none.
     static VirtualCamera* FindLive();
     // Grows each time a virtual camera is switched on.
-    uint64_t activationOrder() const { return m_activation; }
+    uint64_t activationOrder() const { return m_run->activation; }
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<VirtualCamera>(); }
     void RemapReferences(const CloneMap& map) override;
@@ -54,10 +55,11 @@ protected:
     void OnDisable() override;
 
 private:
-    static inline std::vector<VirtualCamera*> s_enabled;
-    static inline uint64_t s_activations = 0;
-    uint64_t m_activation = 0;
-    bool m_listed = false;
+    struct Runtime {
+        uint64_t activation = 0;
+        CameraLists* listedIn = nullptr;  // the lists of the world that holds it while enabled
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

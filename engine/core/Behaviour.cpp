@@ -9,15 +9,15 @@ namespace engine {
 
 Behaviour::~Behaviour() {
     // Templates and objects freed without teardown still leave the world's lists.
-    if (World* w = World::Current(); w && m_registered) w->OnBehaviourRemoved(*this);
+    if (World* w = World::Current(); w && m_frame->registered) w->OnBehaviourRemoved(*this);
 }
 
 void Behaviour::Update() {
-    if (World* w = World::Current()) w->m_updateList.Remove(m_updateSlot);
+    if (World* w = World::Current()) w->m_updateList.Remove(m_frame->updateSlot);
 }
 
 void Behaviour::LateUpdate() {
-    if (World* w = World::Current()) w->m_lateList.Remove(m_lateSlot);
+    if (World* w = World::Current()) w->m_lateList.Remove(m_frame->lateSlot);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -28,25 +28,25 @@ void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     GameObject* go = &gameObject();
-    if (!go->m_lifecycleLive || !go->activeInHierarchy() || !m_awoken) return;
+    if (!go->m_lifecycleLive || !go->activeInHierarchy() || !m_live->awoken) return;
     if (enabled) {
-        if (!m_enabledCalled) {
-            m_enabledCalled = true;
+        if (!m_live->enabledCalled) {
+            m_live->enabledCalled = true;
             OnEnable();
         }
-        if (!m_started) {
+        if (!m_frame->started) {
             if (World* w = World::Current()) w->QueueStart(*this);
         }
-    } else if (m_enabledCalled) {
-        m_enabledCalled = false;
+    } else if (m_live->enabledCalled) {
+        m_live->enabledCalled = false;
         OnDisable();
     }
     RefreshCanUpdate();
 }
 
 void Behaviour::RefreshCanUpdate() {
-    m_canUpdate =
-        m_started && m_enabled && m_wantsFrameHooks && !IsDestroyRequested() && gameObject().activeInHierarchy();
+    m_frame->canUpdate =
+        m_frame->started && m_enabled && m_wantsFrameHooks && !IsDestroyRequested() && gameObject().activeInHierarchy();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -62,7 +62,7 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    if (m_routineCount > 0) World::Current()->routines().StopOwnedBy(this);
+    if (m_frame->routineCount > 0) World::Current()->routines().StopOwnedBy(this);
 }
 
 void Behaviour::Invoke(std::string method, double seconds) {

@@ -62,8 +62,7 @@ protected:
     // update list.
     enum class FrameHooks { All, None };
     explicit Behaviour(FrameHooks hooks = FrameHooks::All) : m_wantsFrameHooks(hooks == FrameHooks::All) {}
-    Behaviour(const Behaviour& other)
-        : Component(other), m_enabled(other.m_enabled), m_wantsFrameHooks(other.m_wantsFrameHooks) {}
+    Behaviour(const Behaviour&) = default;
 
 private:
     friend class World;
@@ -75,14 +74,18 @@ private:
 
     bool m_enabled = true;
     bool m_wantsFrameHooks = true;
-    bool m_started = false;
-    // Cached: started, enabled and active in hierarchy; the update loop reads only this.
-    bool m_canUpdate = false;
-    uint32_t m_startSlot = UINT32_MAX;  // index in the world's start queue while queued
-    uint32_t m_routineCount = 0;
-    uint32_t m_updateSlot = UINT32_MAX;  // slots in the world's Update / LateUpdate lists
-    uint32_t m_lateSlot = UINT32_MAX;
-    bool m_registered = false;  // counted by the world (and listed, with frame hooks)
+    // The world's bookkeeping of this behaviour.
+    struct Runtime {
+        bool started = false;
+        // Cached: started, enabled and active in hierarchy; the update loop reads only this.
+        bool canUpdate = false;
+        uint32_t startSlot = UINT32_MAX;  // index in the world's start queue while queued
+        uint32_t routineCount = 0;
+        uint32_t updateSlot = UINT32_MAX;  // slots in the world's Update / LateUpdate lists
+        uint32_t lateSlot = UINT32_MAX;
+        bool registered = false;  // counted by the world (and listed, with frame hooks)
+    };
+    RuntimeState<Runtime> m_frame;
 
     void RefreshCanUpdate();
 };

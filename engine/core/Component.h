@@ -4,6 +4,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Object.h"
+#include "engine/core/RuntimeState.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& gameObject() const { return *m_gameObject; }
+    GameObject& gameObject() const { return *m_live->gameObject; }
     Transform& transform() const;
     // Active in hierarchy and, for behaviours, enabled.
     virtual bool IsActiveAndEnabled() const;
@@ -28,28 +29,17 @@ public:
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // A copy of this component for Instantiate; the default asks the clone fallback (null when
-    // none is installed or it does not know the type) and component types that can be cloned
-    // override it (usually with CloneAs<T>()).
-    virtual std::unique_ptr<Component> Clone() const { return s_cloneFallback ? s_cloneFallback(*this) : nullptr; }
+    // A copy of this component for Instantiate; the default asks the current world's clone
+    // table (CloneTable.h; null when there is none or it does not know the type), and component
+    // types that can be cloned override it (usually with CloneAs<T>()).
+    virtual std::unique_ptr<Component> Clone() const;
     // After a clone: points references that named the original hierarchy at the clone. The
-    // default runs the remap fallback; an override may call it too.
-    virtual void RemapReferences(const CloneMap& map) {
-        if (s_remapFallback) s_remapFallback(*this, map);
-    }
-
-    // Fallbacks for types that override neither call: the scene-data registry installs them
-    // and copies / remaps the types it describes. Null (the start value) means none.
-    using CloneFallback = std::unique_ptr<Component> (*)(const Component&);
-    using RemapFallback = void (*)(Component&, const CloneMap&);
-    static void SetCloneFallbacks(CloneFallback clone, RemapFallback remap) {
-        s_cloneFallback = clone;
-        s_remapFallback = remap;
-    }
+    // default runs the clone table's remap steps; an override may call it too.
+    virtual void RemapReferences(const CloneMap& map);
 
 protected:
     Component() = default;
-    Component(const Component& other) : Object(other) {}
+    Component(const Component&) = default;
 
     // Hooks shared by every component. Awake runs once, when the object is (or first becomes)
     // active; OnEnable / OnDisable follow the active-and-enabled state; OnDestroy runs once
@@ -71,15 +61,15 @@ private:
     friend class World;
     friend class Behaviour;
 
-    static inline CloneFallback s_cloneFallback = nullptr;
-    static inline RemapFallback s_remapFallback = nullptr;
-
     virtual bool IsBehaviour() const { return false; }
     virtual bool IsEnabledSelf() const { return true; }
 
-    GameObject* m_gameObject = nullptr;
-    bool m_awoken = false;
-    bool m_enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    struct Runtime {
+        GameObject* gameObject = nullptr;
+        bool awoken = false;
+        bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    };
+    RuntimeState<Runtime> m_live;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ GameObject::GameObject(std::string name, size_t componentCapacity) : m_name(std:
     m_components.reserve(componentCapacity);
     auto t = std::make_unique<Transform>();
     m_transform = t.get();
-    t->m_gameObject = this;
+    t->m_live->gameObject = this;
     m_components.push_back(std::move(t));
     ++CurrentWorld().m_liveObjects;
 }
@@ -64,7 +64,7 @@ GameObject* GameObject::CreateChild(std::string name) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    raw->m_gameObject = this;
+    raw->m_live->gameObject = this;
     m_components.push_back(std::move(component));
     if (raw->IsBehaviour()) CurrentWorld().OnBehaviourAdded(static_cast<Behaviour&>(*raw));
     if (m_lifecycleLive && m_activeInHierarchy) ActivateComponent(*raw);
@@ -73,30 +73,30 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::ActivateComponent(Component& c) {
     GameObject& go = c.gameObject();
     if (c.IsDestroyRequested()) return;
-    if (!c.m_awoken) {
-        c.m_awoken = true;
+    if (!c.m_live->awoken) {
+        c.m_live->awoken = true;
         CallHook(c, "Awake", [&c] { c.Awake(); });
     }
     if (!go.activeInHierarchy() || c.IsDestroyRequested()) return;  // Awake may switch things off
-    if (c.IsEnabledSelf() && !c.m_enabledCalled) {
-        c.m_enabledCalled = true;
+    if (c.IsEnabledSelf() && !c.m_live->enabledCalled) {
+        c.m_live->enabledCalled = true;
         CallHook(c, "OnEnable", [&c] { c.OnEnable(); });
     }
     if (c.IsBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
-        if (!b.m_started && b.m_enabled) CurrentWorld().QueueStart(b);
+        if (!b.m_frame->started && b.m_enabled) CurrentWorld().QueueStart(b);
         b.RefreshCanUpdate();
     }
 }
 
 void GameObject::DeactivateComponent(Component& c) {
-    if (c.m_enabledCalled) {
-        c.m_enabledCalled = false;
+    if (c.m_live->enabledCalled) {
+        c.m_live->enabledCalled = false;
         CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
     }
     if (c.IsBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
-        b.m_canUpdate = false;
+        b.m_frame->canUpdate = false;
         b.StopAllRoutines();
     }
 }
@@ -141,8 +141,8 @@ void GameObject::RunTeardown() {
     }
     for (auto& child : m_children) child->RunTeardown();
     for (auto& c : m_components) {
-        if (c->m_awoken) {
-            c->m_awoken = false;
+        if (c->m_live->awoken) {
+            c->m_live->awoken = false;
             Component& component = *c;
             CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
         }

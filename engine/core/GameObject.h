@@ -159,11 +159,11 @@ private:
 
 template <typename T>
 T* Component::GetComponent() const {
-    return m_gameObject->GetComponent<T>();
+    return m_live->gameObject->GetComponent<T>();
 }
 template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+    return m_live->gameObject->GetComponentInChildren<T>(includeInactive);
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::fu
     t.onComplete = std::move(onComplete);
     if (owner) {
         t.owner = owner;
-        ++owner->m_routineCount;
+        ++owner->m_frame->routineCount;
     }
     m_byId.emplace(id, &t);
     m_tasks.push_back(std::move(task));
@@ -113,7 +113,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
 
 void RoutineScheduler::Release(RoutineTask& task) {
     if (task.owner) {
-        --task.owner->m_routineCount;
+        --task.owner->m_frame->routineCount;
         task.owner = nullptr;
     }
     for (Routine::Handle h : task.stack) h.promise().task = nullptr;
@@ -146,7 +146,7 @@ void RoutineScheduler::StopOwnedBy(const Behaviour* owner) {
         if (task->owner != owner || task->stopped) continue;
         if (task->running) {
             task->stopped = true;
-            --task->owner->m_routineCount;
+            --task->owner->m_frame->routineCount;
             task->owner = nullptr;
         } else {
             Release(*task);

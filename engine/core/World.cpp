@@ -306,31 +306,31 @@ Behaviour* BehaviourList::Placeholder() {
 }
 
 void World::OnBehaviourAdded(Behaviour& b) {
-    b.m_registered = true;
+    b.m_frame->registered = true;
     ++m_behaviourCount;
     if (b.m_wantsFrameHooks) {
-        m_updateList.Add(&b, b.m_updateSlot);
-        m_lateList.Add(&b, b.m_lateSlot);
+        m_updateList.Add(&b, b.m_frame->updateSlot);
+        m_lateList.Add(&b, b.m_frame->lateSlot);
     }
 }
 
 void World::OnBehaviourRemoved(Behaviour& b) {
-    if (!b.m_registered) return;
-    b.m_registered = false;
-    m_updateList.Remove(b.m_updateSlot);
-    m_lateList.Remove(b.m_lateSlot);
-    if (b.m_startSlot != UINT32_MAX) {
-        m_startQueue[b.m_startSlot] = nullptr;
-        b.m_startSlot = UINT32_MAX;
+    if (!b.m_frame->registered) return;
+    b.m_frame->registered = false;
+    m_updateList.Remove(b.m_frame->updateSlot);
+    m_lateList.Remove(b.m_frame->lateSlot);
+    if (b.m_frame->startSlot != UINT32_MAX) {
+        m_startQueue[b.m_frame->startSlot] = nullptr;
+        b.m_frame->startSlot = UINT32_MAX;
     }
     --m_behaviourCount;
-    b.m_canUpdate = false;
-    if (b.m_routineCount > 0) m_routines.StopOwnedBy(&b);
+    b.m_frame->canUpdate = false;
+    if (b.m_frame->routineCount > 0) m_routines.StopOwnedBy(&b);
 }
 
 void World::QueueStart(Behaviour& b) {
-    if (b.m_startSlot != UINT32_MAX || b.m_started) return;
-    b.m_startSlot = uint32_t(m_startQueue.size());
+    if (b.m_frame->startSlot != UINT32_MAX || b.m_frame->started) return;
+    b.m_frame->startSlot = uint32_t(m_startQueue.size());
     m_startQueue.push_back(&b);
 }
 
@@ -342,15 +342,15 @@ void World::RunStart() {
         Behaviour* b = m_startQueue[i];
         if (!b) continue;
         m_startQueue[i] = nullptr;
-        b->m_startSlot = UINT32_MAX;
-        if (b->m_started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
-        b->m_started = true;
+        b->m_frame->startSlot = UINT32_MAX;
+        if (b->m_frame->started || !b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+        b->m_frame->started = true;
         CallHook(*b, "Start", [b] { b->Start(); });
         b->RefreshCanUpdate();
     }
     m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + std::ptrdiff_t(count));
     for (size_t i = 0; i < m_startQueue.size(); ++i)
-        if (Behaviour* b = m_startQueue[i]) b->m_startSlot = uint32_t(i);
+        if (Behaviour* b = m_startQueue[i]) b->m_frame->startSlot = uint32_t(i);
 }
 
 void World::RunUpdate() {
@@ -358,7 +358,7 @@ void World::RunUpdate() {
     const size_t count = m_updateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_updateList[i];
-        if (!b->m_canUpdate) continue;
+        if (!b->m_frame->canUpdate) continue;
         try {
             b->Update();  // the default Update takes itself off the list
         } catch (...) {
@@ -371,7 +371,7 @@ void World::RunLateUpdate() {
     const size_t count = m_lateList.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_lateList[i];
-        if (!b->m_canUpdate) continue;
+        if (!b->m_frame->canUpdate) continue;
         try {
             b->LateUpdate();
         } catch (...) {
@@ -446,8 +446,8 @@ void World::DestroyTree(std::unique_ptr<GameObject> root) {
 void World::DestroyComponentNow(Component& component) {
     GameObject& go = component.gameObject();
     if (go.m_activeInHierarchy && go.m_lifecycleLive) GameObject::DeactivateComponent(component);
-    if (component.m_awoken) {
-        component.m_awoken = false;
+    if (component.m_live->awoken) {
+        component.m_live->awoken = false;
         CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     }
     component.InvalidateRefs();
@@ -484,8 +484,8 @@ void World::RunDestruction() {
             }
         }
     }
-    m_updateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_updateSlot; });
-    m_lateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_lateSlot; });
+    m_updateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_frame->updateSlot; });
+    m_lateList.Compact([](Behaviour& b) -> uint32_t& { return b.m_frame->lateSlot; });
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@
 namespace engine {
 
 class Behaviour;
+class CloneTable;
 class Component;
 class GameObject;
 class Object;
@@ -93,6 +94,11 @@ public:
         auto it = m_serviceIndex.find(typeid(T));
         return it == m_serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    // How Instantiate copies component types that do not copy themselves (not owned; the
+    // scene-data registry's, see CloneTable.h). Null: such components are left out of clones.
+    void SetCloneTable(const CloneTable* table) { m_cloneTable = table; }
+    const CloneTable* cloneTable() const { return m_cloneTable; }
 
     RoutineScheduler& routines() { return m_routines; }
 
@@ -190,6 +196,8 @@ private:
     std::unordered_map<std::type_index, WorldSystem*> m_systemIndex;
     std::vector<std::unique_ptr<WorldService>> m_services;  // creation order
     std::unordered_map<std::type_index, WorldService*> m_serviceIndex;
+
+    const CloneTable* m_cloneTable = nullptr;
 
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;

@@ -3,47 +3,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-
-struct CloneOps {
-    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
-    std::vector<FieldRemapFn> remaps;
-};
-
-std::unordered_map<std::type_index, CloneOps>& CloneTable() {
-    static std::unordered_map<std::type_index, CloneOps> table;
-    return table;
-}
-
-// type_info address -> entry (or null for types without one): Instantiate asks twice per
-// component, and hashing a type_index hashes the type's name. Cleared when the table changes.
-std::unordered_map<const std::type_info*, const CloneOps*>& LookupCache() {
-    static std::unordered_map<const std::type_info*, const CloneOps*> cache;
-    return cache;
-}
-
-const CloneOps* FindOps(const std::type_info& type) {
-    auto& cache = LookupCache();
-    if (auto it = cache.find(&type); it != cache.end()) return it->second;
-    auto& table = CloneTable();
-    auto it = table.find(type);
-    const CloneOps* ops = it == table.end() ? nullptr : &it->second;
-    cache.emplace(&type, ops);
-    return ops;
-}
-
-std::unique_ptr<Component> FallbackClone(const Component& c) {
-    const CloneOps* ops = FindOps(typeid(c));
-    return ops && ops->clone ? ops->clone(c) : nullptr;
-}
-
-void FallbackRemap(Component& c, const CloneMap& map) {
-    if (const CloneOps* ops = FindOps(typeid(c)))
-        for (const FieldRemapFn& remap : ops->remaps) remap(c, map);
-}
-
-}  // namespace
-
 const FieldInfo* ComponentInfo::FindField(std::string_view field) const {
     for (const FieldInfo& f : fields)
         if (f.name == field) return &f;
@@ -61,19 +20,6 @@ void ComponentInfo::PutField(FieldInfo f) {
 }
 
 namespace detail {
-
-void SetCloneOp(std::type_index type, std::unique_ptr<Component> (*clone)(const Component&)) {
-    Component::SetCloneFallbacks(&FallbackClone, &FallbackRemap);
-    LookupCache().clear();
-    CloneOps& ops = CloneTable()[type];
-    ops.clone = clone;
-    ops.remaps.clear();
-}
-
-void AddRemapOp(std::type_index type, FieldRemapFn remap) {
-    LookupCache().clear();
-    CloneTable()[type].remaps.push_back(std::move(remap));
-}
 
 const std::vector<FieldInfo>* BaseFields(const ComponentRegistry& registry, std::type_index base,
                                          const std::string& derived) {

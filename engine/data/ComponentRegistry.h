@@ -22,6 +22,7 @@
 // generic remap). The latest registration of a type decides how it is cloned.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CloneTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentBuilder.h"
@@ -41,10 +42,6 @@
 namespace engine {
 
 namespace detail {
-// Process-wide clone table behind Component's clone fallbacks.
-void SetCloneOp(std::type_index type, std::unique_ptr<Component> (*clone)(const Component&));
-void AddRemapOp(std::type_index type, FieldRemapFn remap);
-
 template <typename T>
 std::unique_ptr<Component> CopyComponent(const Component& c) {
     return std::make_unique<T>(static_cast<const T&>(c));
@@ -70,9 +67,9 @@ public:
         info->is = &detail::FitsComponent<T>;
         info->isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
-            detail::SetCloneOp(typeid(T), &detail::CopyComponent<T>);
+            m_clones.SetClone(typeid(T), &detail::CopyComponent<T>);
         } else {
-            detail::SetCloneOp(typeid(T), nullptr);
+            m_clones.SetClone(typeid(T), nullptr);
         }
         return ComponentBuilder<T>(Insert(std::move(info)), *this);
     }
@@ -97,16 +94,24 @@ public:
 
     const std::vector<std::pair<std::string, int64_t>>* EnumValues(std::type_index type) const;
 
+    // How Instantiate copies the registered types; a world that reads this registry's scene
+    // data uses it (World::SetCloneTable, done by InstallSceneFileLoader).
+    const CloneTable& cloneTable() const { return m_clones; }
+
 private:
+    template <typename T>
+    friend class ComponentBuilder;
+
     ComponentInfo& Insert(std::unique_ptr<ComponentInfo> info);
 
     std::vector<std::unique_ptr<ComponentInfo>> m_types;
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, int64_t>>> m_enums;
+    CloneTable m_clones;
 };
 
 template <typename T>
 void ComponentBuilder<T>::AddRemap(FieldRemapFn remap) {
-    detail::AddRemapOp(typeid(T), std::move(remap));
+    m_registry->m_clones.AddRemap(typeid(T), std::move(remap));
 }
 
 }  // namespace engine

@@ -522,6 +522,7 @@ std::string SceneFileAddress(std::string_view sceneName) {
 
 void InstallSceneFileLoader(World& world, const ComponentRegistry& registry, TextSource source,
                             TemplateResolver resolver) {
+    world.SetCloneTable(&registry.cloneTable());
     world.SetSceneLoader([&registry, source = std::move(source), resolver = std::move(resolver)](
                              const std::string& name, Scene) -> bool {
         const std::string address = SceneFileAddress(name);

@@ -97,7 +97,7 @@ private:
 
 // Makes the world load scene "<Name>" from the text of "Scenes/<Name>.scene" given by `source`.
 // A name whose file does not exist is left to the world (it logs that no such scene exists).
-// The registry must outlive the world.
+// The world also clones the registry's types with its clone table. The registry must outlive the world.
 void InstallSceneFileLoader(World& world, const ComponentRegistry& registry, TextSource source,
                             TemplateResolver resolver = {});
 

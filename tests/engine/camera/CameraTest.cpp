@@ -179,3 +179,29 @@ TEST_F(CameraTest, ProjectionLooksDownPlusZ) {
 }
 
 }  // namespace
+
+namespace {
+
+// Camera lists belong to their world: each new world starts with none, and counts virtual
+// camera activations from zero, so one run replays the same whatever ran before it.
+TEST(CameraLists, EachWorldStartsWithItsOwnEmptyLists) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        test::TestWorld tw;
+        EXPECT_TRUE(Camera::allCameras().empty());
+        EXPECT_EQ(Camera::main(), nullptr);
+        EXPECT_EQ(VirtualCamera::FindLive(), nullptr);
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag(Camera::kMainCameraTag);
+        auto* camera = go->AddComponent<Camera>();
+        auto* a = GameObject::Create("A")->AddComponent<VirtualCamera>();
+        auto* b = GameObject::Create("B")->AddComponent<VirtualCamera>();
+        EXPECT_EQ(Camera::main(), camera);
+        EXPECT_EQ(a->activationOrder(), 1u);
+        EXPECT_EQ(b->activationOrder(), 2u);
+        EXPECT_EQ(VirtualCamera::FindLive(), b);
+    }
+    EXPECT_TRUE(Camera::allCameras().empty());  // no world: no cameras
+}
+
+}  // namespace

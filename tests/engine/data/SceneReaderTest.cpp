@@ -285,6 +285,28 @@ TEST_F(DataTest, TemplatesLoadDetachedAndInstantiateRemapsReferences) {
     EXPECT_EQ(th->other.Get(), cup->Find("Lid"));  // the template is untouched
 }
 
+// Each registry keeps its own clone table: a second registry that describes Holder without its
+// reference fields (a tool's, say) must not change how this world clones.
+TEST_F(DataTest, ASecondRegistryDoesNotChangeHowThisWorldClones) {
+    std::unique_ptr<GameObject> cup = SceneReader(registry).ReadTemplate(kCupTemplate, "Prefabs/Cup.prefab");
+    ASSERT_NE(cup, nullptr);
+    ComponentRegistry other;
+    other.Add<Holder>("Holder").Field("_Speed", &Holder::speed);
+    other.Add<Target>("Target").NoCreate();
+
+    GameObject* clone = GameObject::Instantiate(*cup);
+    auto* h = clone->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->other.Get(), clone->Find("Lid"));
+    EXPECT_EQ(h->onFire.listeners()[0].target.Get(), clone->GetComponent<Target>());
+
+    // A world given no table clones only the types that copy themselves, with one line each.
+    world.SetCloneTable(nullptr);
+    GameObject* bare = GameObject::Instantiate(*cup);
+    EXPECT_EQ(bare->GetComponent<Holder>(), nullptr);
+    EXPECT_NE(bare->Find("Lid"), nullptr);
+}
+
 TEST_F(DataTest, InstantiateKeepsReferencesThatPointOutsideTheClone) {
     SceneReader reader(registry);
     reader.ReadScene(R"({"objects": [{"name": "World", "components": [{"type": "Target"}]},

@@ -38,6 +38,7 @@ protected:
         registry.Add<Mover>("Mover").Field("step", &Mover::step);
         registry.Add<Watcher>("Watcher").Field("watched", &Watcher::watched);
         registry.Add<test::PhysicsRecorder>("PhysicsRecorder");
+        world.SetCloneTable(&registry.cloneTable());  // templates read here are instantiated here
     }
     ComponentRegistry registry;
     std::vector<std::string> calls;
