@@ -1,7 +1,8 @@
 #pragma once
 // Graphic: the base of drawn UI elements (images, text labels): a colour (RGBA, 0..1; the
 // alpha is the opacity) and whether pointer hits stop at it. Enabled / disabled like every
-// behaviour; a disabled graphic is neither drawn nor hit.
+// behaviour; a disabled graphic is neither drawn nor hit. Graphics are drawn and hit only
+// inside a Canvas (see UiSystem).
 
 #include "engine/core/Behaviour.h"
 

@@ -75,8 +75,7 @@ TEST(RectTransformTest, StretchAndFixedLayout) {
     auto* panel = root->AddComponent<RectTransform>();
     panel->SetFixed({0.5f, 0.5f}, {400, 200}, {0, 100});
     auto* child = root->CreateChild("Fill")->AddComponent<RectTransform>();  // stretch by default
-    child->offsetMin = {10, 10};
-    child->offsetMax = {-10, -10};
+    child->SetOffsets({10, 10}, {-10, -10});
 
     const UiRect p = panel->WorldRect(screen);
     EXPECT_EQ(p.min, glm::vec2(160, 640));

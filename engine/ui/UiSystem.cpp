@@ -1,0 +1,342 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextLabel.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace engine {
+namespace {
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+// The groups of one object applied to the state from above.
+GroupState ApplyGroups(const GameObject& object, GroupState state) {
+    for (const auto& c : object.components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!group || !group->enabled() || group->IsDestroyRequested()) continue;
+        if (group->ignoreParentGroups()) state = GroupState{};
+        state.alpha *= group->alpha();
+        state.interactable = state.interactable && group->interactable();
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    }
+    return state;
+}
+
+const Canvas* OwnCanvas(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
+            return canvas;
+    return nullptr;
+}
+
+const RectTransform* OwnRect(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (const auto* rect = dynamic_cast<const RectTransform*>(c.get())) return rect;
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Current() {
+    World* w = World::Current();
+    return w ? w->FindSystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::Step(World&) {
+    // Presses released last frame are over.
+    std::erase_if(m_presses, [](const Press& p) { return p.released; });
+    if (m_canvases.empty() && m_presses.empty()) return;
+    Refresh();
+    if (m_eventSystems > 0) ProcessPointers();
+}
+
+void UiSystem::OnWorldShutdown() {
+    m_presses.clear();
+    m_elements.clear();
+    m_sorted.clear();
+    m_drawList.Clear();
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(m_canvases, &canvas);
+    std::erase(m_sorted, &canvas);
+    // Elements of the last refresh may point into the canvas's tree.
+    m_elements.clear();
+}
+
+void UiSystem::Refresh() {
+    m_screen = Screen::size();
+    m_sorted.assign(m_canvases.begin(), m_canvases.end());
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->enableSerial() < b->enableSerial();
+    });
+    m_scales.resize(m_sorted.size());
+    m_elements.clear();
+    for (uint32_t i = 0; i < m_sorted.size(); ++i) {
+        Canvas& canvas = *m_sorted[i];
+        m_scales[i] = canvas.ScaleFactor(m_screen);
+        GameObject& root = canvas.gameObject();
+        GroupState above;
+        if (root.parent()) above = GroupStateOf(*root.parent());
+        Visit(root, canvas.RootRect(m_screen), above, i, true);
+    }
+}
+
+void UiSystem::Visit(GameObject& object, const UiRect& parentRect, GroupState group, uint32_t canvas, bool isRoot) {
+    if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
+    if (!isRoot && OwnCanvas(object)) return;  // a nested canvas draws as its own
+    UiRect rect = parentRect;
+    if (!isRoot)
+        if (const RectTransform* rt = OwnRect(object)) rect = rt->ResolveWithTransform(parentRect);
+    group = ApplyGroups(object, group);
+    for (const auto& c : object.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || !graphic->enabled() || graphic->IsDestroyRequested()) continue;
+        m_elements.push_back(UiElement{graphic, &object, rect, group, canvas});
+    }
+    for (const auto& child : object.children()) Visit(*child, rect, group, canvas, false);
+}
+
+const UiElement* UiSystem::HitTest(const glm::vec2& screenPoint) const {
+    for (size_t i = m_elements.size(); i-- > 0;) {
+        const UiElement& e = m_elements[i];
+        if (!e.group.blocksRaycasts || !e.graphic->raycastTarget()) continue;
+        const glm::vec2 p = screenPoint / m_scales[e.canvas];
+        if (e.rect.Contains(p)) return &e;
+    }
+    return nullptr;
+}
+
+Canvas* UiSystem::CanvasOf(const GameObject& object) {
+    for (const GameObject* g = &object; g; g = g->parent())
+        for (const auto& c : g->components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled()) return canvas;
+    return nullptr;
+}
+
+UiRect UiSystem::RectOf(const GameObject& object, const Canvas& canvas) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* g = &object; g && g != &canvas.gameObject(); g = g->parent()) chain.push_back(g);
+    UiRect rect = canvas.RootRect(Screen::size());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const RectTransform* rt = OwnRect(**it)) rect = rt->ResolveWithTransform(rect);
+    return rect;
+}
+
+// --- pointers ---
+
+UiSystem::Press* UiSystem::FindPress(int pointerId) {
+    for (Press& p : m_presses)
+        if (p.pointerId == pointerId && !p.released) return &p;
+    return nullptr;
+}
+
+bool UiSystem::IsPressOwnedByUi() const {
+    return std::any_of(m_presses.begin(), m_presses.end(), [](const Press& p) { return p.claimed; });
+}
+
+bool UiSystem::IsPointerOwnedByUi(int pointerId) const {
+    return std::any_of(m_presses.begin(), m_presses.end(),
+                       [&](const Press& p) { return p.pointerId == pointerId && p.claimed; });
+}
+
+void UiSystem::ProcessPointers() {
+    if (Input::touchCount() > 0) {
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            const Touch t = Input::GetTouch(i);
+            if (t.phase == TouchPhase::Began) {
+                PointerDown(t.fingerId, t.position);
+            } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+                if (!FindPress(t.fingerId)) PointerDown(t.fingerId, t.position);  // tapped between frames
+                PointerUp(t.fingerId, t.position);
+            }
+        }
+        return;
+    }
+    constexpr int kMouse = -1;
+    if (Input::GetMouseButtonDown(0)) PointerDown(kMouse, Input::mousePosition());
+    if (!Input::GetMouseButton(0) && FindPress(kMouse)) PointerUp(kMouse, Input::mousePosition());
+}
+
+GameObject* UiSystem::FindHandler(GameObject* object, uint8_t mask) {
+    for (GameObject* g = object; g; g = g->parent()) {
+        for (const auto& c : g->components()) {
+            auto* target = dynamic_cast<PointerTarget*>(c.get());
+            auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+            if (target && behaviour && behaviour->IsActiveAndEnabled() && (target->WantedPointerEvents() & mask))
+                return g;
+        }
+    }
+    return nullptr;
+}
+
+bool UiSystem::Claims(GameObject* handler, uint8_t mask) {
+    if (!handler) return false;
+    for (const auto& c : handler->components()) {
+        auto* target = dynamic_cast<PointerTarget*>(c.get());
+        auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+        if (target && behaviour && behaviour->IsActiveAndEnabled() && (target->WantedPointerEvents() & mask) &&
+            target->ClaimsPointer())
+            return true;
+    }
+    return false;
+}
+
+void UiSystem::Deliver(GameObject& target, uint8_t mask, const PointerEvent& event) {
+    // Handlers may add or remove components: take the list first, and re-check each one.
+    m_deliverScratch.clear();
+    for (const auto& c : target.components()) {
+        auto* t = dynamic_cast<PointerTarget*>(c.get());
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (t && b && (t->WantedPointerEvents() & mask)) m_deliverScratch.push_back(b);
+    }
+    std::vector<Ref<Behaviour>> refs(m_deliverScratch.begin(), m_deliverScratch.end());
+    for (Ref<Behaviour>& ref : refs) {
+        Behaviour* b = ref.Get();
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        try {
+            if (mask == kPointerDown) b->OnPointerDown(event);
+            if (mask == kPointerUp) b->OnPointerUp(event);
+            if (mask == kPointerClick) b->OnPointerClick(event);
+        } catch (const std::exception& e) {
+            Log::Error("[EventSystem] pointer hook failed on '{0}': {1}", PathOf(target), e.what());
+        }
+    }
+}
+
+void UiSystem::PointerDown(int pointerId, const glm::vec2& position) {
+    if (Press* old = FindPress(pointerId)) old->released = true;
+    const UiElement* hit = HitTest(position);
+    GameObject* object = hit ? hit->object : nullptr;
+    Press press;
+    press.pointerId = pointerId;
+    press.pressPosition = position;
+    GameObject* down = FindHandler(object, kPointerDown);
+    GameObject* click = FindHandler(object, kPointerClick);
+    press.downTarget = down;
+    press.clickTarget = click;
+    press.claimed = Claims(down, kPointerDown) || Claims(click, kPointerClick);
+    m_presses.push_back(press);
+    if (down) {
+        PointerEvent event{pointerId, position, position, object};
+        Deliver(*down, kPointerDown, event);
+    }
+}
+
+void UiSystem::PointerUp(int pointerId, const glm::vec2& position) {
+    Press* p = FindPress(pointerId);
+    if (!p) return;
+    p->released = true;
+    // Copies: handlers may press again and grow the list.
+    const Ref<GameObject> downTarget = p->downTarget;
+    const Ref<GameObject> clickTarget = p->clickTarget;
+    const glm::vec2 pressPosition = p->pressPosition;
+    // Layout may have moved during the press (a knob slid, a window faded in).
+    Refresh();
+    const UiElement* hit = HitTest(position);
+    GameObject* object = hit ? hit->object : nullptr;
+    PointerEvent event{pointerId, position, pressPosition, object};
+    if (GameObject* down = downTarget.Get()) Deliver(*down, kPointerUp, event);
+    GameObject* click = clickTarget.Get();
+    if (click && FindHandler(object, kPointerClick) == click) Deliver(*click, kPointerClick, event);
+}
+
+// --- drawing ---
+
+const UiDrawList& UiSystem::BuildDrawList() {
+    Refresh();
+    m_drawList.Clear();
+    uint32_t currentCanvas = UINT32_MAX;
+    for (const UiElement& e : m_elements) {
+        if (e.canvas != currentCanvas) {
+            currentCanvas = e.canvas;
+            const Canvas& canvas = *m_sorted[e.canvas];
+            UiCanvasDraw cd;
+            cd.sortingOrder = canvas.sortingOrder;
+            cd.scaleFactor = m_scales[e.canvas];
+            cd.size = canvas.RootRect(m_screen).size();
+            cd.camera = canvas.EventCamera();
+            cd.firstItem = uint32_t(m_drawList.items.size());
+            m_drawList.canvases.push_back(cd);
+        }
+        glm::vec4 tint(1.0f);
+        if (const auto* sel = e.object->GetComponent<Selectable>(); sel && sel->targetGraphic() == e.graphic)
+            tint = sel->Tint();
+        if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+            UiDrawItem item;
+            item.kind = UiDrawKind::Image;
+            item.rect = e.rect;
+            item.color = image->color() * tint;
+            item.color.a *= e.group.alpha;
+            item.groupAlpha = e.group.alpha;
+            item.sprite = &image->sprite();
+            item.cornerRadius = image->cornerRadius();
+            if (item.color.a > 0.0f) m_drawList.items.push_back(item);
+        } else if (dynamic_cast<const TextLabel*>(e.graphic)) {
+            AddText(e, tint, e.group.alpha);
+        }
+        m_drawList.canvases.back().itemCount = uint32_t(m_drawList.items.size()) - m_drawList.canvases.back().firstItem;
+    }
+    return m_drawList;
+}
+
+void UiSystem::AddText(const UiElement& e, const glm::vec4& tint, float groupAlpha) {
+    auto* label = static_cast<TextLabel*>(e.graphic);
+    const TextLayout& layout = label->Layout(e.rect.size());
+    Font* font = label->ResolvedFont();
+    if (!font || layout.glyphs().empty()) return;
+    const StyledText& styled = label->styled();
+    const auto& glyphs = layout.glyphs();
+    const auto& lines = layout.lines();
+    size_t i = 0;
+    while (i < glyphs.size()) {
+        // One run: consecutive glyphs of one span on one line.
+        const uint32_t span = glyphs[i].span;
+        const uint32_t line = glyphs[i].line;
+        const TextStyle style = styled.spans.empty() ? TextStyle{} : styled.spans[span].style;
+        UiDrawItem item;
+        item.kind = UiDrawKind::Text;
+        item.rect = e.rect;
+        glm::vec4 color =
+            style.ownColor ? glm::vec4(glm::vec3(style.color), style.color.a * label->color().a) : label->color();
+        item.color = color * tint;
+        item.color.a *= groupAlpha;
+        item.groupAlpha = groupAlpha;
+        item.face = font->face();
+        item.fontAddress = &font->address();
+        item.pixelSize = styled.spans.empty() ? label->fontSize() : style.pixelSize;
+        item.style = style.fontStyle;
+        item.underline = style.underline;
+        item.underlineY = e.rect.min.y + lines[line].baseline - std::max(1.0f, float(item.pixelSize) * 0.1f);
+        item.firstGlyph = uint32_t(m_drawList.glyphs.size());
+        for (; i < glyphs.size() && glyphs[i].span == span && glyphs[i].line == line; ++i)
+            m_drawList.glyphs.push_back(UiGlyph{glyphs[i].codePoint, e.rect.min + glyphs[i].pen});
+        item.glyphCount = uint32_t(m_drawList.glyphs.size()) - item.firstGlyph;
+        if (item.color.a > 0.0f) {
+            m_drawList.items.push_back(item);
+        } else {
+            m_drawList.glyphs.resize(item.firstGlyph);
+        }
+    }
+}
+
+}  // namespace engine

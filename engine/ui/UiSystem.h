@@ -1,0 +1,113 @@
+#pragma once
+// UiSystem: the world's UI. It keeps the enabled canvases and, on Refresh, lays the UI out
+// into one flat list of graphics with their screen rectangles, group alpha and raycast state,
+// in drawing order. That list serves the pointer hit test (topmost first), the event system
+// and the draw list. Memory is reused from one refresh to the next.
+//
+// Each frame (right after the physics step) it refreshes and, when an EventSystem is enabled,
+// turns the input snapshot into pointer events: touches by finger id, else the mouse's primary
+// button as pointer -1. Down goes to the first object from the hit element upwards with a
+// behaviour that wants it (PointerTarget), up to the object that got the down, and click when
+// down and up found the same click target.
+//
+// The render backend calls BuildDrawList() when it draws (after deferred destruction).
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+
+struct UiElement {
+    Graphic* graphic = nullptr;
+    GameObject* object = nullptr;
+    UiRect rect;          // canvas reference pixels
+    GroupState group;     // what the groups above say
+    uint32_t canvas = 0;  // index into the refresh's canvases
+};
+
+class UiSystem final : public WorldSystem {
+public:
+    SystemPhase Phase() const override { return SystemPhase::Physics; }
+    int Order() const override { return 1000; }  // after the physics of the frame
+    void Step(World& world) override;
+    void OnWorldShutdown() override;
+
+    // The UI system of the current world, or null when it has none yet.
+    static UiSystem* Current();
+
+    // Lays the UI out for the current screen size.
+    void Refresh();
+    const std::vector<UiElement>& elements() const { return m_elements; }
+    // Canvases of the last refresh, in drawing order.
+    const std::vector<Canvas*>& sortedCanvases() const { return m_sorted; }
+
+    // The topmost element of the last refresh that takes pointer hits at `screenPoint`, or null.
+    const UiElement* HitTest(const glm::vec2& screenPoint) const;
+
+    // The frame's UI for a render backend; refreshes first.
+    const UiDrawList& BuildDrawList();
+
+    // The canvas an object's UI belongs to (the nearest enabled one above it), or null.
+    static Canvas* CanvasOf(const GameObject& object);
+    // An object's rectangle in its canvas's reference pixels, laid out now.
+    static UiRect RectOf(const GameObject& object, const Canvas& canvas);
+
+    bool IsPressOwnedByUi() const;
+    bool IsPointerOwnedByUi(int pointerId) const;
+
+    // Bookkeeping for Canvas and EventSystem.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    uint64_t NextSerial() { return ++m_serial; }
+    void AddEventSystem() { ++m_eventSystems; }
+    void RemoveEventSystem() {
+        if (m_eventSystems > 0) --m_eventSystems;
+    }
+
+private:
+    struct Press {
+        int pointerId = 0;
+        Ref<GameObject> downTarget;
+        Ref<GameObject> clickTarget;
+        glm::vec2 pressPosition{0.0f};
+        bool claimed = false;
+        bool released = false;
+    };
+
+    void Visit(GameObject& object, const UiRect& parentRect, GroupState group, uint32_t canvas, bool isRoot);
+    void ProcessPointers();
+    void PointerDown(int pointerId, const glm::vec2& position);
+    void PointerUp(int pointerId, const glm::vec2& position);
+    Press* FindPress(int pointerId);
+    // The first object from `object` upwards with a behaviour that wants `mask`; null if none.
+    static GameObject* FindHandler(GameObject* object, uint8_t mask);
+    static bool Claims(GameObject* handler, uint8_t mask);
+    void Deliver(GameObject& target, uint8_t mask, const PointerEvent& event);
+    void AddText(const UiElement& element, const glm::vec4& tint, float groupAlpha);
+
+    std::vector<Canvas*> m_canvases;  // enabled, in enabling order
+    std::vector<Canvas*> m_sorted;
+    std::vector<float> m_scales;  // per sorted canvas
+    std::vector<UiElement> m_elements;
+    std::vector<Press> m_presses;
+    std::vector<Behaviour*> m_deliverScratch;
+    UiDrawList m_drawList;
+    glm::vec2 m_screen{0.0f};
+    uint64_t m_serial = 0;
+    int m_eventSystems = 0;
+};
+
+}  // namespace engine
