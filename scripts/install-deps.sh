@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-  fonts-vlgothic sox libsox-fmt-mp3
+  fonts-vlgothic sox libsox-fmt-mp3 xdg-utils
   libbullet-dev libclang-rt-14-dev
 )
 

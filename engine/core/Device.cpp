@@ -1,6 +1,7 @@
 #include "engine/core/Device.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <cctype>
 
@@ -53,21 +54,33 @@ bool IsWebUrl(const std::string& url) {
     return true;
 }
 
+UrlOpener* Device::urlOpener() {
+    World* w = World::Current();
+    return w ? w->platform().urlOpener : nullptr;
+}
+
+Vibrator* Device::vibrator() {
+    World* w = World::Current();
+    return w ? w->platform().vibrator : nullptr;
+}
+
 bool Device::OpenUrl(const std::string& url) {
     if (!IsWebUrl(url)) {
         Log::Warn("[Device] not an http or https address, not opened: \"{0}\"", Printable(url));
         return false;
     }
-    if (!s_urlOpener) {
+    UrlOpener* opener = urlOpener();
+    if (!opener) {
         Log::Warn("[Device] no URL opener, not opened: \"{0}\"", Printable(url));
         return false;
     }
-    return s_urlOpener->Open(url);
+    return opener->Open(url);
 }
 
 void Device::Vibrate(int64_t milliseconds) {
-    if (milliseconds <= 0 || !s_vibrator) return;
-    s_vibrator->Vibrate(milliseconds);
+    Vibrator* v = vibrator();
+    if (milliseconds <= 0 || !v) return;
+    v->Vibrate(milliseconds);
 }
 
 }  // namespace engine

@@ -9,9 +9,12 @@ namespace engine {
 
 class AudioBackend;
 class FileSystem;
+class FontBackend;
 class InputSource;
 class RenderBackend;
 class TaskQueue;
+class UrlOpener;
+class Vibrator;
 
 struct Platform {
     InputSource* input = nullptr;
@@ -19,6 +22,9 @@ struct Platform {
     RenderBackend* render = nullptr;
     FileSystem* files = nullptr;
     TaskQueue* tasks = nullptr;
+    FontBackend* fonts = nullptr;    // glyph metrics for UI text
+    UrlOpener* urlOpener = nullptr;  // the system's browser
+    Vibrator* vibrator = nullptr;
 };
 
 }  // namespace engine

@@ -22,12 +22,14 @@ enum class SystemPhase : uint8_t {
 enum class SystemSlot : uint8_t {
     Services,  // outside-service stand-ins: their answers land before physics
     Physics,
+    UiEvents,
     Tweens,
     Animators,
     DollyCarts,
     Particles,
     Audio,
     Render,
+    UiRender,
     kCount,  // not a slot: the number of slots
 };
 
@@ -40,12 +42,14 @@ struct SystemOrderEntry {
 inline constexpr std::array kSystemOrder = {
     SystemOrderEntry{SystemSlot::Services, SystemPhase::Physics},
     SystemOrderEntry{SystemSlot::Physics, SystemPhase::Physics},
+    SystemOrderEntry{SystemSlot::UiEvents, SystemPhase::Physics},  // pointer events, before Start and Update
     SystemOrderEntry{SystemSlot::Tweens, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::Animators, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::DollyCarts, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::Particles, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::Audio, SystemPhase::Animate},
     SystemOrderEntry{SystemSlot::Render, SystemPhase::Render},
+    SystemOrderEntry{SystemSlot::UiRender, SystemPhase::Render},  // the UI over the 3D scene
 };
 
 // The table's row of `slot` (each slot has exactly one row, checked below).

@@ -6,6 +6,7 @@
 // thread only.
 
 #include "engine/render/DrawLists.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <span>
 
@@ -24,7 +25,9 @@ public:
     // one batch per particle system, seen through `view` (cleared to its colour first).
     virtual void DrawScene(const RenderView& view, std::span<const MeshDraw> meshes,
                            std::span<const ParticleDraw> particles, std::span<const ParticleBatch> batches) = 0;
-    // UI draws (screen space, over the scene) join here with the UI toolkit.
+    // The screen-space UI, over the scene: canvases in drawing order, each a list of images and
+    // glyph runs in reference pixels (see UiDrawList.h). Called once a frame, after DrawScene.
+    virtual void DrawUi(const UiDrawList& ui) = 0;
 
     // Ends the frame: what was drawn is shown.
     virtual void EndFrame() = 0;

@@ -42,6 +42,7 @@ void Canvas::OnEnable() {
     World* w = World::Current();
     if (!w) return;
     UiSystem& ui = w->GetSystem<UiSystem>();
+    w->GetSystem<UiRenderSystem>();
     m_enableSerial = ui.NextSerial();
     ui.AddCanvas(*this);
     m_listed = true;

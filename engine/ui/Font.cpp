@@ -2,26 +2,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-
-#include <unordered_set>
+#include "engine/core/World.h"
 
 namespace engine {
-namespace {
-
-struct Library {
-    std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
-    std::unordered_set<std::string> failed;
-};
-
-Library& TheLibrary() {
-    static Library library;
-    return library;
-}
-
-}  // namespace
 
 Font::~Font() {
-    if (m_backend) m_backend->Close(m_face);
+    m_backend->Close(m_face);
 }
 
 const FontFaceMetrics& Font::Metrics(int pixelSize, FontStyle style) {
@@ -54,47 +40,37 @@ float Font::Kerning(int pixelSize, FontStyle style, char32_t left, char32_t righ
     return k;
 }
 
-void Fonts::SetBackend(FontBackend* backend) {
-    if (backend == s_backend) return;
-    Clear();
-    s_backend = backend;
-}
-
-void Fonts::Clear() {
-    Library& lib = TheLibrary();
-    lib.fonts.clear();
-    lib.failed.clear();
-    ++s_generation;
-}
-
-Font* Fonts::Get(const std::string& address) {
-    Library& lib = TheLibrary();
-    auto it = lib.fonts.find(address);
-    if (it != lib.fonts.end()) return it->second.get();
-    if (lib.failed.count(address)) return nullptr;
-    if (!s_backend) {
+Font* FontLibrary::Get(const std::string& address) {
+    auto it = m_fonts.find(address);
+    if (it != m_fonts.end()) return it->second.get();
+    if (m_failed.count(address)) return nullptr;
+    m_failed.insert(address);  // until it has loaded
+    FontBackend* backend = World::Current() ? World::Current()->platform().fonts : nullptr;
+    if (!backend) {
         Log::Error("[Font] no font backend: cannot load '{0}'", address);
-        lib.failed.insert(address);
         return nullptr;
     }
-    if (!World::Current()) return nullptr;
     auto bytes = std::make_shared<std::vector<uint8_t>>();
     std::string error;
     if (!Assets::Loader().ReadNow(address, *bytes, error)) {
         Log::Error("[Font] cannot read '{0}': {1}", address, error);
-        lib.failed.insert(address);
         return nullptr;
     }
-    const FontFaceId face = s_backend->Open(address, std::move(bytes), error);
+    const FontFaceId face = backend->Open(address, std::move(bytes), error);
     if (face == kNoFontFace) {
         Log::Error("[Font] '{0}' is not a usable font: {1}", address, error);
-        lib.failed.insert(address);
         return nullptr;
     }
-    auto font = std::make_unique<Font>(*s_backend, face, address);
+    m_failed.erase(address);
+    auto font = std::make_unique<Font>(*backend, face, address);
     Font* raw = font.get();
-    lib.fonts.emplace(address, std::move(font));
+    m_fonts.emplace(address, std::move(font));
     return raw;
+}
+
+Font* Fonts::Get(const std::string& address) {
+    World* w = World::Current();
+    return w ? w->GetService<FontLibrary>().Get(address) : nullptr;
 }
 
 }  // namespace engine

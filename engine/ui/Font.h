@@ -1,16 +1,18 @@
 #pragma once
 // Font: one face of a font file (an asset by address, e.g. "Fonts/VL-PGothic-Regular.ttf"),
-// opened through the FontBackend, with its face and glyph metrics cached per size and style.
-// Fonts::Get loads a font on first use (a synchronous read: text needs its metrics before it
-// can be laid out) and keeps it until the backend changes. A font that cannot be loaded gets
-// one error line with its address; later calls give null without another line.
+// opened through the platform's FontBackend, with its face and glyph metrics cached per size
+// and style. Fonts::Get loads a font on first use (a synchronous read: text needs its metrics
+// before it can be laid out) and the world keeps it (FontLibrary) until it goes. A font that
+// cannot be loaded gets one error line with its address; later calls give null quietly.
 
+#include "engine/core/WorldSystem.h"
 #include "engine/ui/FontBackend.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -45,25 +47,26 @@ private:
     std::unordered_map<uint64_t, float> m_kerning;
 };
 
+// The fonts one world has loaded, through its platform's font backend.
+class FontLibrary final : public WorldService {
+public:
+    void OnWorldShutdown() override { m_fonts.clear(); }
+
+    Font* Get(const std::string& address);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<Font>> m_fonts;
+    std::unordered_set<std::string> m_failed;
+};
+
 class Fonts {
 public:
     // The default face of UI text.
     static constexpr const char* kDefaultFont = "Fonts/VL-PGothic-Regular.ttf";
 
-    // Not owned. Changing the backend drops every loaded font.
-    static void SetBackend(FontBackend* backend);
-    static FontBackend* backend() { return s_backend; }
-    // The font at an asset address, loaded on first use through the current world's asset
-    // loader; null when there is no backend or the file cannot be read or is not a font.
+    // The font at an asset address in the current world, loaded on first use through its asset
+    // loader; null without a world or a font backend, or when the file is no usable font.
     static Font* Get(const std::string& address);
-    // Increases whenever loaded fonts are dropped, so holders of a Font* know to look again.
-    static uint64_t generation() { return s_generation; }
-    // Drops every loaded font (and the record of failed ones).
-    static void Clear();
-
-private:
-    static inline FontBackend* s_backend = nullptr;
-    static inline uint64_t s_generation = 1;
 };
 
 }  // namespace engine

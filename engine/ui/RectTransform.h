@@ -10,19 +10,11 @@
 // scale scale it about the pivot. Tweening a knob's local x slides it, as UI code expects.
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
 
 #include <glm/glm.hpp>
 
 namespace engine {
-
-struct UiRect {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-    glm::vec2 size() const { return max - min; }
-    glm::vec2 center() const { return (min + max) * 0.5f; }
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    friend bool operator==(const UiRect&, const UiRect&) = default;
-};
 
 class RectTransform final : public Component {
 public:

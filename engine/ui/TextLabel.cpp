@@ -51,10 +51,10 @@ void TextLabel::SetLineSpacing(float factor) {
 }
 
 Font* TextLabel::ResolvedFont() {
-    if (m_fontGeneration != Fonts::generation() || m_builtFont != m_font) {
+    if (!m_fontResolved || m_builtFont != m_font) {
         m_resolved = Fonts::Get(m_font);
         m_builtFont = m_font;
-        m_fontGeneration = Fonts::generation();
+        m_fontResolved = true;
         m_dirty = true;
     }
     return m_resolved;

@@ -61,7 +61,7 @@ private:
     bool m_dirty = true;
     glm::vec2 m_builtSize{-1.0f};
     std::string m_builtFont;
-    uint64_t m_fontGeneration = 0;
+    bool m_fontResolved = false;
     Font* m_resolved = nullptr;
     StyledText m_styled;
     TextLayout m_layout;

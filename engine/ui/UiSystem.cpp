@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -337,6 +338,12 @@ void UiSystem::AddText(const UiElement& e, const glm::vec4& tint, float groupAlp
             m_drawList.glyphs.resize(item.firstGlyph);
         }
     }
+}
+
+void UiRenderSystem::Step(World& world) {
+    RenderBackend* backend = world.platform().render;
+    if (!backend) return;
+    backend->DrawUi(world.GetSystem<UiSystem>().BuildDrawList());
 }
 
 }  // namespace engine

@@ -40,8 +40,7 @@ struct UiElement {
 
 class UiSystem final : public WorldSystem {
 public:
-    SystemPhase Phase() const override { return SystemPhase::Physics; }
-    int Order() const override { return 1000; }  // after the physics of the frame
+    SystemSlot Slot() const override { return SystemSlot::UiEvents; }
     void Step(World& world) override;
     void OnWorldShutdown() override;
 
@@ -108,6 +107,14 @@ private:
     glm::vec2 m_screen{0.0f};
     uint64_t m_serial = 0;
     int m_eventSystems = 0;
+};
+
+// Hands the UI's draw list to the platform's render backend in the render step, after the 3D
+// scene. Made with the first canvas.
+class UiRenderSystem final : public WorldSystem {
+public:
+    SystemSlot Slot() const override { return SystemSlot::UiRender; }
+    void Step(World& world) override;
 };
 
 }  // namespace engine

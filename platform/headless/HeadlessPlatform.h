@@ -1,7 +1,8 @@
 #pragma once
 // HeadlessPlatform: a whole platform without a window or a sound card, for headless runs, tests,
 // tools and benchmarks: scripted input, silent audio that keeps time, a render backend that
-// counts draws, this machine's files and a task queue on worker threads. Hand Ports() to the
+// counts draws, this machine's files, a task queue on worker threads, the shared font library,
+// and stand-ins that record the URLs opened and the vibrations asked for. Hand Ports() to the
 // World; the platform must outlive it.
 //
 //   platform::HeadlessPlatform headless;
@@ -11,8 +12,11 @@
 #include "engine/core/ScriptedInput.h"
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/headless/NullRenderBackend.h"
+#include "platform/headless/RecordingUrlOpener.h"
+#include "platform/headless/RecordingVibrator.h"
 #include "platform/headless/SilentAudioBackend.h"
 #include "platform/headless/ThreadTaskQueue.h"
+#include "platform/text/TtfFontBackend.h"
 
 namespace platform {
 
@@ -37,6 +41,9 @@ public:
         ports.render = &render;
         ports.files = &files;
         ports.tasks = &tasks;
+        ports.fonts = &fonts;
+        ports.urlOpener = &urlOpener;
+        ports.vibrator = &vibrator;
         return ports;
     }
 
@@ -44,6 +51,9 @@ public:
     SilentAudioBackend audio;
     NullRenderBackend render;
     LocalFileSystem files;
+    TtfFontBackend fonts;  // the same font library as the window: real glyph metrics
+    RecordingUrlOpener urlOpener;
+    RecordingVibrator vibrator;
     ThreadTaskQueue tasks;  // last: it finishes its tasks first when the platform goes
 };
 

@@ -25,6 +25,14 @@ void NullRenderBackend::DrawScene(const engine::RenderView& view, std::span<cons
     m_lastView = view;
 }
 
+void NullRenderBackend::DrawUi(const engine::UiDrawList& ui) {
+    if (!m_inFrame) ++m_orderFaults;
+    ++m_current.uiDraws;
+    m_current.uiCanvases += ui.canvases.size();
+    m_current.uiItems += ui.items.size();
+    m_current.uiGlyphs += ui.glyphs.size();
+}
+
 void NullRenderBackend::EndFrame() {
     if (!m_inFrame) ++m_orderFaults;
     m_inFrame = false;

@@ -16,6 +16,10 @@ struct DrawCounts {
     size_t particles = 0;
     size_t particleBatches = 0;
     bool hadCamera = false;  // a DrawScene of the frame had a main camera
+    size_t uiDraws = 0;      // DrawUi calls
+    size_t uiCanvases = 0;
+    size_t uiItems = 0;  // images and glyph runs
+    size_t uiGlyphs = 0;
 };
 
 class NullRenderBackend final : public engine::RenderBackend {
@@ -28,6 +32,7 @@ public:
     void DrawScene(const engine::RenderView& view, std::span<const engine::MeshDraw> meshes,
                    std::span<const engine::ParticleDraw> particles,
                    std::span<const engine::ParticleBatch> batches) override;
+    void DrawUi(const engine::UiDrawList& ui) override;
     void EndFrame() override;
 
     // --- inspection ---
