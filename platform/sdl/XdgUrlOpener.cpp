@@ -43,8 +43,11 @@ bool XdgUrlOpener::Open(const std::string& url) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!ok) engine::Log::Warn("[UrlOpener] {0} failed (status {1})", name, status);
+        if (!WIFEXITED(status)) {
+            engine::Log::Warn("[UrlOpener] {0} failed (ended by a signal)", name);
+        } else if (WEXITSTATUS(status) != 0) {
+            engine::Log::Warn("[UrlOpener] {0} failed (exit code {1})", name, WEXITSTATUS(status));
+        }
         --*running;
     }).detach();
     return true;

@@ -35,6 +35,8 @@ void MakeSlot(World& world, Log& log, SystemSlot slot) {
             return Make<SystemSlot::Services>(world, log);
         case SystemSlot::Physics:
             return Make<SystemSlot::Physics>(world, log);
+        case SystemSlot::UiEvents:
+            return Make<SystemSlot::UiEvents>(world, log);
         case SystemSlot::Tweens:
             return Make<SystemSlot::Tweens>(world, log);
         case SystemSlot::Animators:
@@ -47,6 +49,8 @@ void MakeSlot(World& world, Log& log, SystemSlot slot) {
             return Make<SystemSlot::Audio>(world, log);
         case SystemSlot::Render:
             return Make<SystemSlot::Render>(world, log);
+        case SystemSlot::UiRender:
+            return Make<SystemSlot::UiRender>(world, log);
         case SystemSlot::kCount:
             break;
     }
