@@ -1,5 +1,7 @@
 // The same scripted run twice gives the same state: bodies thrown with seeded random impulses
-// onto a floor through trigger zones, a particle burst, routines and delayed calls.
+// onto a floor through trigger zones, a particle burst, routines and delayed calls. The g++ and
+// the clang builds must both end in the committed state, so a recording made with one replays
+// the same with the other (phones build with clang).
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ios>
 
 namespace {
 
@@ -97,10 +100,15 @@ uint64_t ScriptedRun() {
     return h.value;
 }
 
+// A change of the engine that moves this state on purpose updates the value, from the line
+// that the failing test prints, in the same commit.
+constexpr uint64_t kCommittedStateHash = 0xb86dfc002f789b8dull;
+
 TEST(DeterminismTest, TheSameScriptedRunGivesTheSameState) {
     const uint64_t first = ScriptedRun();
     const uint64_t second = ScriptedRun();
     EXPECT_EQ(first, second);
+    EXPECT_EQ(first, kCommittedStateHash) << "end state 0x" << std::hex << first;
 }
 
 }  // namespace
