@@ -1,4 +1,6 @@
 #pragma once
+// Prefixes: GDS = read-only data shipped with the game; GDD = the player's writable save data.
+//
 // GDDBuilder: base of a save-data file in the app's writable data folder, at
 // "<writable data folder>/Save/<FileName>.json", loaded and saved as tasks of the platform's task
 // queue, through its file system (the current world's platform unless one is given).

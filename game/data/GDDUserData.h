@@ -1,4 +1,6 @@
 #pragma once
+// Prefixes: GDS = read-only data shipped with the game; GDD = the player's writable save data.
+//
 // GDDUserData: the user's consent record in Save/user_data.json. Getters and setters act on the
 // record in memory only; the caller stores a change with Save(). The record is guarded by a
 // mutex, since the worker of a load or save reads and replaces it.

@@ -1,4 +1,6 @@
 #pragma once
+// Prefixes: GDS = read-only data shipped with the game; GDD = the player's writable save data.
+//
 // GDSBuilder: base of a read-only game data file that ships with the app, at
 // "<read-only data folder>/GameData/<FileName>.json", read through the engine's web-request
 // loader by a stepped routine on the main thread.

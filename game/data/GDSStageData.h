@@ -1,4 +1,6 @@
 #pragma once
+// Prefixes: GDS = read-only data shipped with the game; GDD = the player's writable save data.
+//
 // GDSStageData: the read-only stage table GameData/stage_data.json, the list wrapper
 // {"_SerializeList": [{"stageId": 0, "mapId": 0}, ...]} in file order. A text that does not
 // fit (not JSON, no "_SerializeList" array, a row that is not an object or has a field of the

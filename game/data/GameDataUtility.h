@@ -1,4 +1,6 @@
 #pragma once
+// Prefixes: GDS = read-only data shipped with the game; GDD = the player's writable save data.
+//
 // GameDataUtility: the registry of the game's data objects for the whole run: the stage table,
 // the user's consent record and the values the boot hands on (TempGameData). The boot runs
 // CreateGDSInstance() to its end, then CreateGDDInstance(); each makes fresh builders, loads
