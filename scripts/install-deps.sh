@@ -9,7 +9,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   fonts-vlgothic sox libsox-fmt-mp3 xdg-utils
-  libbullet-dev libclang-rt-14-dev
+  libbullet-dev libclang-rt-14-dev clang-format
 )
 
 missing=()
