@@ -53,13 +53,16 @@ void Log::SetConsoleEnabled(bool enabled) {
 }
 
 void ConsoleSink::Write(LogLevel level, std::string_view line) {
-    // Kept for the whole run (never destroyed), like the log state.
-    static spdlog::logger* const logger = [] {
-        auto* l = new std::shared_ptr<spdlog::logger>(spdlog::stdout_color_mt("skillet"));
+    // Kept for the whole run (never destroyed), like the log state: the static holds the
+    // owning pointer, so a leak check sees it as reachable.
+    static std::shared_ptr<spdlog::logger>* const owner = [] {
+        auto* l = new std::shared_ptr<spdlog::logger>(
+            std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stdout_color_sink_mt>()));
         (*l)->set_pattern("%^[%l]%$ %v");
         (*l)->flush_on(spdlog::level::info);
-        return l->get();
+        return l;
     }();
+    spdlog::logger* const logger = owner->get();
     switch (level) {
         case LogLevel::Info:
             logger->info("{}", line);
