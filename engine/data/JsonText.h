@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,9 +18,14 @@ struct JsonLimits {
 };
 
 // Parses `text` into `out`. Returns the empty string on success, else why the text was refused
-// ("not valid JSON at byte 17", "nested deeper than 128 levels", ...). A leading UTF-8 byte
-// order mark is skipped; trailing text after the value is an error.
-std::string ParseJson(std::string_view text, nlohmann::json& out, const JsonLimits& limits = {});
+// ("not valid JSON at byte 17", "the file is empty", "not valid JSON: the text ends early, at
+// byte 33", "not valid JSON: invalid UTF-8 at byte 25", "not valid JSON: the number at
+// 'objects[0].transform.position[0]' is too large", "nested deeper than 128 levels", ...). Byte
+// offsets count from 1. A leading UTF-8 byte order mark is skipped; trailing text after the
+// value is an error. With `warnings`, a key given twice in one object adds a warning naming the
+// key and where (the last value counts).
+std::string ParseJson(std::string_view text, nlohmann::json& out, const JsonLimits& limits = {},
+                      std::vector<std::string>* warnings = nullptr);
 
 // The JSON type of a value in words, for error lines ("a string", "an array", ...).
 const char* JsonKindName(const nlohmann::json& value);

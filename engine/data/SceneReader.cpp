@@ -26,7 +26,9 @@ public:
 
     // Parses the text; null (after one error line) when it is refused.
     bool Parse(std::string_view text, json& out) {
-        const std::string why = ParseJson(text, out, m_limits.json);
+        std::vector<std::string> warnings;
+        const std::string why = ParseJson(text, out, m_limits.json, &warnings);
+        for (const std::string& warning : warnings) Log::Warn("[SceneData] {0}: {1}", m_file, warning);
         if (why.empty()) return true;
         FileError(why);
         return false;

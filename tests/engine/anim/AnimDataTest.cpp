@@ -149,7 +149,8 @@ TEST_F(AnimDataTest, BadValuesGetOneLineEachAndTheRestLoads) {
         log.Lines(),
         ElementsAre(at + "'Animator.controller': controller 'Anim/Broken.controller': states[0].clip: no clip "
                          "named \"Walk\"",
-                    at + "'Animator.controller': controller 'Anim/NotJson.controller': not valid JSON at byte 13",
+                    at + "'Animator.controller': controller 'Anim/NotJson.controller': not valid JSON: the text ends "
+                         "early, at byte 12",
                     at + "'Animator.controller': controller '../Secrets/key.controller': the path contains '..'",
                     at + "'Animator.Speed': unknown field",
                     at + "'Animator.controller': expected the asset address of a controller, got an integer",
@@ -183,7 +184,7 @@ TEST_F(AnimDataTest, ControllersLoadAsAssets) {
     EXPECT_THAT(log.Lines(), ElementsAre("[AssetLoader] Asset 'Anim/Broken.controller' couldn't be loaded: "
                                          "states[0].clip: no clip named \"Walk\"",
                                          "[AssetLoader] Asset 'Anim/NotJson.controller' couldn't be loaded: "
-                                         "not valid JSON at byte 13"));
+                                         "not valid JSON: the text ends early, at byte 12"));
 }
 
 }  // namespace

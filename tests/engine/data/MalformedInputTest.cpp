@@ -39,18 +39,18 @@ struct Malformed {
 
 std::vector<Malformed> Cases() {
     return {
-        {"empty", "", "not valid JSON at byte 1"},
-        {"truncated", R"({"objects": [{"name": "A", "compo)", "not valid JSON at byte 34"},
+        {"empty", "", "the file is empty"},
+        {"truncated", R"({"objects": [{"name": "A", "compo)", "not valid JSON: the text ends early, at byte 33"},
         {"trailing garbage", R"({"objects": []} xyz)", "not valid JSON at byte 17"},
         {"second document", R"({"objects": []}{"objects": []})", "not valid JSON at byte 16"},
         {"deep arrays", Repeat("[", 100000), "nested deeper than 128 levels"},
         {"deep objects", NestedObjects(70), "nested deeper than 128 levels"},
-        {"invalid UTF-8", "{\"objects\": [{\"name\": \"\xC3\x28\"}]}", "not valid JSON at byte 25"},
+        {"invalid UTF-8", "{\"objects\": [{\"name\": \"\xC3\x28\"}]}", "not valid JSON: invalid UTF-8 at byte 25"},
         {"lone surrogate", R"({"objects": [{"name": "\uD800"}]})", "not valid JSON at byte 30"},
         {"NUL byte", std::string("{\"objects\": [\0]}", 16), "not valid JSON at byte 14"},
         {"NaN literal", R"({"objects": [{"name": NaN}]})", "not valid JSON at byte 23"},
         {"number overflow", R"({"objects": [{"transform": {"position": [1e999, 0, 0]}}]})",
-         "not valid JSON: a number is too large"},
+         "not valid JSON: the number at 'objects[0].transform.position[0]' is too large"},
         {"not an object", "[1, 2]", "expected {\"objects\": [...]}, got an array"},
         {"null", "null", "expected {\"objects\": [...]}, got null"},
     };
@@ -142,6 +142,83 @@ TEST_F(DataTest, RecordReaderSurvivesHostileValues) {
                                         "[JsonRecord] r.json: field 'value': number out of range",
                                         "[JsonRecord] r.json: field 'children[1]': expected an object, got an array",
                                         "[JsonRecord] r.json: field 'children[2]': expected an object, got null"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseJsonTest, ANumberTooLargeNamesWhereItIs) {
+    const struct {
+        std::string text;
+        std::string why;
+    } cases[] = {
+        {"1e400", "not valid JSON: the number at '(root)' is too large"},
+        {"[1, [2, -1e400]]", "not valid JSON: the number at '[1][1]' is too large"},
+        {R"({"a": {"b": [0, 1e999]}, "c": 1})", "not valid JSON: the number at 'a.b[1]' is too large"},
+        {R"({"objects": [{}, {"fields": {"_Speed": 1e309}}]})",
+         "not valid JSON: the number at 'objects[1].fields._Speed' is too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        nlohmann::json doc;
+        EXPECT_EQ(ParseJson(c.text, doc), c.why);
+        EXPECT_TRUE(doc.is_null());
+    }
+}
+
+TEST(ParseJsonTest, AKeyGivenTwiceIsAWarningAndTheLastValueCounts) {
+    const struct {
+        std::string text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {R"({"a": 1, "b": 2})", {}},
+        {R"({"a": 1, "a": 2})", {"key 'a' is given more than once in the root object; the last value counts"}},
+        {R"({"objects": [{"name": "A", "tag": "x", "name": "B", "name": "C"}]})",
+         {"key 'name' is given more than once in 'objects[0]'; the last value counts"}},
+        {R"({"x": [[1, 2], [3, {"k": 1, "j": 0, "k": 2}]], "y": {"k": 1}})",
+         {"key 'k' is given more than once in 'x[1][1]'; the last value counts"}},
+        {R"([{"a": 1, "a": 2}, {"b": 1, "b": 2}])",
+         {"key 'a' is given more than once in '[0]'; the last value counts",
+          "key 'b' is given more than once in '[1]'; the last value counts"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        nlohmann::json doc;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(ParseJson(c.text, doc, {}, &warnings), "");
+        EXPECT_EQ(warnings, c.warnings);
+        nlohmann::json plain;
+        EXPECT_EQ(ParseJson(c.text, plain), "");
+        EXPECT_EQ(doc, plain);  // the same document, the last value of a key counts
+    }
+
+    // A hostile text with many keys given twice gets a bounded report.
+    std::string many = "{";
+    for (int i = 0; i < 25; ++i) many += fmt::format(R"("k{0}": 1, "k{0}": 2, )", i);
+    many += R"("end": 0})";
+    nlohmann::json doc;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(ParseJson(many, doc, {}, &warnings), "");
+    ASSERT_EQ(warnings.size(), 21u);
+    EXPECT_EQ(warnings.back(), "5 more keys are given more than once");
+    EXPECT_EQ(doc["k3"], 2);
+}
+
+TEST_F(DataTest, ScenesAndRecordsWarnOfAKeyGivenTwice) {
+    SceneReader reader(registry);
+    reader.ReadScene(R"({"objects": [{"name": "A", "name": "B"}]})", "dup.scene");
+    EXPECT_EQ(log.Sink().Lines(LogLevel::Warning),
+              std::vector<std::string>{
+                  "[SceneData] dup.scene: key 'name' is given more than once in 'objects[0]'; the last value counts"});
+    EXPECT_EQ(world.ActiveScene().RootObjects().back()->name(), "B");
+    log.Clear();
+    Rec rec{};
+    EXPECT_TRUE(ReadJsonRecord(R"({"id": 1, "id": 2})", rec, "dup.json"));
+    EXPECT_EQ(rec.id, 2);
+    EXPECT_EQ(log.Sink().Lines(LogLevel::Warning),
+              std::vector<std::string>{
+                  "[JsonRecord] dup.json: key 'id' is given more than once in the root object; the last value counts"});
 }
 
 }  // namespace

@@ -224,7 +224,8 @@ TEST_F(DataTest, BrokenOrMissingSceneFiles) {
     Scene s = LoadScene("Broken");
     EXPECT_TRUE(s.IsLoaded());
     EXPECT_TRUE(s.RootObjects().empty());
-    EXPECT_EQ(Errors(), std::vector<std::string>{"[SceneData] Scenes/Broken.scene: not valid JSON at byte 27"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "[SceneData] Scenes/Broken.scene: not valid JSON: the text ends early, at byte 26"});
     log.Clear();
     // No file: the world reports that there is no such scene.
     LoadScene("Missing");

@@ -78,8 +78,8 @@ TEST_F(StageDataTest, ABrokenTableGetsOneErrorLineWithTheReasonAndAddsNoRow) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"", "not valid JSON at byte 1"},
-        {R"({"_SerializeList": [{"stageId": 0, "mapId": 0})", "not valid JSON at byte 47"},
+        {"", "the file is empty"},
+        {R"({"_SerializeList": [{"stageId": 0, "mapId": 0})", "not valid JSON: the text ends early, at byte 46"},
         {R"({"_SerializeList": []} x)", "not valid JSON at byte 24"},
         {"{}", "no \"_SerializeList\" array"},
         {R"({"_SerializeList": {"stageId": 0}})", "\"_SerializeList\": expected an array, got an object"},
@@ -89,7 +89,7 @@ TEST_F(StageDataTest, ABrokenTableGetsOneErrorLineWithTheReasonAndAddsNoRow) {
         {R"({"_SerializeList": [{"stageId": 0, "mapId": "Map_0"}]})",
          "field '_SerializeList[0].mapId': expected an integer, got a string"},
         {R"({"_SerializeList": [{"stageId": 4294967296}]})", "field '_SerializeList[0].stageId': integer out of range"},
-        {"{\"_SerializeList\": [{\"stageId\": 0, \"n\": \"\xFF\"}]}", "not valid JSON at byte 42"},
+        {"{\"_SerializeList\": [{\"stageId\": 0, \"n\": \"\xFF\"}]}", "not valid JSON: invalid UTF-8 at byte 42"},
         {R"({"_SerializeList": [)" + std::string(50, '[') + std::string(50, ']') + "]}",
          "nested deeper than 32 levels"},
     };

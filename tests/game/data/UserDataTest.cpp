@@ -120,18 +120,19 @@ TEST_F(UserDataTest, ABrokenSaveFileIsKeptAsideWithOneErrorLineAndTheDefaultsSta
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"", "not valid JSON at byte 1"},
+        {"", "the file is empty"},
         {"not json", "not valid JSON at byte 2"},
-        {R"({"consentPrivacyPolicyVersion": 1, "isTrack)", "not valid JSON at byte 44"},
+        {R"({"consentPrivacyPolicyVersion": 1, "isTrack)", "not valid JSON: the text ends early, at byte 43"},
         {R"({"consentPrivacyPolicyVersion": 1} trailing)", "not valid JSON at byte 38"},
         {R"({"isTrackingEnable": "yes"})", "field 'isTrackingEnable': expected true or false, got a string"},
         {R"({"consentPrivacyPolicyVersion": 99999999999})",
          "field 'consentPrivacyPolicyVersion': integer out of range"},
-        {R"({"consentPrivacyPolicyVersion": 1e400})", "not valid JSON: a number is too large"},
+        {R"({"consentPrivacyPolicyVersion": 1e400})",
+         "not valid JSON: the number at 'consentPrivacyPolicyVersion' is too large"},
         {R"({"consentPrivacyPolicyVersion": 1.5})",
          "field 'consentPrivacyPolicyVersion': expected an integer, got a number"},
         {std::string(40, '[') + std::string(40, ']'), "nested deeper than 32 levels"},
-        {"{\"k\": \"\xC3\x28\"}", "not valid JSON at byte 9"},
+        {"{\"k\": \"\xC3\x28\"}", "not valid JSON: invalid UTF-8 at byte 9"},
         {"[1, 2]", "expected an object, got an array"},
     };
     for (const Case& c : cases) {
