@@ -24,9 +24,12 @@ enum class Driver { Tween, Animator, Cart };
 
 const char* Name(Driver d) {
     switch (d) {
-        case Driver::Tween: return "tween";
-        case Driver::Animator: return "animator";
-        case Driver::Cart: return "cart";
+        case Driver::Tween:
+            return "tween";
+        case Driver::Animator:
+            return "animator";
+        case Driver::Cart:
+            return "cart";
     }
     return "?";
 }
@@ -45,8 +48,12 @@ std::shared_ptr<AnimatorController> HoldPose() {
 
 void Add(Driver d, GameObject& go, SmoothPath& path) {
     switch (d) {
-        case Driver::Tween: Tweens::LocalMove(go.transform(), {10, 0, 0}, 1.0f); break;
-        case Driver::Animator: go.AddComponent<Animator>()->SetController(HoldPose()); break;
+        case Driver::Tween:
+            Tweens::LocalMove(go.transform(), {10, 0, 0}, 1.0f);
+            break;
+        case Driver::Animator:
+            go.AddComponent<Animator>()->SetController(HoldPose());
+            break;
         case Driver::Cart: {
             auto* cart = go.AddComponent<DollyCart>();
             cart->path = &path;
@@ -68,7 +75,7 @@ TEST(FrameOrder, TweensThenAnimatorsThenCartsWhateverTheSceneMadeFirst) {
         test::TestWorld tw;
         auto* path = GameObject::Create("Track")->AddComponent<SmoothPath>();
         path->SetWaypoints({kPathStart, {0, 0, 7}});
-        GameObject* all = GameObject::Create("DrivenByAll");      // the cart has the last word
+        GameObject* all = GameObject::Create("DrivenByAll");          // the cart has the last word
         GameObject* noCart = GameObject::Create("TweenAndAnimator");  // the animator has the last word
         for (Driver d : order) {
             Add(d, *all, *path);
