@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <cstdlib>
 
@@ -36,7 +37,8 @@ private:
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 60;
-    engine::World world;
+    platform::HeadlessPlatform headless({.workerThreads = 0});  // tasks run at once: the same run every time
+    engine::World world(headless.Ports());
     Oven* oven = engine::GameObject::Create("Oven")->AddComponent<Oven>();
     for (int i = 0; i < frames; ++i) world.Tick(1.0 / 60.0);
     engine::Log::Info("[Oven] {0}", oven->done ? "baked" : "still baking");

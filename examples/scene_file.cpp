@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <cstdlib>
 
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         .Field("_Prefab", &Spawner::prefab)
         .Field("_Target", &Spawner::target)
         .Field("_Count", &Spawner::count);
-    engine::World world;
+    platform::HeadlessPlatform headless({.workerThreads = 0});  // tasks run at once: the same run every time
+    engine::World world(headless.Ports());
     engine::Assets::SetRoot(EXAMPLE_ASSETS);
     engine::InstallSceneAssets(world, registry);
 

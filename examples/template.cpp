@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <cstdlib>
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     engine::ComponentRegistry registry;
     engine::RegisterEngineComponents(registry);
     registry.Add<Popcorn>("Popcorn").Field("_Kernels", &Popcorn::kernels);
-    engine::World world;
+    platform::HeadlessPlatform headless({.workerThreads = 0});  // tasks run at once: the same run every time
+    engine::World world(headless.Ports());
     engine::Assets::SetRoot(EXAMPLE_ASSETS);
     engine::InstallSceneAssets(world, registry);
 

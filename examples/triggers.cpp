@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <cstdlib>
 
@@ -28,7 +29,8 @@ protected:
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 90;
-    engine::World world;
+    platform::HeadlessPlatform headless({.workerThreads = 0});  // tasks run at once: the same run every time
+    engine::World world(headless.Ports());
     engine::GameObject* zone = engine::GameObject::Create("HeatZone");
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->SetSize({2, 1, 2});

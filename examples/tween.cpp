@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <cstdlib>
 
@@ -34,7 +35,8 @@ private:
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 60;
-    engine::World world;
+    platform::HeadlessPlatform headless({.workerThreads = 0});  // tasks run at once: the same run every time
+    engine::World world(headless.Ports());
     Pan* pan = engine::GameObject::Create("Pan")->AddComponent<Pan>();
     for (int i = 0; i < frames; ++i) world.Tick(1.0 / 60.0);
     const bool ok = pan->completed == 2 && pan->transform().localPosition().x == 2.0f;
