@@ -41,16 +41,8 @@ double ToTicks(float seconds) {
 
 // --- lifetime ---
 
-Animator::Animator(const Animator& other)
-    : Behaviour(other),
-      speed(other.speed),
-      m_controller(other.m_controller),
-      m_controllerAsset(other.m_controllerAsset) {
-    ResetParameters();
-}
-
 Animator::~Animator() {
-    if (m_slot == SIZE_MAX) return;
+    if (m_run->slot == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* sys = w->FindSystem<AnimatorSystem>()) sys->Remove(*this);
 }
@@ -71,10 +63,10 @@ void Animator::OnDisable() {
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     m_controller = std::move(controller);
     ResetParameters();
-    m_state = -1;
-    m_stateTicks = 0.0;
-    m_entryPending = false;
-    ++m_playGeneration;
+    m_run->state = -1;
+    m_run->stateTicks = 0.0;
+    m_run->entryPending = false;
+    ++m_run->playGeneration;
     Rebind();
 }
 
@@ -86,14 +78,20 @@ const std::vector<std::shared_ptr<AnimationClip>>& Animator::clips() const {
 // --- parameters ---
 
 void Animator::ResetParameters() {
-    m_params.clear();
+    m_run->params.clear();
+    EnsureParams();
+}
+
+void Animator::EnsureParams() const {
     if (!m_controller) return;
-    for (const AnimatorParameter& p : m_controller->parameters()) {
+    const auto& defs = m_controller->parameters();
+    for (size_t i = m_run->params.size(); i < defs.size(); ++i) {
+        const AnimatorParameter& p = defs[i];
         ParamValue v;
         v.f = p.defaultValue;
         v.i = int(std::lround(p.defaultValue));
         v.b = p.defaultValue != 0.0f && p.type == ParameterType::Bool;
-        m_params.push_back(v);
+        m_run->params.push_back(v);
     }
 }
 
@@ -114,46 +112,47 @@ int Animator::FindParam(std::string_view name, ParameterType type, const char* a
                   TypeName(type));
         return -1;
     }
+    EnsureParams();
     return index;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = FindParam(name, ParameterType::Int, "set"); i >= 0) m_params[size_t(i)].i = value;
+    if (int i = FindParam(name, ParameterType::Int, "set"); i >= 0) m_run->params[size_t(i)].i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
     const int i = FindParam(name, ParameterType::Int, "read");
-    return i >= 0 ? m_params[size_t(i)].i : 0;
+    return i >= 0 ? m_run->params[size_t(i)].i : 0;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = FindParam(name, ParameterType::Bool, "set"); i >= 0) m_params[size_t(i)].b = value;
+    if (int i = FindParam(name, ParameterType::Bool, "set"); i >= 0) m_run->params[size_t(i)].b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = FindParam(name, ParameterType::Bool, "read");
-    return i >= 0 && m_params[size_t(i)].b;
+    return i >= 0 && m_run->params[size_t(i)].b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = FindParam(name, ParameterType::Float, "set"); i >= 0) m_params[size_t(i)].f = value;
+    if (int i = FindParam(name, ParameterType::Float, "set"); i >= 0) m_run->params[size_t(i)].f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
     const int i = FindParam(name, ParameterType::Float, "read");
-    return i >= 0 ? m_params[size_t(i)].f : 0.0f;
+    return i >= 0 ? m_run->params[size_t(i)].f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = FindParam(name, ParameterType::Trigger, "set"); i >= 0) m_params[size_t(i)].b = true;
+    if (int i = FindParam(name, ParameterType::Trigger, "set"); i >= 0) m_run->params[size_t(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = FindParam(name, ParameterType::Trigger, "reset"); i >= 0) m_params[size_t(i)].b = false;
+    if (int i = FindParam(name, ParameterType::Trigger, "reset"); i >= 0) m_run->params[size_t(i)].b = false;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     const int i = FindParam(name, ParameterType::Trigger, "read");
-    return i >= 0 && m_params[size_t(i)].b;
+    return i >= 0 && m_run->params[size_t(i)].b;
 }
 
 // --- states ---
 
 double Animator::StateLengthTicks() const {
     // A state without a clip (or with an empty one) measures its exit time against one second.
-    const AnimatorState& s = m_controller->states()[size_t(m_state)];
+    const AnimatorState& s = m_controller->states()[size_t(m_run->state)];
     if (s.clip >= 0 && size_t(s.clip) < m_controller->clips().size()) {
         const auto& clip = m_controller->clips()[size_t(s.clip)];
         if (clip && clip->length() > 0.0f) return ToTicks(clip->length());
@@ -165,7 +164,7 @@ AnimatorStateInfo Animator::GetCurrentState() const {
     AnimatorStateInfo info;
     if (!m_controller) return info;
     // Before the first step the default state is the one about to play, at time 0.
-    const int index = m_state >= 0 ? m_state : m_controller->defaultState();
+    const int index = m_run->state >= 0 ? m_run->state : m_controller->defaultState();
     const auto& states = m_controller->states();
     if (index < 0 || size_t(index) >= states.size()) return info;
     const AnimatorState& s = states[size_t(index)];
@@ -174,20 +173,20 @@ AnimatorStateInfo Animator::GetCurrentState() const {
     info.loop = s.loop;
     if (s.clip >= 0 && size_t(s.clip) < m_controller->clips().size() && m_controller->clips()[size_t(s.clip)])
         info.length = m_controller->clips()[size_t(s.clip)]->length();
-    if (m_state >= 0) info.normalizedTime = float(m_stateTicks / StateLengthTicks());
+    if (m_run->state >= 0) info.normalizedTime = float(m_run->stateTicks / StateLengthTicks());
     return info;
 }
 
 void Animator::EnterState(int index, double startTicks) {
-    m_state = index;
-    m_stateTicks = startTicks;
-    m_entryPending = true;
-    ++m_playGeneration;
+    m_run->state = index;
+    m_run->stateTicks = startTicks;
+    m_run->entryPending = true;
+    ++m_run->playGeneration;
 }
 
 bool Animator::EnsureState() {
     if (!m_controller || m_controller->states().empty()) return false;
-    if (m_state >= 0 && size_t(m_state) < m_controller->states().size()) return true;
+    if (m_run->state >= 0 && size_t(m_run->state) < m_controller->states().size()) return true;
     const int d = m_controller->defaultState();
     EnterState(d >= 0 && size_t(d) < m_controller->states().size() ? d : 0, 0.0);
     return true;
@@ -199,7 +198,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
         Log::Warn("Animator on '{0}': no state named '{1}'", gameObject().name(), stateName);
         return;
     }
-    m_state = index;  // so that the length below is the new state's
+    m_run->state = index;  // so that the length below is the new state's
     EnterState(index, std::max(0.0, double(normalizedTime)) * StateLengthTicks());
 }
 
@@ -207,9 +206,10 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const auto& params = m_controller->parameters();
+    EnsureParams();
     for (const AnimatorCondition& c : t.conditions) {
         if (c.parameter < 0 || size_t(c.parameter) >= params.size()) return false;
-        const ParamValue& v = m_params[size_t(c.parameter)];
+        const ParamValue& v = m_run->params[size_t(c.parameter)];
         const ParameterType type = params[size_t(c.parameter)].type;
         const float number = type == ParameterType::Int ? float(v.i) : v.f;
         bool ok = false;
@@ -243,21 +243,21 @@ double Animator::TicksToExit(const AnimatorTransition& t) const {
     // Within a tick counts as reached: advancing exactly to an exit point may round either way.
     constexpr double kSlack = 1.0;
     const double len = StateLengthTicks();
-    const AnimatorState& s = m_controller->states()[size_t(m_state)];
+    const AnimatorState& s = m_controller->states()[size_t(m_run->state)];
     double target = double(t.exitTime) * len;
     if (s.loop && t.exitTime < 1.0f) {
         // Below 1 on a looping state: the exit point of the current loop, or of the next one
         // when this loop has passed it.
-        target += std::floor(m_stateTicks / len) * len;
-        if (target < m_stateTicks - kSlack) target += len;
+        target += std::floor(m_run->stateTicks / len) * len;
+        if (target < m_run->stateTicks - kSlack) target += len;
     }
-    const double d = target - m_stateTicks;
+    const double d = target - m_run->stateTicks;
     return d <= kSlack ? 0.0 : d;
 }
 
 const AnimatorTransition* Animator::FindReadyTransition() const {
     for (const AnimatorTransition& t : m_controller->transitions()) {
-        if (t.from != m_state && !(t.from == AnimatorTransition::kAnyState && t.to != m_state)) continue;
+        if (t.from != m_run->state && !(t.from == AnimatorTransition::kAnyState && t.to != m_run->state)) continue;
         if (!ConditionsHold(t)) continue;
         if (t.hasExitTime && TicksToExit(t) > 0.0) continue;
         return &t;
@@ -270,7 +270,7 @@ const AnimatorTransition* Animator::FindNextExit(double& ticksToExit) const {
     ticksToExit = std::numeric_limits<double>::infinity();
     for (const AnimatorTransition& t : m_controller->transitions()) {
         if (!t.hasExitTime) continue;
-        if (t.from != m_state && !(t.from == AnimatorTransition::kAnyState && t.to != m_state)) continue;
+        if (t.from != m_run->state && !(t.from == AnimatorTransition::kAnyState && t.to != m_run->state)) continue;
         if (!ConditionsHold(t)) continue;
         const double d = TicksToExit(t);
         if (d < ticksToExit) {
@@ -283,8 +283,9 @@ const AnimatorTransition* Animator::FindNextExit(double& ticksToExit) const {
 
 void Animator::TakeTransition(const AnimatorTransition& t) {
     const auto& params = m_controller->parameters();
+    EnsureParams();
     for (const AnimatorCondition& c : t.conditions)
-        if (params[size_t(c.parameter)].type == ParameterType::Trigger) m_params[size_t(c.parameter)].b = false;
+        if (params[size_t(c.parameter)].type == ParameterType::Trigger) m_run->params[size_t(c.parameter)].b = false;
     EnterState(t.to, 0.0);
 }
 
@@ -306,7 +307,7 @@ void Animator::AdvanceTicks(double ticks) {
                 continue;
             }
         }
-        const double rate = std::max(0.0f, m_controller->states()[size_t(m_state)].speed);
+        const double rate = std::max(0.0f, m_controller->states()[size_t(m_run->state)].speed);
         const double stateBudget = budget * rate;
         double toExit = 0.0;
         const AnimatorTransition* next = hop < kMaxTransitionsPerStep ? FindNextExit(toExit) : nullptr;
@@ -318,32 +319,32 @@ void Animator::AdvanceTicks(double ticks) {
         playing = AdvanceState(stateBudget);
         break;
     }
-    if (m_controller.get() == controller && m_state >= 0) ApplyPose();
+    if (m_controller.get() == controller && m_run->state >= 0) ApplyPose();
 }
 
 bool Animator::AdvanceState(double ticks) {
-    const AnimatorState& state = m_controller->states()[size_t(m_state)];
-    const double from = m_stateTicks;
+    const AnimatorState& state = m_controller->states()[size_t(m_run->state)];
+    const double from = m_run->stateTicks;
     const double to = from + ticks;
-    const bool inclusive = m_entryPending;
-    m_entryPending = false;
-    m_stateTicks = to;
+    const bool inclusive = m_run->entryPending;
+    m_run->entryPending = false;
+    m_run->stateTicks = to;
     if (state.clip < 0 || size_t(state.clip) >= m_controller->clips().size()) return true;
     const AnimationClip* clip = m_controller->clips()[size_t(state.clip)].get();
     if (!clip || clip->events().empty()) return true;
 
     // Collect first: a handler may add events to the clip or change the state.
-    m_dueEvents.clear();
+    m_run->dueEvents.clear();
     auto crossed = [&](double at) { return (at > from || (inclusive && at == from)) && at <= to; };
     const double len = ToTicks(clip->length());
     if (len <= 0.0) {
         if (inclusive)
             for (const AnimationEvent& e : clip->events())
-                if (e.time == 0.0f) m_dueEvents.push_back(e);
+                if (e.time == 0.0f) m_run->dueEvents.push_back(e);
     } else if (!state.loop) {
         for (const AnimationEvent& e : clip->events()) {
             const double at = ToTicks(e.time);
-            if (e.time >= 0.0f && at <= len && crossed(at)) m_dueEvents.push_back(e);
+            if (e.time >= 0.0f && at <= len && crossed(at)) m_run->dueEvents.push_back(e);
         }
     } else {
         // Loop k holds the event at k * len + time; an event at the very end and one at 0 both
@@ -353,29 +354,29 @@ bool Animator::AdvanceState(double ticks) {
         for (double k = firstLoop; k <= lastLoop; k += 1.0)
             for (const AnimationEvent& e : clip->events()) {
                 const double at = k * len + ToTicks(e.time);
-                if (e.time >= 0.0f && ToTicks(e.time) <= len && crossed(at)) m_dueEvents.push_back(e);
+                if (e.time >= 0.0f && ToTicks(e.time) <= len && crossed(at)) m_run->dueEvents.push_back(e);
             }
     }
-    if (m_dueEvents.empty()) return true;
+    if (m_run->dueEvents.empty()) return true;
 
     // Handlers may swap the controller: this copy keeps it and its clips alive until we return.
     const std::shared_ptr<AnimatorController> controller = m_controller;
-    const uint32_t generation = m_playGeneration;
-    for (size_t i = 0; i < m_dueEvents.size(); ++i) {
-        DeliverEvent(*clip, m_dueEvents[i]);
-        if (m_playGeneration != generation || m_controller != controller || m_state < 0) return false;
+    const uint32_t generation = m_run->playGeneration;
+    for (size_t i = 0; i < m_run->dueEvents.size(); ++i) {
+        DeliverEvent(*clip, m_run->dueEvents[i]);
+        if (m_run->playGeneration != generation || m_controller != controller || m_run->state < 0) return false;
     }
     return true;
 }
 
 void Animator::DeliverEvent(const AnimationClip& clip, const AnimationEvent& event) {
     // Behaviours are gathered first: a handler may add components to the object.
-    m_targets.clear();
+    m_run->targets.clear();
     for (const auto& c : gameObject().components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->IsDestroyRequested())
-            m_targets.push_back(b);
+            m_run->targets.push_back(b);
     bool taken = false;
-    for (Behaviour* b : m_targets) {
+    for (Behaviour* b : m_run->targets) {
         try {
             taken = Methods::Call(*b, event.functionName, event.parameter) || taken;
         } catch (...) {
@@ -384,22 +385,22 @@ void Animator::DeliverEvent(const AnimationClip& clip, const AnimationEvent& eve
         }
     }
     if (taken) return;
-    for (const auto& [c, name] : m_reported)
+    for (const auto& [c, name] : m_run->reported)
         if (c == &clip && name == event.functionName) return;
-    m_reported.emplace_back(&clip, event.functionName);
+    m_run->reported.emplace_back(&clip, event.functionName);
     Log::Error("Animator on '{0}': no behaviour takes the event '{1}' of clip '{2}'", gameObject().name(),
                event.functionName, clip.name());
 }
 
 const std::vector<Ref<Transform>>& Animator::BindingsFor(int clipIndex) {
     const auto& clips = m_controller->clips();
-    if (m_bindings.size() != clips.size()) {
-        m_bindings.assign(clips.size(), {});
-        m_bound.assign(clips.size(), false);
+    if (m_run->bindings.size() != clips.size()) {
+        m_run->bindings.assign(clips.size(), {});
+        m_run->bound.assign(clips.size(), false);
     }
-    auto& list = m_bindings[size_t(clipIndex)];
-    if (m_bound[size_t(clipIndex)]) return list;
-    m_bound[size_t(clipIndex)] = true;
+    auto& list = m_run->bindings[size_t(clipIndex)];
+    if (m_run->bound[size_t(clipIndex)]) return list;
+    m_run->bound[size_t(clipIndex)] = true;
     const AnimationClip& clip = *clips[size_t(clipIndex)];
     list.clear();
     for (const AnimationCurve& curve : clip.curves()) {
@@ -417,14 +418,14 @@ const std::vector<Ref<Transform>>& Animator::BindingsFor(int clipIndex) {
 }
 
 void Animator::ApplyPose() {
-    const AnimatorState& state = m_controller->states()[size_t(m_state)];
+    const AnimatorState& state = m_controller->states()[size_t(m_run->state)];
     if (state.clip < 0 || size_t(state.clip) >= m_controller->clips().size()) return;
     const AnimationClip* clip = m_controller->clips()[size_t(state.clip)].get();
     if (!clip || clip->curves().empty()) return;
     const auto& bindings = BindingsFor(state.clip);
     const double len = ToTicks(clip->length());
     double t = 0.0;
-    if (len > 0.0) t = state.loop ? std::fmod(m_stateTicks, len) : std::min(m_stateTicks, len);
+    if (len > 0.0) t = state.loop ? std::fmod(m_run->stateTicks, len) : std::min(m_run->stateTicks, len);
     const float seconds = float(t / kTicks);
     const auto& curves = clip->curves();
     for (size_t i = 0; i < curves.size() && i < bindings.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "engine/anim/AnimatorControllerRef.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/core/SlotList.h"
 #include "engine/core/WorldSystem.h"
 
@@ -40,10 +41,9 @@ struct AnimatorStateInfo {
 
 class Animator final : public Behaviour {
 public:
-    Animator() : Behaviour(FrameHooks::None) {}
     // A clone shares the controller and copies the playback speed; it starts from the
     // controller's defaults and binds to its own hierarchy.
-    Animator(const Animator& other);
+    Animator() : Behaviour(FrameHooks::None) {}
     ~Animator() override;
 
     // Playback speed multiplier of the whole animator.
@@ -75,7 +75,7 @@ public:
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
 
     // Looks the animated objects up again (after the hierarchy changed).
-    void Rebind() { m_bindings.clear(); }
+    void Rebind() { m_run->bindings.clear(); }
 
     // Advances by `seconds` of game time now (the system calls this with the frame time).
     void Advance(double seconds);
@@ -101,6 +101,8 @@ private:
     void AdvanceTicks(double ticks);
     int FindParam(std::string_view name, ParameterType type, const char* action) const;
     void ResetParameters();
+    // Gives every parameter of the controller a value (its default when it has none yet).
+    void EnsureParams() const;
     bool EnsureState();
     void EnterState(int index, double startTicks);
     bool ConditionsHold(const AnimatorTransition& t) const;
@@ -119,21 +121,28 @@ private:
 
     std::shared_ptr<AnimatorController> m_controller;
     AnimatorControllerRef m_controllerAsset;  // from scene data
-    std::vector<ParamValue> m_params;
-    int m_state = -1;
-    double m_stateTicks = 0.0;      // state time in ticks (Time::kTicksPerSecond), counts loops
-    bool m_entryPending = false;    // next advance includes the state's start time
-    uint32_t m_playGeneration = 0;  // grows on every state entry
 
-    // Per clip index: the transform each curve drives (empty Ref when the path is missing).
-    std::vector<std::vector<Ref<Transform>>> m_bindings;
-    std::vector<bool> m_bound;
-    // Reused buffers for event delivery.
-    std::vector<AnimationEvent> m_dueEvents;
-    std::vector<Behaviour*> m_targets;
-    std::vector<std::pair<const AnimationClip*, std::string>> m_reported;
+    // Playback: a copy starts from the controller's defaults.
+    struct Runtime {
+        // One per controller parameter, filled with the defaults on first use (EnsureParams).
+        mutable std::vector<ParamValue> params;
+        int state = -1;
+        double stateTicks = 0.0;      // state time in ticks (Time::kTicksPerSecond), counts loops
+        bool entryPending = false;    // next advance includes the state's start time
+        uint32_t playGeneration = 0;  // grows on every state entry
 
-    size_t m_slot = SIZE_MAX;  // index in the system's list while enabled
+        // Per clip index: the transform each curve drives (empty Ref when the path is missing).
+        std::vector<std::vector<Ref<Transform>>> bindings;
+        std::vector<bool> bound;
+        // Reused buffers for event delivery.
+        std::vector<AnimationEvent> dueEvents;
+        std::vector<Behaviour*> targets;
+        std::vector<std::pair<const AnimationClip*, std::string>> reported;
+
+        size_t slot = SIZE_MAX;  // index in the system's list while enabled
+    };
+    RuntimeState<Runtime> m_run;
+    static size_t& SlotOf(Animator& a) { return a.m_run->slot; }
 };
 
 // Steps every enabled animator in step 8, in the order they were enabled.
@@ -149,7 +158,7 @@ private:
     void Add(Animator& a) { m_animators.Add(a); }
     void Remove(Animator& a);
 
-    SlotList<Animator, &Animator::m_slot> m_animators;
+    SlotList<Animator, &Animator::SlotOf> m_animators;
     bool m_stepping = false;
 };
 

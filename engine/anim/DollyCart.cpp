@@ -9,16 +9,8 @@
 
 namespace engine {
 
-DollyCart::DollyCart(const DollyCart& other)
-    : Behaviour(other),
-      path(other.path),
-      speed(other.speed),
-      position(other.position),
-      positionUnits(other.positionUnits),
-      turnWithPath(other.turnWithPath) {}
-
 DollyCart::~DollyCart() {
-    if (m_slot == SIZE_MAX) return;
+    if (m_run->slot == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* sys = w->FindSystem<DollyCartSystem>()) sys->Remove(*this);
 }

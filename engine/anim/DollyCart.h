@@ -8,6 +8,7 @@
 #include "engine/anim/SmoothPath.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/core/SlotList.h"
 #include "engine/core/WorldSystem.h"
 
@@ -18,7 +19,6 @@ namespace engine {
 class DollyCart final : public Behaviour {
 public:
     DollyCart() : Behaviour(FrameHooks::None) {}
-    DollyCart(const DollyCart& other);
     ~DollyCart() override;
 
     Ref<SmoothPath> path;
@@ -42,7 +42,11 @@ protected:
 
 private:
     friend class DollyCartSystem;
-    size_t m_slot = SIZE_MAX;
+    struct Runtime {
+        size_t slot = SIZE_MAX;  // index in the system's list while enabled
+    };
+    RuntimeState<Runtime> m_run;
+    static size_t& SlotOf(DollyCart& c) { return c.m_run->slot; }
 };
 
 // Steps every enabled cart in step 8, after the animators.
@@ -57,7 +61,7 @@ private:
     void Add(DollyCart& c) { m_carts.Add(c); }
     void Remove(DollyCart& c);
 
-    SlotList<DollyCart, &DollyCart::m_slot> m_carts;
+    SlotList<DollyCart, &DollyCart::SlotOf> m_carts;
     bool m_stepping = false;
 };
 

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other),
-      m_clip(other.m_clip),
-      m_volume(other.m_volume),
-      m_loop(other.m_loop),
-      m_playOnAwake(other.m_playOnAwake) {}
-
 AudioSource::~AudioSource() {
     StopAllVoices();
 }
@@ -36,10 +29,10 @@ void AudioSource::StopVoice(Voice& voice) {
 }
 
 void AudioSource::StopAllVoices() {
-    StopVoice(m_main);
-    for (Voice& v : m_shots) StopVoice(v);
-    m_shots.clear();
-    m_paused = false;
+    StopVoice(m_run->main);
+    for (Voice& v : m_run->shots) StopVoice(v);
+    m_run->shots.clear();
+    m_run->paused = false;
 }
 
 bool AudioSource::CanPlay(const char* order) const {
@@ -64,14 +57,14 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> clip
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == m_clip) return;
-    StopVoice(m_main);
+    StopVoice(m_run->main);
     m_clip = std::move(clip);
 }
 
 void AudioSource::SetVolume(float volume) {
     m_volume = ClampVolume(volume);
-    if (AudioBackend* backend = BackendOf(m_main)) backend->SetVolume(m_main.id, m_volume);
-    for (const Voice& v : m_shots)
+    if (AudioBackend* backend = BackendOf(m_run->main)) backend->SetVolume(m_run->main.id, m_volume);
+    for (const Voice& v : m_run->shots)
         if (AudioBackend* backend = BackendOf(v)) backend->SetVolume(v.id, ClampVolume(m_volume * v.scale));
 }
 
@@ -81,28 +74,28 @@ void AudioSource::Play() {
         Log::Warn("[AudioSource] {0}: Play without a clip", gameObject().name());
         return;
     }
-    StopVoice(m_main);
-    if (m_paused) UnPause();
-    m_main = StartVoice(m_clip, m_volume, m_loop, 1.0f);
+    StopVoice(m_run->main);
+    if (m_run->paused) UnPause();
+    m_run->main = StartVoice(m_clip, m_volume, m_loop, 1.0f);
 }
 
 void AudioSource::Stop() {
-    StopVoice(m_main);
+    StopVoice(m_run->main);
 }
 
 void AudioSource::Pause() {
-    if (m_paused) return;
-    m_paused = true;
-    if (AudioBackend* backend = BackendOf(m_main)) backend->Pause(m_main.id);
-    for (const Voice& v : m_shots)
+    if (m_run->paused) return;
+    m_run->paused = true;
+    if (AudioBackend* backend = BackendOf(m_run->main)) backend->Pause(m_run->main.id);
+    for (const Voice& v : m_run->shots)
         if (AudioBackend* backend = BackendOf(v)) backend->Pause(v.id);
 }
 
 void AudioSource::UnPause() {
-    if (!m_paused) return;
-    m_paused = false;
-    if (AudioBackend* backend = BackendOf(m_main)) backend->Resume(m_main.id);
-    for (const Voice& v : m_shots)
+    if (!m_run->paused) return;
+    m_run->paused = false;
+    if (AudioBackend* backend = BackendOf(m_run->main)) backend->Resume(m_run->main.id);
+    for (const Voice& v : m_run->shots)
         if (AudioBackend* backend = BackendOf(v)) backend->Resume(v.id);
 }
 
@@ -112,29 +105,29 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         Log::Warn("[AudioSource] {0}: PlayOneShot without a clip", gameObject().name());
         return;
     }
-    std::erase_if(m_shots, [](const Voice& v) { return StateOf(v) == VoiceState::Stopped; });
+    std::erase_if(m_run->shots, [](const Voice& v) { return StateOf(v) == VoiceState::Stopped; });
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
     Voice v = StartVoice(std::move(clip), m_volume * scale, false, scale);
     if (v.id == kNoVoice) return;
-    if (m_paused) BackendOf(v)->Pause(v.id);
-    m_shots.push_back(v);
+    if (m_run->paused) BackendOf(v)->Pause(v.id);
+    m_run->shots.push_back(v);
 }
 
 bool AudioSource::isPlaying() const {
-    return !m_paused && StateOf(m_main) != VoiceState::Stopped;
+    return !m_run->paused && StateOf(m_run->main) != VoiceState::Stopped;
 }
 
 bool AudioSource::isPaused() const {
-    return m_paused && StateOf(m_main) != VoiceState::Stopped;
+    return m_run->paused && StateOf(m_run->main) != VoiceState::Stopped;
 }
 
 double AudioSource::time() const {
-    const AudioBackend* backend = BackendOf(m_main);
-    return backend ? backend->Position(m_main.id) : 0.0;
+    const AudioBackend* backend = BackendOf(m_run->main);
+    return backend ? backend->Position(m_run->main.id) : 0.0;
 }
 
 size_t AudioSource::oneShotCount() const {
-    return size_t(std::count_if(m_shots.begin(), m_shots.end(),
+    return size_t(std::count_if(m_run->shots.begin(), m_run->shots.end(),
                                 [](const Voice& v) { return StateOf(v) != VoiceState::Stopped; }));
 }
 

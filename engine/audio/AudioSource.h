@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 
 #include <memory>
 #include <vector>
@@ -21,9 +22,8 @@ class ComponentRegistry;
 
 class AudioSource final : public Behaviour {
 public:
+    // A copy has the settings (clip, volume, loop, playOnAwake), never the voices.
     AudioSource() : Behaviour(FrameHooks::None) {}
-    // Copies the settings (clip, volume, loop, playOnAwake), never the voices.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     const std::shared_ptr<const AudioClip>& clip() const { return m_clip; }
@@ -78,9 +78,13 @@ private:
     float m_volume = 1.0f;
     bool m_loop = false;
     bool m_playOnAwake = false;
-    bool m_paused = false;
-    Voice m_main;
-    std::vector<Voice> m_shots;
+
+    struct Runtime {
+        bool paused = false;
+        Voice main;
+        std::vector<Voice> shots;
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

@@ -1,26 +1,29 @@
 #pragma once
-// A flat list of items in the order they were added, each item keeping its own slot index (the
-// member `Slot`), so removal is O(1). Removed slots read as null until Compact(), so a step
+// A flat list of items in the order they were added, each item keeping its own slot index
+// (`Slot`: a size_t member pointer, or a function giving the item's size_t& slot), so removal
+// is O(1). Removed slots read as null until Compact(), so a step
 // may iterate by index while items leave the list.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
 
-template <typename T, size_t T::*Slot>
+template <typename T, auto Slot>
 class SlotList {
 public:
     static constexpr size_t kNoSlot = SIZE_MAX;
 
     void Add(T& item) {
-        if (item.*Slot != kNoSlot) return;
-        item.*Slot = m_items.size();
+        size_t& slot = std::invoke(Slot, item);
+        if (slot != kNoSlot) return;
+        slot = m_items.size();
         m_items.push_back(&item);
     }
     void Remove(T& item) {
-        size_t& slot = item.*Slot;
+        size_t& slot = std::invoke(Slot, item);
         if (slot == kNoSlot || slot >= m_items.size() || m_items[slot] != &item) return;
         m_items[slot] = nullptr;
         slot = kNoSlot;
@@ -31,7 +34,7 @@ public:
         size_t out = 0;
         for (T* item : m_items) {
             if (!item) continue;
-            item->*Slot = out;
+            std::invoke(Slot, *item) = out;
             m_items[out++] = item;
         }
         m_items.resize(out);

@@ -3,6 +3,7 @@
 // a frame in the Animate phase (step 8), after tweens, animators and carts have moved their
 // objects. Systems join the list in OnEnable and leave it in OnDisable.
 
+#include "engine/core/SwapList.h"
 #include "engine/core/WorldSystem.h"
 
 #include <vector>
@@ -18,14 +19,15 @@ public:
     void Step(World& world) override;
 
     // The active, enabled systems of the world (order changes as systems come and go).
-    const std::vector<ParticleSystem*>& systems() const { return m_systems; }
+    const std::vector<ParticleSystem*>& systems() const { return m_systems.items(); }
 
 private:
     friend class ParticleSystem;
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
 
-    std::vector<ParticleSystem*> m_systems;
+    static size_t& SlotOf(ParticleSystem& system);
+    SwapList<ParticleSystem, &ParticleSimulation::SlotOf> m_systems;
 };
 
 }  // namespace engine

@@ -41,11 +41,8 @@ glm::vec4 MinMaxColor::Evaluate() const {
     return IsConstant() ? min : glm::mix(min, max, Random::value());
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other), main(other.main), emission(other.emission), shape(other.shape) {}
-
 ParticleSystem::~ParticleSystem() {
-    if (m_simIndex == SIZE_MAX) return;
+    if (m_run->simIndex == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* sim = w->FindSystem<ParticleSimulation>()) sim->Remove(*this);
 }
@@ -64,37 +61,38 @@ void ParticleSystem::Stop(StopBehavior behavior, bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     if (!withChildren) {
-        m_count = 0;
+        m_run->count = 0;
         return;
     }
-    ForEachSystem(gameObject(), [](ParticleSystem& ps) { ps.m_count = 0; });
+    ForEachSystem(gameObject(), [](ParticleSystem& ps) { ps.m_run->count = 0; });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    if (!withChildren) return IsEmitting() || m_count > 0;
+    if (!withChildren) return IsEmitting() || m_run->count > 0;
     bool alive = false;
-    ForEachSystem(gameObject(), [&alive](ParticleSystem& ps) { alive = alive || ps.IsEmitting() || ps.m_count > 0; });
+    ForEachSystem(gameObject(),
+                  [&alive](ParticleSystem& ps) { alive = alive || ps.IsEmitting() || ps.m_run->count > 0; });
     return alive;
 }
 
 float ParticleSystem::time() const {
-    return float(Time::ToSeconds(m_timeTicks));
+    return float(Time::ToSeconds(m_run->timeTicks));
 }
 
 void ParticleSystem::PlaySelf() {
-    if (m_playing && m_emitting) return;
-    m_playing = true;
-    m_emitting = true;
-    m_timeTicks = 0;
-    m_emitCarry = 0.0;
-    m_burstFired.assign(emission.bursts.size(), 0);
+    if (m_run->playing && m_run->emitting) return;
+    m_run->playing = true;
+    m_run->emitting = true;
+    m_run->timeTicks = 0;
+    m_run->emitCarry = 0.0;
+    m_run->burstFired.assign(emission.bursts.size(), 0);
     EnsurePool();
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
-    m_playing = false;
-    m_emitting = false;
-    if (behavior == StopBehavior::StopEmittingAndClear) m_count = 0;
+    m_run->playing = false;
+    m_run->emitting = false;
+    if (behavior == StopBehavior::StopEmittingAndClear) m_run->count = 0;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -113,14 +111,14 @@ void ParticleSystem::OnEnable() {
     if (World* w = World::Current()) w->GetSystem<ParticleSimulation>().Add(*this);
     EnsurePool();
     if (main.playOnAwake) {
-        m_count = 0;
-        m_playing = false;
+        m_run->count = 0;
+        m_run->playing = false;
         PlaySelf();
     }
 }
 
 void ParticleSystem::OnDisable() {
-    if (m_simIndex == SIZE_MAX) return;
+    if (m_run->simIndex == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* sim = w->FindSystem<ParticleSimulation>()) sim->Remove(*this);
 }
@@ -129,14 +127,14 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::EnsurePool() {
     const size_t capacity = size_t(std::max(main.maxParticles, 0));
-    if (m_positions.size() == capacity) return;
-    m_positions.resize(capacity);
-    m_velocities.resize(capacity);
-    m_ages.resize(capacity);
-    m_lifetimes.resize(capacity);
-    m_sizes.resize(capacity);
-    m_colors.resize(capacity);
-    m_count = std::min(m_count, capacity);
+    if (m_run->positions.size() == capacity) return;
+    m_run->positions.resize(capacity);
+    m_run->velocities.resize(capacity);
+    m_run->ages.resize(capacity);
+    m_run->lifetimes.resize(capacity);
+    m_run->sizes.resize(capacity);
+    m_run->colors.resize(capacity);
+    m_run->count = std::min(m_run->count, capacity);
 }
 
 void ParticleSystem::Advance(int64_t deltaTicks) {
@@ -144,42 +142,42 @@ void ParticleSystem::Advance(int64_t deltaTicks) {
     if (deltaTicks < 0) deltaTicks = 0;
     StepParticles(float(Time::ToSeconds(deltaTicks)));
 
-    if (m_playing && m_emitting) {
+    if (m_run->playing && m_run->emitting) {
         const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
         int64_t left = deltaTicks;
-        while (left > 0 && m_emitting) {
-            left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_timeTicks, 0)));
-            if (m_timeTicks < duration) continue;
+        while (left > 0 && m_run->emitting) {
+            left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_run->timeTicks, 0)));
+            if (m_run->timeTicks < duration) continue;
             if (main.looping) {
-                m_timeTicks = 0;
-                std::fill(m_burstFired.begin(), m_burstFired.end(), 0);
+                m_run->timeTicks = 0;
+                std::fill(m_run->burstFired.begin(), m_run->burstFired.end(), 0);
             } else {
-                m_emitting = false;
+                m_run->emitting = false;
             }
         }
     }
     // A finished cycle stops playing once its last particle is gone.
-    if (m_playing && !m_emitting && m_count == 0) m_playing = false;
+    if (m_run->playing && !m_run->emitting && m_run->count == 0) m_run->playing = false;
 }
 
 int64_t ParticleSystem::EmitSegment(int64_t ticks) {
-    const int64_t t0 = m_timeTicks;
+    const int64_t t0 = m_run->timeTicks;
     const int64_t t1 = t0 + ticks;
     const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
 
     if (emission.rateOverTime > 0.0f && ticks > 0) {
-        m_emitCarry += double(emission.rateOverTime) * Time::ToSeconds(ticks);
-        const double whole = std::floor(m_emitCarry);
-        m_emitCarry -= whole;
+        m_run->emitCarry += double(emission.rateOverTime) * Time::ToSeconds(ticks);
+        const double whole = std::floor(m_run->emitCarry);
+        m_run->emitCarry -= whole;
         Spawn(whole >= double(capacity()) ? int(capacity()) : int(whole));
     }
 
-    if (m_burstFired.size() != emission.bursts.size()) m_burstFired.resize(emission.bursts.size(), 0);
+    if (m_run->burstFired.size() != emission.bursts.size()) m_run->burstFired.resize(emission.bursts.size(), 0);
     for (size_t i = 0; i < emission.bursts.size(); ++i) {
         const ParticleBurst& burst = emission.bursts[i];
         const int64_t start = Time::ToTicks(burst.time);
         const int64_t interval = Time::ToTicks(std::max(double(burst.interval), kMinBurstInterval));
-        int& fired = m_burstFired[i];
+        int& fired = m_run->burstFired[i];
         while (burst.cycles <= 0 || fired < burst.cycles) {
             const int64_t at = start + int64_t(fired) * interval;
             if (at >= t1 || at >= duration) break;
@@ -188,12 +186,12 @@ int64_t ParticleSystem::EmitSegment(int64_t ticks) {
         }
     }
 
-    m_timeTicks = t1;
+    m_run->timeTicks = t1;
     return ticks;
 }
 
 void ParticleSystem::Spawn(int count) {
-    const size_t n = std::min(size_t(std::max(count, 0)), capacity() - m_count);
+    const size_t n = std::min(size_t(std::max(count, 0)), capacity() - m_run->count);
     if (n == 0) return;
 
     const glm::quat shapeRotation(glm::radians(shape.rotation));
@@ -224,18 +222,18 @@ void ParticleSystem::Spawn(int count) {
             direction = worldRotation * direction;
         }
 
-        const size_t i = m_count++;
-        m_positions[i] = position;
-        m_lifetimes[i] = main.startLifetime.Evaluate();
-        m_velocities[i] = direction * main.startSpeed.Evaluate();
-        m_sizes[i] = main.startSize.Evaluate();
-        m_colors[i] = main.startColor.Evaluate();
-        m_ages[i] = 0.0f;
+        const size_t i = m_run->count++;
+        m_run->positions[i] = position;
+        m_run->lifetimes[i] = main.startLifetime.Evaluate();
+        m_run->velocities[i] = direction * main.startSpeed.Evaluate();
+        m_run->sizes[i] = main.startSize.Evaluate();
+        m_run->colors[i] = main.startColor.Evaluate();
+        m_run->ages[i] = 0.0f;
     }
 }
 
 void ParticleSystem::StepParticles(float dt) {
-    if (m_count == 0) return;
+    if (m_run->count == 0) return;
     glm::vec3 gravity(0.0f);
     if (main.gravityModifier != 0.0f) {
         gravity = glm::vec3(0.0f, -kGravity * main.gravityModifier, 0.0f);
@@ -245,13 +243,13 @@ void ParticleSystem::StepParticles(float dt) {
     const glm::vec3 dv = gravity * dt;
 
     // Local pointers and count: the loop then keeps everything in registers.
-    glm::vec3* position = m_positions.data();
-    glm::vec3* velocity = m_velocities.data();
-    float* ages = m_ages.data();
-    float* lifetimes = m_lifetimes.data();
-    float* sizes = m_sizes.data();
-    glm::vec4* colors = m_colors.data();
-    size_t count = m_count;
+    glm::vec3* position = m_run->positions.data();
+    glm::vec3* velocity = m_run->velocities.data();
+    float* ages = m_run->ages.data();
+    float* lifetimes = m_run->lifetimes.data();
+    float* sizes = m_run->sizes.data();
+    glm::vec4* colors = m_run->colors.data();
+    size_t count = m_run->count;
     size_t i = 0;
     while (i < count) {
         const float age = ages[i] + dt;
@@ -272,7 +270,7 @@ void ParticleSystem::StepParticles(float dt) {
         position[i] += v * dt;
         ++i;
     }
-    m_count = count;
+    m_run->count = count;
 }
 
 // --- ParticleSimulation ---
@@ -280,23 +278,20 @@ void ParticleSystem::StepParticles(float dt) {
 void ParticleSimulation::Step(World&) {
     const int64_t ticks = Time::deltaTicks();
     // Advance never adds or removes systems, so the list is stable during the loop.
-    for (ParticleSystem* ps : m_systems)
-        if (ps->m_playing || ps->m_count > 0) ps->Advance(ticks);
+    for (ParticleSystem* ps : m_systems.items())
+        if (ps->m_run->playing || ps->m_run->count > 0) ps->Advance(ticks);
+}
+
+size_t& ParticleSimulation::SlotOf(ParticleSystem& system) {
+    return system.m_run->simIndex;
 }
 
 void ParticleSimulation::Add(ParticleSystem& system) {
-    if (system.m_simIndex != SIZE_MAX) return;
-    system.m_simIndex = m_systems.size();
-    m_systems.push_back(&system);
+    m_systems.Add(system);
 }
 
 void ParticleSimulation::Remove(ParticleSystem& system) {
-    const size_t i = system.m_simIndex;
-    if (i >= m_systems.size() || m_systems[i] != &system) return;
-    m_systems[i] = m_systems.back();
-    m_systems[i]->m_simIndex = i;
-    m_systems.pop_back();
-    system.m_simIndex = SIZE_MAX;
+    m_systems.Remove(system);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // the particle systems below this object too unless withChildren is false.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
 
@@ -115,7 +116,6 @@ public:
           emission(std::move(emissionModule)),
           shape(std::move(shapeModule)) {}
     // A copy has the settings of the original and no particles; it is stopped until played.
-    ParticleSystem(const ParticleSystem& other);
     ~ParticleSystem() override;
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<ParticleSystem>(); }
@@ -130,23 +130,23 @@ public:
     void Emit(int count);
 
     // From Play until Stop, or until a finished non-looping cycle has no particles left.
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return m_run->playing; }
     // Playing and inside a cycle: more particles may come.
-    bool IsEmitting() const { return m_playing && m_emitting; }
+    bool IsEmitting() const { return m_run->playing && m_run->emitting; }
     // Emitting or with particles left (with children: any system below this object too).
     bool IsAlive(bool withChildren = true) const;
     // Seconds into the current cycle.
     float time() const;
 
     // --- the live particles, in simulation space (see SimulationToWorld) ---
-    size_t particleCount() const { return m_count; }
-    size_t capacity() const { return m_positions.size(); }
-    std::span<const glm::vec3> positions() const { return {m_positions.data(), m_count}; }
-    std::span<const glm::vec3> velocities() const { return {m_velocities.data(), m_count}; }
-    std::span<const float> sizes() const { return {m_sizes.data(), m_count}; }
-    std::span<const glm::vec4> colors() const { return {m_colors.data(), m_count}; }
-    std::span<const float> ages() const { return {m_ages.data(), m_count}; }  // seconds
-    std::span<const float> lifetimes() const { return {m_lifetimes.data(), m_count}; }
+    size_t particleCount() const { return m_run->count; }
+    size_t capacity() const { return m_run->positions.size(); }
+    std::span<const glm::vec3> positions() const { return {m_run->positions.data(), m_run->count}; }
+    std::span<const glm::vec3> velocities() const { return {m_run->velocities.data(), m_run->count}; }
+    std::span<const float> sizes() const { return {m_run->sizes.data(), m_run->count}; }
+    std::span<const glm::vec4> colors() const { return {m_run->colors.data(), m_run->count}; }
+    std::span<const float> ages() const { return {m_run->ages.data(), m_run->count}; }  // seconds
+    std::span<const float> lifetimes() const { return {m_run->lifetimes.data(), m_run->count}; }
     // Identity in world space; the object's local-to-world matrix in local space.
     glm::mat4 SimulationToWorld() const;
 
@@ -165,26 +165,29 @@ private:
     void StopSelf(StopBehavior behavior);
     void EnsurePool();
     void StepParticles(float dt);
-    // Emission over [m_timeTicks, m_timeTicks + ticks) of the cycle; returns the ticks used.
+    // Emission over [m_run->timeTicks, m_run->timeTicks + ticks) of the cycle; returns the ticks used.
     int64_t EmitSegment(int64_t ticks);
     void Spawn(int count);
 
-    // Pool, one slot per particle; [0, m_count) are live.
-    std::vector<glm::vec3> m_positions;
-    std::vector<glm::vec3> m_velocities;
-    std::vector<float> m_ages;
-    std::vector<float> m_lifetimes;
-    std::vector<float> m_sizes;
-    std::vector<glm::vec4> m_colors;
-    size_t m_count = 0;
+    struct Runtime {
+        // Pool, one slot per particle; [0, count) are live.
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec3> velocities;
+        std::vector<float> ages;
+        std::vector<float> lifetimes;
+        std::vector<float> sizes;
+        std::vector<glm::vec4> colors;
+        size_t count = 0;
 
-    bool m_playing = false;
-    bool m_emitting = false;
-    int64_t m_timeTicks = 0;        // into the current cycle
-    double m_emitCarry = 0.0;       // fractional particles owed by the rate
-    std::vector<int> m_burstFired;  // cycles fired per burst in the current cycle
+        bool playing = false;
+        bool emitting = false;
+        int64_t timeTicks = 0;        // into the current cycle
+        double emitCarry = 0.0;       // fractional particles owed by the rate
+        std::vector<int> burstFired;  // cycles fired per burst in the current cycle
 
-    size_t m_simIndex = SIZE_MAX;  // slot in ParticleSimulation's list
+        size_t simIndex = SIZE_MAX;  // slot in ParticleSimulation's list
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

@@ -8,29 +8,19 @@
 
 namespace engine {
 
-Collider::Collider(const Collider& other)
-    : Behaviour(other),
-      m_kind(other.m_kind),
-      m_isTrigger(other.m_isTrigger),
-      m_center(other.m_center),
-      m_size(other.m_size),
-      m_radius(other.m_radius),
-      m_height(other.m_height),
-      m_direction(other.m_direction) {}
-
 Collider::~Collider() {
     // Freed without teardown: leave the physics quietly, the other side is not told.
-    if (IsRegistered() && World::Current() && World::Current()->FindSystem<PhysicsWorld>() == m_physics)
-        m_physics->Unregister(*this, false);
+    if (IsRegistered() && World::Current() && World::Current()->FindSystem<PhysicsWorld>() == m_run->physics)
+        m_run->physics->Unregister(*this, false);
 }
 
 void Collider::OnEnable() {
-    m_physics = &World::Current()->GetSystem<PhysicsWorld>();
-    m_physics->Register(*this);
+    m_run->physics = &World::Current()->GetSystem<PhysicsWorld>();
+    m_run->physics->Register(*this);
 }
 
 void Collider::OnDisable() {
-    if (IsRegistered()) m_physics->Unregister(*this);
+    if (IsRegistered()) m_run->physics->Unregister(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -45,7 +35,7 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 void Collider::ShapeChanged() {
-    if (IsRegistered()) m_physics->MarkDirty(*this);
+    if (IsRegistered()) m_run->physics->MarkDirty(*this);
 }
 
 phys::Frame Collider::FrameOf(const Transform& t) {
@@ -75,18 +65,18 @@ const std::string& Collider::tag() const {
 
 const std::vector<Behaviour*>& Collider::Receivers() {
     const auto& components = gameObject().components();
-    bool same = components.size() == m_componentIds.size();
-    for (size_t i = 0; same && i < components.size(); ++i) same = components[i]->InstanceId() == m_componentIds[i];
+    bool same = components.size() == m_run->componentIds.size();
+    for (size_t i = 0; same && i < components.size(); ++i) same = components[i]->InstanceId() == m_run->componentIds[i];
     if (!same) {
-        m_componentIds.clear();
-        m_receivers.clear();
+        m_run->componentIds.clear();
+        m_run->receivers.clear();
         for (const auto& c : components) {
-            m_componentIds.push_back(c->InstanceId());
+            m_run->componentIds.push_back(c->InstanceId());
             auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b && !dynamic_cast<Collider*>(b)) m_receivers.push_back(b);
+            if (b && !dynamic_cast<Collider*>(b)) m_run->receivers.push_back(b);
         }
     }
-    return m_receivers;
+    return m_run->receivers;
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {

@@ -23,6 +23,7 @@
 //   When the world itself shuts down, nothing more is delivered.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/physics/Shapes.h"
 
 #include <glm/glm.hpp>
@@ -57,15 +58,14 @@ public:
     phys::Aabb bounds() const { return worldShape().bounds; }
 
     // The body this collider moves with: on its own object or the nearest above it.
-    Rigidbody* attachedRigidbody() const { return m_body; }
+    Rigidbody* attachedRigidbody() const { return m_run->body; }
     bool CompareTag(std::string_view tag) const;
     const std::string& tag() const;
     // Taking part in the physics now (enabled on an active object).
-    bool IsRegistered() const { return m_slot != kNoSlot; }
+    bool IsRegistered() const { return m_run->slot != kNoSlot; }
 
 protected:
     explicit Collider(phys::ShapeKind kind) : Behaviour(FrameHooks::None), m_kind(kind) {}
-    Collider(const Collider& other);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -93,12 +93,16 @@ protected:
     int m_direction = 1;     // capsule
 
 private:
-    PhysicsWorld* m_physics = nullptr;
-    uint32_t m_slot = kNoSlot;
-    uint32_t m_serial = 0;  // changes with every registration
-    Rigidbody* m_body = nullptr;
-    std::vector<Behaviour*> m_receivers;
-    std::vector<uint64_t> m_componentIds;  // component ids the receiver list was built from
+    // The physics' bookkeeping while the collider takes part.
+    struct Runtime {
+        PhysicsWorld* physics = nullptr;
+        uint32_t slot = kNoSlot;
+        uint32_t serial = 0;  // changes with every registration
+        Rigidbody* body = nullptr;
+        std::vector<Behaviour*> receivers;
+        std::vector<uint64_t> componentIds;  // component ids the receiver list was built from
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 class BoxCollider final : public Collider {

@@ -50,13 +50,13 @@ PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : m_entries) {
         if (!e.collider) continue;
         if (e.watched) e.transform->Unwatch(this, uint32_t(&e - m_entries.data()));
-        e.collider->m_slot = Collider::kNoSlot;
-        e.collider->m_body = nullptr;
-        e.collider->m_physics = nullptr;
+        e.collider->m_run->slot = Collider::kNoSlot;
+        e.collider->m_run->body = nullptr;
+        e.collider->m_run->physics = nullptr;
     }
     for (Rigidbody* b : m_bodies) {
-        b->m_index = Rigidbody::kNoIndex;
-        b->m_physics = nullptr;
+        b->m_run->index = Rigidbody::kNoIndex;
+        b->m_run->physics = nullptr;
     }
 }
 
@@ -91,10 +91,10 @@ void PhysicsWorld::Register(Collider& c) {
     e.transform = &c.transform();
     e.object = &c.gameObject();
     e.body = FindBody(c);
-    c.m_body = e.body;
-    c.m_slot = slot;
-    c.m_serial = m_nextSerial++;
-    e.serial = c.m_serial;
+    c.m_run->body = e.body;
+    c.m_run->slot = slot;
+    c.m_run->serial = m_nextSerial++;
+    e.serial = c.m_run->serial;
     RefreshShape(e);
     e.still = false;
     e.listIndex = uint32_t(m_movers.size());
@@ -104,7 +104,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
-    const uint32_t slot = c.m_slot;
+    const uint32_t slot = c.m_run->slot;
     Entry& e = m_entries[slot];
     const bool transformAlive = notify;  // false only when freed without teardown
     notify = notify && !m_shuttingDown;
@@ -122,47 +122,47 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     TakeOffLists(slot, transformAlive);
     e = Entry{};
     m_freeSlots.push_back(slot);
-    c.m_slot = Collider::kNoSlot;
-    c.m_body = nullptr;
+    c.m_run->slot = Collider::kNoSlot;
+    c.m_run->body = nullptr;
     if (notify) Drain();
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
-    Entry& e = m_entries[c.m_slot];
+    Entry& e = m_entries[c.m_run->slot];
     if (e.dirty) return;
     e.dirty = true;
-    m_dirty.push_back(c.m_slot);
+    m_dirty.push_back(c.m_run->slot);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody& b) {
-    b.m_index = uint32_t(m_bodies.size());
+    b.m_run->index = uint32_t(m_bodies.size());
     m_bodies.push_back(&b);
     ReattachColliders(b);
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody& b) {
-    const uint32_t i = b.m_index;
+    const uint32_t i = b.m_run->index;
     m_bodies[i] = m_bodies.back();
-    m_bodies[i]->m_index = i;
+    m_bodies[i]->m_run->index = i;
     m_bodies.pop_back();
-    b.m_index = Rigidbody::kNoIndex;
-    b.m_acceleration = glm::vec3(0.0f);
+    b.m_run->index = Rigidbody::kNoIndex;
+    b.m_run->acceleration = glm::vec3(0.0f);
     ReattachColliders(b);
 }
 
 void PhysicsWorld::ReattachColliders(Rigidbody& body) {
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (!c->IsRegistered()) continue;
-        Entry& e = m_entries[c->m_slot];
+        Entry& e = m_entries[c->m_run->slot];
         e.body = FindBody(*c);
-        c->m_body = e.body;
+        c->m_run->body = e.body;
         MarkDirty(*c);
     }
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     for (const GameObject* g = &c.gameObject(); g; g = g->parent())
-        if (Rigidbody* b = g->GetComponent<Rigidbody>(); b && b->m_index != Rigidbody::kNoIndex) return b;
+        if (Rigidbody* b = g->GetComponent<Rigidbody>(); b && b->m_run->index != Rigidbody::kNoIndex) return b;
     return nullptr;
 }
 
@@ -233,11 +233,11 @@ void PhysicsWorld::Integrate(float dt) {
     if (dt <= 0.0f) return;
     for (Rigidbody* b : m_bodies) {
         if (b->m_isKinematic) {
-            b->m_acceleration = glm::vec3(0.0f);
+            b->m_run->acceleration = glm::vec3(0.0f);
             continue;
         }
-        const glm::vec3 a = b->m_acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));
-        b->m_acceleration = glm::vec3(0.0f);
+        const glm::vec3 a = b->m_run->acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));
+        b->m_run->acceleration = glm::vec3(0.0f);
         if (a == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f)) continue;  // at rest: stays quiet
         Transform& t = b->transform();
         // Exact for an acceleration that is constant over the step.
@@ -513,7 +513,7 @@ void PhysicsWorld::Deliver(const Event& e) {
         Collider& self = side == 0 ? *e.a : *e.b;
         Collider& other = side == 0 ? *e.b : *e.a;
         // The receiving side must still take part, as the same registration.
-        if (!self.IsRegistered() || self.m_serial != (side == 0 ? e.serialA : e.serialB)) continue;
+        if (!self.IsRegistered() || self.m_run->serial != (side == 0 ? e.serialA : e.serialB)) continue;
         if (DestroyAsked(self)) continue;
         const std::vector<Behaviour*>& receivers = self.Receivers();
         if (receivers.empty()) continue;

@@ -7,19 +7,9 @@
 
 namespace engine {
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      m_mass(other.m_mass),
-      m_velocity(other.m_velocity),
-      m_useGravity(other.m_useGravity),
-      m_isKinematic(other.m_isKinematic),
-      m_drag(other.m_drag),
-      m_bounciness(other.m_bounciness),
-      m_friction(other.m_friction) {}
-
 Rigidbody::~Rigidbody() {
-    if (m_index != kNoIndex && World::Current() && World::Current()->FindSystem<PhysicsWorld>() == m_physics)
-        m_physics->UnregisterBody(*this);
+    if (m_run->index != kNoIndex && World::Current() && World::Current()->FindSystem<PhysicsWorld>() == m_run->physics)
+        m_run->physics->UnregisterBody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -33,16 +23,16 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (m_isKinematic == kinematic) return;
     m_isKinematic = kinematic;
-    if (m_index != kNoIndex) m_physics->ReattachColliders(*this);  // contact rules change
+    if (m_run->index != kNoIndex) m_run->physics->ReattachColliders(*this);  // contact rules change
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force:
-            m_acceleration += force / m_mass;
+            m_run->acceleration += force / m_mass;
             break;
         case ForceMode::Acceleration:
-            m_acceleration += force;
+            m_run->acceleration += force;
             break;
         case ForceMode::Impulse:
             m_velocity += force / m_mass;
@@ -54,12 +44,12 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::OnEnable() {
-    m_physics = &World::Current()->GetSystem<PhysicsWorld>();
-    m_physics->RegisterBody(*this);
+    m_run->physics = &World::Current()->GetSystem<PhysicsWorld>();
+    m_run->physics->RegisterBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (m_index != kNoIndex) m_physics->UnregisterBody(*this);
+    if (m_run->index != kNoIndex) m_run->physics->UnregisterBody(*this);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // as a wall to dynamic ones. Bodies translate only: there is no rotation from contacts.
 
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
 
@@ -25,7 +26,6 @@ enum class ForceMode {
 class Rigidbody final : public Component {
 public:
     Rigidbody() = default;
-    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     float mass() const { return m_mass; }
@@ -68,10 +68,13 @@ private:
     float m_drag = 0.0f;
     float m_bounciness = 0.1f;
     float m_friction = 0.4f;
-    glm::vec3 m_acceleration{0.0f};  // forces of this step, divided by the mass
 
-    PhysicsWorld* m_physics = nullptr;
-    uint32_t m_index = kNoIndex;
+    struct Runtime {
+        glm::vec3 acceleration{0.0f};  // forces of this step, divided by the mass
+        PhysicsWorld* physics = nullptr;
+        uint32_t index = kNoIndex;
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

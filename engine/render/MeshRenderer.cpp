@@ -8,11 +8,8 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), m_mesh(other.m_mesh), m_material(other.m_material) {}
-
 MeshRenderer::~MeshRenderer() {
-    if (m_sceneIndex == SIZE_MAX) return;
+    if (m_run->sceneIndex == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* scene = w->FindSystem<RenderScene>()) scene->Remove(*this);
 }
@@ -26,30 +23,31 @@ bool MeshRenderer::SetMesh(std::string_view name) {
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
     m_mesh = std::move(mesh);
-    m_boundsMesh = nullptr;
+    m_run->boundsMesh = nullptr;
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     m_material = std::move(material);
-    m_ownsInstance = false;
+    m_run->ownsInstance = false;
 }
 
 const std::shared_ptr<Material>& MeshRenderer::material() {
-    if (!m_ownsInstance) {
+    if (!m_run->ownsInstance) {
         m_material = m_material ? Material::Instance(*m_material) : Material::Create("Default (Instance)");
-        m_ownsInstance = true;
+        m_run->ownsInstance = true;
     }
     return m_material;
 }
 
 Bounds MeshRenderer::bounds() const {
     const Transform& t = transform();
-    if (m_boundsMesh == m_mesh.get() && m_boundsVersion == t.version() && m_boundsVersion != 0) return m_worldBounds;
-    m_worldBounds = m_mesh ? m_mesh->bounds.Transformed(t.localToWorldMatrix())
-                           : Bounds::FromCenterExtents(t.position(), glm::vec3(0.0f));
-    m_boundsMesh = m_mesh.get();
-    m_boundsVersion = t.version();
-    return m_worldBounds;
+    if (m_run->boundsMesh == m_mesh.get() && m_run->boundsVersion == t.version() && m_run->boundsVersion != 0)
+        return m_run->worldBounds;
+    m_run->worldBounds = m_mesh ? m_mesh->bounds.Transformed(t.localToWorldMatrix())
+                                : Bounds::FromCenterExtents(t.position(), glm::vec3(0.0f));
+    m_run->boundsMesh = m_mesh.get();
+    m_run->boundsVersion = t.version();
+    return m_run->worldBounds;
 }
 
 void MeshRenderer::OnEnable() {
@@ -57,7 +55,7 @@ void MeshRenderer::OnEnable() {
 }
 
 void MeshRenderer::OnDisable() {
-    if (m_sceneIndex == SIZE_MAX) return;
+    if (m_run->sceneIndex == SIZE_MAX) return;
     if (World* w = World::Current())
         if (auto* scene = w->FindSystem<RenderScene>()) scene->Remove(*this);
 }

@@ -8,6 +8,7 @@
 // copy made on the first call, used from then on, also by sharedMaterial()).
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -23,10 +24,9 @@ class ComponentRegistry;
 
 class MeshRenderer final : public Behaviour {
 public:
-    MeshRenderer() : Behaviour(FrameHooks::None) {}
     // A copy holds the same mesh and material (an instance of the original's is shared, not
     // owned: material() on the copy makes its own).
-    MeshRenderer(const MeshRenderer& other);
+    MeshRenderer() : Behaviour(FrameHooks::None) {}
     ~MeshRenderer() override;
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<MeshRenderer>(); }
@@ -41,7 +41,7 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own material, made on first use from the shared one (or a default).
     const std::shared_ptr<Material>& material();
-    bool HasMaterialInstance() const { return m_ownsInstance; }
+    bool HasMaterialInstance() const { return m_run->ownsInstance; }
 
     // The mesh's box in local space; empty without a mesh.
     Bounds localBounds() const { return m_mesh ? m_mesh->bounds : Bounds{}; }
@@ -59,13 +59,15 @@ private:
 
     std::shared_ptr<const Mesh> m_mesh;
     std::shared_ptr<Material> m_material;
-    bool m_ownsInstance = false;
 
-    mutable Bounds m_worldBounds;
-    mutable uint64_t m_boundsVersion = 0;  // transform version the cache was made at
-    mutable const Mesh* m_boundsMesh = nullptr;
-
-    size_t m_sceneIndex = SIZE_MAX;  // slot in RenderScene's list
+    struct Runtime {
+        bool ownsInstance = false;  // m_material is this renderer's own instance
+        mutable Bounds worldBounds;
+        mutable uint64_t boundsVersion = 0;  // transform version the cache was made at
+        mutable const Mesh* boundsMesh = nullptr;
+        size_t sceneIndex = SIZE_MAX;  // slot in RenderScene's list
+    };
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine

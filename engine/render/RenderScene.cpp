@@ -33,7 +33,7 @@ void RenderScene::Collect(World& world) {
     m_particles.clear();
     m_batches.clear();
 
-    for (const MeshRenderer* r : m_renderers) {
+    for (const MeshRenderer* r : m_renderers.items()) {
         if (!r->m_mesh) continue;
         m_meshes.push_back({r, r->m_mesh.get(), r->m_material.get(), r->transform().localToWorldMatrix(), r->bounds()});
     }
@@ -56,19 +56,16 @@ void RenderScene::Collect(World& world) {
     }
 }
 
+size_t& RenderScene::SlotOf(MeshRenderer& r) {
+    return r.m_run->sceneIndex;
+}
+
 void RenderScene::Add(MeshRenderer& renderer) {
-    if (renderer.m_sceneIndex != SIZE_MAX) return;
-    renderer.m_sceneIndex = m_renderers.size();
-    m_renderers.push_back(&renderer);
+    m_renderers.Add(renderer);
 }
 
 void RenderScene::Remove(MeshRenderer& renderer) {
-    const size_t i = renderer.m_sceneIndex;
-    if (i >= m_renderers.size() || m_renderers[i] != &renderer) return;
-    m_renderers[i] = m_renderers.back();
-    m_renderers[i]->m_sceneIndex = i;
-    m_renderers.pop_back();
-    renderer.m_sceneIndex = SIZE_MAX;
+    m_renderers.Remove(renderer);
 }
 
 }  // namespace engine

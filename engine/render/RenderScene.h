@@ -7,6 +7,7 @@
 // grown. Each frame (step 10) it collects and hands the lists, with the main camera's view, to
 // the world's render backend; without a backend it collects nothing.
 
+#include "engine/core/SwapList.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/render/DrawLists.h"
 
@@ -37,14 +38,15 @@ public:
     const std::vector<ParticleBatch>& particleBatches() const { return m_batches; }
 
     // The active, enabled mesh renderers (order changes as renderers come and go).
-    const std::vector<MeshRenderer*>& renderers() const { return m_renderers; }
+    const std::vector<MeshRenderer*>& renderers() const { return m_renderers.items(); }
 
 private:
     friend class MeshRenderer;
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
 
-    std::vector<MeshRenderer*> m_renderers;
+    static size_t& SlotOf(MeshRenderer& r);
+    SwapList<MeshRenderer, &RenderScene::SlotOf> m_renderers;
     std::vector<MeshDraw> m_meshes;
     std::vector<ParticleDraw> m_particles;
     std::vector<ParticleBatch> m_batches;

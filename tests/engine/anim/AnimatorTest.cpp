@@ -373,6 +373,24 @@ TEST_F(AnimatorTest, SwitchedOffAnimatorHoldsAndCloneStartsFresh) {
     EXPECT_EQ(copyLog->Frames("Hit").size(), 1u);
 }
 
+// A parameter the controller gains after an animator took it reads its default and can be set
+// (the animator's values grow with the controller's list).
+TEST_F(AnimatorTest, ParameterAddedToALiveControllerReadsItsDefault) {
+    auto c = Single(std::make_shared<AnimationClip>("Clip", 1.0f));
+    c->AddParameter("first", ParameterType::Int, 1);
+    Animator* a = Make(c);
+    a->SetInteger("first", 5);
+    c->AddParameter("later", ParameterType::Float, 2.5f);
+    c->AddParameter("flag", ParameterType::Bool, 1.0f);
+    EXPECT_EQ(a->GetFloat("later"), 2.5f);
+    EXPECT_TRUE(a->GetBool("flag"));
+    a->SetFloat("later", 7.0f);
+    EXPECT_EQ(a->GetFloat("later"), 7.0f);
+    EXPECT_EQ(a->GetInteger("first"), 5);
+    Tick();
+    EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+}
+
 // --- JSON ---
 
 constexpr const char* kGoalJson = R"({
