@@ -67,6 +67,25 @@ void SdlRenderBackend::DrawScene(const engine::RenderView& view, std::span<const
     m_renderer.DrawParticles(particles);
 }
 
+void SdlRenderBackend::DrawUi(const engine::UiDrawList& ui) {
+    if (!m_drawThisFrame) return;
+    EnsureBegun();
+    // Images as coloured quads, canvas by canvas; glyph runs are not drawn yet.
+    for (const engine::UiCanvasDraw& canvas : ui.canvases) {
+        m_uiQuads.clear();
+        for (uint32_t i = canvas.firstItem; i < canvas.firstItem + canvas.itemCount; ++i) {
+            const engine::UiDrawItem& item = ui.items[i];
+            if (item.kind != engine::UiDrawKind::Image) continue;
+            UiQuad quad;
+            quad.min = item.rect.min;
+            quad.max = item.rect.max;
+            quad.color = item.color;
+            m_uiQuads.push_back(quad);
+        }
+        if (!m_uiQuads.empty()) m_renderer.DrawUi(m_uiQuads, canvas.size);
+    }
+}
+
 void SdlRenderBackend::EndFrame() {
     if (!m_inFrame) return;
     m_inFrame = false;

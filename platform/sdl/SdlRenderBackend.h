@@ -43,6 +43,7 @@ public:
     void DrawScene(const engine::RenderView& view, std::span<const engine::MeshDraw> meshes,
                    std::span<const engine::ParticleDraw> particles,
                    std::span<const engine::ParticleBatch> batches) override;
+    void DrawUi(const engine::UiDrawList& ui) override;
     void EndFrame() override;
 
     // Whether the coming frames are drawn and shown.
@@ -84,6 +85,7 @@ private:
     std::function<void(std::vector<DebugLine>&)> m_debugLines;
     std::function<void(uint64_t)> m_onPresented;
     std::vector<DebugLine> m_lines;
+    std::vector<UiQuad> m_uiQuads;
     engine::RenderView m_view;
     RenderStats m_lastStats;
     std::chrono::steady_clock::time_point m_frameStart;
