@@ -210,6 +210,7 @@ void GDDBuilder::SaveAsync() {
         if (!bytes) throw DataError("the record is not valid UTF-8 text");
         const engine::FileResult written = m_files->WriteAtomically(m_fullPath, *bytes);
         if (!written) throw DataError(written.error);
+        m_savedCount.fetch_add(1, std::memory_order_acq_rel);
         engine::Log::Info("[GDDBuilder] {0} save done", m_fileName);
     } catch (const std::exception& e) {
         engine::Log::Error("[GDDBuilder] {0} can't be saved: {1}", engine::PrintablePath(m_fullPath), e.what());

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,9 @@ public:
     bool IsInitialized() const { return m_isInitialized; }
     bool IsLoadCompleted() const { return m_isLoadCompleted.load(std::memory_order_acquire); }
     bool IsRunning() const { return m_isRunning.load(std::memory_order_acquire); }
+    // Saves that have written the file since the builder was made; a caller that needs to know
+    // its save went through compares the count before Save() and after IsRunning() clears.
+    uint64_t SavedCount() const { return m_savedCount.load(std::memory_order_acquire); }
 
 protected:
     // On the current world's platform (none without a world).
@@ -123,6 +127,7 @@ private:
     bool m_isInitialized = false;
     std::atomic<bool> m_isLoadCompleted{false};
     std::atomic<bool> m_isRunning{false};
+    std::atomic<uint64_t> m_savedCount{0};
 };
 
 }  // namespace Game

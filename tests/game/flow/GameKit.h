@@ -30,8 +30,9 @@ namespace fs = std::filesystem;
 class GameRun {
 public:
     // `dataDir` keeps its content between runs of one test (a later start of the same device).
-    GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {})
-        : tw(platform::HeadlessSettings{.workerThreads = 0}) {
+    // `workers` 0 runs the save-data tasks inline; a test that holds a save needs a worker.
+    GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {}, int workers = 0)
+        : tw(platform::HeadlessSettings{.workerThreads = workers}) {
         Game::RegisterAllComponents(registry);
         const fs::path assets = fs::path(SKILLET_SOURCE_DIR) / "assets";
         services = std::make_unique<platform::LocalServices>(
@@ -98,9 +99,9 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    GameRun& Start(platform::ServiceSettings settings = {}) {
+    GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0) {
         run.reset();
-        run = std::make_unique<GameRun>(dir, settings);
+        run = std::make_unique<GameRun>(dir, settings, workers);
         return *run;
     }
     fs::path SaveFile() const { return dir / "data" / "Save" / "user_data.json"; }

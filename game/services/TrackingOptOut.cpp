@@ -1,0 +1,81 @@
+#include "game/services/TrackingOptOut.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "game/data/GameDataUtility.h"
+#include "game/services/AdjustController.h"
+#include "game/services/AppLovinMaxController.h"
+#include "game/services/FirebaseController.h"
+
+#include <memory>
+#include <vector>
+
+namespace Game {
+
+bool TrackingOptOut::IsSavePending() {
+    return s_world && s_world == engine::World::Current() && s_save.IsRunning();
+}
+
+engine::Routine TrackingOptOut::SaveWhenFree(std::shared_ptr<Callbacks> callbacks) {
+    bool reported = false;
+    const engine::NextFrame nextFrame;
+    for (;;) {
+        GDDUserData* user = GameDataUtility::GetUserData();
+        if (!user) co_return;  // the registry went with the world
+        while (user->IsRunning()) {
+            co_await nextFrame;
+            user = GameDataUtility::GetUserData();
+            if (!user) co_return;
+        }
+        const uint64_t before = user->SavedCount();
+        user->Save();
+        while (user->IsRunning()) {
+            co_await nextFrame;
+            user = GameDataUtility::GetUserData();
+            if (!user) co_return;
+        }
+        if (user->SavedCount() > before) break;
+        if (!reported) {
+            engine::Log::Error("[TrackingOptOut] the opt-out could not be saved; trying again every {0} s",
+                               TrackingOptOut::kRetryInterval);
+            reported = true;
+        }
+        const engine::Seconds wait(TrackingOptOut::kRetryInterval);
+        co_await wait;
+    }
+    // The opt-out is stored; a later Apply starts a save of its own.
+    s_callbacks.reset();
+    s_world = nullptr;
+    for (const auto& cb : *callbacks)
+        if (cb) cb();
+}
+
+void TrackingOptOut::Apply(std::function<void()> onStored) {
+    GDDUserData* user = GameDataUtility::GetUserData();
+    if (!user) {
+        engine::Log::Error("[TrackingOptOut] no user data; the opt-out cannot be stored");
+        return;
+    }
+    user->SetTrackingEnable(false);
+    user->SetDoNotSellMyInformation(true);
+    if (IsSavePending()) {
+        s_callbacks->push_back(std::move(onStored));
+    } else {
+        s_callbacks = std::make_shared<Callbacks>(Callbacks{std::move(onStored)});
+        s_world = engine::World::Current();
+        s_save = engine::Routines::Run(SaveWhenFree(s_callbacks));
+    }
+    TellServices();
+}
+
+void TrackingOptOut::TellServices() {
+    if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) ads->SetDoNotSell(true);
+    if (AdjustController* adjust = AdjustController::Instance()) {
+        adjust->GDPR_ForgetMe();
+        adjust->SetAdjustEnable(false);
+    }
+    if (FirebaseController* firebase = FirebaseController::Instance()) firebase->SetAnalyticsCollectionEnable(false);
+}
+
+}  // namespace Game
