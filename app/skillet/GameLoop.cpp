@@ -13,6 +13,7 @@
 #include "game/services/ServiceRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdk/local/LocalServices.h"
+#include "platform/sdk/local/UiAdPresenter.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -184,6 +185,9 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
                 .dataDir = engine::DataFolders::Writable(),
                 .assetsRoot = options.assetsDir});
     setup.services = services.Ports();
+    // With a window the ads are drawn and closed by the player; headless they close themselves.
+    platform::UiAdPresenter adViews;
+    if (chosen.window) services.ads.SetPresenter(&adViews);
     setup.credentials = Game::Credentials::Load(
         SKILLET_DEFAULT_CREDENTIALS,
         options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));
@@ -202,6 +206,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     // Lets a save that is still being written finish before the world goes.
     Game::GameDataUtility::Release();
     Game::ServiceRegistry::Clear();
+    services.ads.SetPresenter(nullptr);
     return EXIT_SUCCESS;
 }
 

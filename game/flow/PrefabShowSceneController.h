@@ -1,6 +1,6 @@
 #pragma once
-// The scene controller of the "PrefabShow" scene: fades in and out with the screen fade and
-// builds nothing yet.
+// The scene controller of the "PrefabShow" scene, a preview scene whose content lies entirely in
+// its scene data: it fades in at once, fades out with the screen fade and builds nothing.
 
 #include "framework/SceneController.h"
 
