@@ -48,6 +48,7 @@ void StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     engine::InstallSceneAssets(world, registry);
     ServiceRegistry::Set(options.services, options.credentials);
     world.AddStartupHook(&GameWorld::FastSetup);
+    GameWorld::SetRandomSeedOverride(options.randomSeed);
     std::string firstScene = options.firstScene;
     // A plain name only: the name comes from the command line and becomes part of a path.
     const bool plainName =

@@ -27,6 +27,8 @@ struct GameSetupOptions {
     // The outside services' ports (not owned; they must outlive the run) and their credentials.
     platform::ServicePorts services;
     Credentials credentials;
+    // The global random seed; unset keeps the game's own rule (the current millisecond).
+    std::optional<int> randomSeed;
 };
 
 // The game's name, its writable data folder's name and the variable that names it outright;

@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh debug skillet
+# The release build of the game alone: full speed, without building the benchmarks.
+./scripts/build.sh release skillet
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/debug/app/skillet "$@"
+  exec ./build/release/app/skillet "$@"
 else
-  exec ./build/debug/app/skillet --headless --frames 600 "$@"
+  exec ./build/release/app/skillet --headless --frames 600 "$@"
 fi

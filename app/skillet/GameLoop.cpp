@@ -1,5 +1,11 @@
 #include "app/skillet/GameLoop.h"
 
+#include "app/skillet/tools/DebugDraw.h"
+#include "app/skillet/tools/FrameLogFile.h"
+#include "app/skillet/tools/InputRecorder.h"
+#include "app/skillet/tools/InputScript.h"
+#include "app/skillet/tools/StateDump.h"
+
 #include "engine/assets/DataFolders.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -19,6 +25,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,7 +52,8 @@ std::unique_ptr<platform::SdlRenderBackend> OpenOffscreen(const Options& options
     std::string error;
     chosen.offscreenWindow = platform::SdlWindow::Open(settings, &error);
     if (chosen.offscreenWindow) {
-        auto render = std::make_unique<platform::SdlRenderBackend>(*chosen.offscreenWindow, false);
+        auto render =
+            std::make_unique<platform::SdlRenderBackend>(*chosen.offscreenWindow, &chosen.headless->fonts, false);
         if (render->Init({.samples = 4, .assetRoot = options.assetsDir}, &error)) return render;
     }
     engine::Log::Error("[skillet] no offscreen GL context for the screenshot: {0}", error);
@@ -87,12 +95,24 @@ bool FramesLeft(const Options& options, long long frame) {
     return !options.frames || frame < *options.frames;
 }
 
-void RunHeadless(const Options& options, engine::World& world, ChosenPlatform& chosen) {
+// What the tools do around each tick: the frame log learns the frame, the watcher looks after.
+struct TickHooks {
+    std::function<void(uint64_t)> before;
+    std::function<void(uint64_t)> after;
+};
+
+void Tick(engine::World& world, const TickHooks& hooks, long long frame) {
+    if (hooks.before) hooks.before(uint64_t(frame));
+    world.Tick(kFixedFrame);
+    if (hooks.after) hooks.after(uint64_t(frame));
+}
+
+void RunHeadless(const Options& options, engine::World& world, ChosenPlatform& chosen, const TickHooks& hooks) {
     for (long long frame = 0; FramesLeft(options, frame); ++frame) {
         // Worker results (save data) land between frames, so a headless run is the same every time.
         if (!chosen.headless->tasks.WaitIdle(std::chrono::seconds(10)))
             engine::Log::Warn("Background work still running after 10 s; the frame goes on");
-        world.Tick(kFixedFrame);
+        Tick(world, hooks, frame);
         if (engine::Application::IsQuitRequested()) break;
     }
 }
@@ -107,7 +127,7 @@ void SetBackgroundSound(platform::SdlPlatform& sdl, bool background) {
         sdl.audio().ResumeAll();
 }
 
-void RunWindowed(const Options& options, engine::World& world, platform::SdlPlatform& sdl) {
+void RunWindowed(const Options& options, engine::World& world, platform::SdlPlatform& sdl, const TickHooks& hooks) {
     platform::FrameClock clock;
     auto last = ProcessClock::now();
     auto nextDraw = last;
@@ -146,7 +166,7 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
             nextDraw = now + std::chrono::nanoseconds(1'000'000'000 / target) - std::chrono::microseconds(500);
         for (int i = 0; i < steps && FramesLeft(options, frame); ++i) {
             sdl.render().SetDrawing(drawDue && i == steps - 1);
-            world.Tick(kFixedFrame);
+            Tick(world, hooks, frame);
             ++frame;
             if (engine::Application::IsQuitRequested()) break;
         }
@@ -156,18 +176,46 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
 }  // namespace
 
 int RunGame(const Options& options, ProcessClock::time_point started) {
+    // The log file first, so it has every line of the run.
+    std::shared_ptr<FrameLogFile> logFile;
+    if (!options.logFile.empty()) {
+        logFile = FrameLogFile::Open(options.logFile);
+        if (logFile) engine::Log::AddSink(logFile);
+    }
+
     engine::ComponentRegistry registry;
     Game::RegisterAllComponents(registry);
     ChosenPlatform chosen = OpenPlatform(options);
 
+    // Scripted input replaces the device's; recording wraps whichever input there is.
+    std::unique_ptr<InputScriptPlayer> script;
+    if (!options.inputFile.empty()) {
+        script = std::make_unique<InputScriptPlayer>(LoadInputScript(options.inputFile));
+        chosen.ports.input = script.get();
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder = std::make_unique<InputRecorder>(chosen.ports.input);
+        chosen.ports.input = recorder.get();
+    }
+
     if (chosen.gl && !options.screenshot.empty() && options.screenshotFrame)
         chosen.gl->RequestScreenshot(*options.screenshotFrame, options.screenshot);
+    FrameTimeGraph frameTimes;
+    if (chosen.gl && options.debugDraw) {
+        chosen.gl->SetDebugLines([](std::vector<platform::DebugLine>& lines) { CollectDebugLines(lines); });
+        chosen.gl->SetOverlay([&frameTimes](std::vector<platform::UiQuad>& quads) { frameTimes.AppendQuads(quads); });
+    }
     if (chosen.window) {
         bool logged = false;
-        chosen.window->render().SetOnPresented([&logged, started](uint64_t frame) {
+        auto lastShown = ProcessClock::now();
+        chosen.window->render().SetOnPresented([&logged, &lastShown, &frameTimes, started](uint64_t frame) {
+            const auto now = ProcessClock::now();
+            frameTimes.Add(now - lastShown);
+            lastShown = now;
             if (logged || engine::Scenes::GetActive().Name() != "Preload") return;
             logged = true;
-            const auto ms = std::chrono::duration<double, std::milli>(ProcessClock::now() - started).count();
+            const auto ms = std::chrono::duration<double, std::milli>(now - started).count();
             engine::Log::Info("[skillet] first frame of Preload shown {0:.1f} ms after start (frame {1})", ms, frame);
         });
     }
@@ -177,6 +225,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     setup.assetsRoot = options.assetsDir;
     if (!options.dataDir.empty()) setup.dataDir = options.dataDir;
     setup.firstScene = options.scene;
+    setup.randomSeed = options.seed;
     // The local stand-ins of the outside services; they go before the world.
     if (setup.dataDir) engine::DataFolders::SetWritableOverride(*setup.dataDir);
     platform::LocalServices services(
@@ -193,20 +242,30 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
         options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));
     Game::StartGame(world, registry, setup);
 
+    StateWatcher watcher;
+    TickHooks hooks;
+    hooks.before = [&logFile](uint64_t frame) {
+        if (logFile) logFile->SetFrame(frame);
+    };
+    hooks.after = [&watcher](uint64_t frame) { watcher.AfterFrame(frame); };
+
     if (chosen.window) {
-        RunWindowed(options, world, *chosen.window);
+        RunWindowed(options, world, *chosen.window, hooks);
     } else {
         engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
                           options.frames ? " for " + std::to_string(*options.frames) + " frames" : std::string());
-        RunHeadless(options, world, chosen);
+        RunHeadless(options, world, chosen, hooks);
     }
     if (chosen.gl && chosen.gl->pendingScreenshot())
         engine::Log::Error("[skillet] screenshot not written: the run ended before frame {0}",
                            *chosen.gl->pendingScreenshot());
+    if (recorder) recorder->Save(options.recordFile);
+    if (!options.dumpStateFile.empty()) WriteStateDump(options.dumpStateFile, BuildStateDump(watcher, &services));
     // Lets a save that is still being written finish before the world goes.
     Game::GameDataUtility::Release();
     Game::ServiceRegistry::Clear();
     services.ads.SetPresenter(nullptr);
+    if (logFile) engine::Log::RemoveSink(logFile);
     return EXIT_SUCCESS;
 }
 

@@ -25,6 +25,18 @@ void AddOptions(CLI::App& app, Options& options) {
                               "Frame of the screenshot (frames count World::Tick calls from 0)");
     shot->needs(at);
     at->needs(shot);
+    app.add_option("--seed", options.seed,
+                   "Global random seed (without it, the game seeds from the current millisecond)");
+    app.add_option("--input", options.inputFile,
+                   "Scripted input: JSON {\"events\": [...]}, each with \"frame\" and one of \"down\": [x, y], "
+                   "\"move\": [x, y], \"up\": true (finger 0, pixels of the 720 x 1280 screen, origin bottom left) "
+                   "or \"tap\": \"NAME\" (the centre of that active UI object, down on the frame, up on the next)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", options.recordFile, "Write the session's real input to FILE in the --input format");
+    app.add_option("--dump-state", options.dumpStateFile, "At exit, write the state of the run to FILE as JSON");
+    app.add_option("--log", options.logFile, "Also write the log to FILE, each line led by its frame (f=1234 )");
+    app.add_flag("--debug-draw", options.debugDraw,
+                 "Draw trigger volumes, paths, the cameras and the frame timings over the game");
 }
 
 }  // namespace skillet

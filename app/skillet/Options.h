@@ -26,6 +26,12 @@ struct Options {
     // Tools for testers.
     std::string screenshot;
     std::optional<uint64_t> screenshotFrame;
+    std::optional<int> seed;
+    std::string inputFile;
+    std::string recordFile;
+    std::string dumpStateFile;
+    std::string logFile;
+    bool debugDraw = false;
 };
 
 void AddOptions(CLI::App& app, Options& options);

@@ -99,7 +99,8 @@ void GameWorld::InitializeSystem() {
     engine::Application::SetTargetFrameRate(SerializeGameDef::TargetFrameRate());
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const int seed = int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+    const int seed =
+        s_seedOverride.value_or(int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     engine::Random::InitState(uint32_t(seed));
     engine::Log::Info("[GameWorld] Initialize Random Seed : {0}", seed);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "framework/SceneConfig.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
 
     static const std::string& GameWorldSceneName();
 
+    // A fixed seed for the global random generator instead of the current millisecond (testers'
+    // reproducible runs); none restores the rule.
+    static void SetRandomSeedOverride(std::optional<int> seed) { s_seedOverride = seed; }
+
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<GameWorld>(); }
 
 protected:
@@ -38,6 +43,7 @@ private:
 
     // The scenes loaded beside an added "GameWorld" at start-up, outside the scene manager.
     static inline std::vector<std::string> s_startScenes;
+    static inline std::optional<int> s_seedOverride;
 
     std::vector<TavikLib::SceneConfig> SceneConfig;
 };

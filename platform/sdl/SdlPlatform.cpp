@@ -14,7 +14,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settin
     ConfigureInputHints();
     p->m_window = SdlWindow::Open(settings.window, error);
     if (!p->m_window) return nullptr;
-    p->m_render = std::make_unique<SdlRenderBackend>(*p->m_window, settings.window.visible);
+    p->m_render = std::make_unique<SdlRenderBackend>(*p->m_window, &p->fonts, settings.window.visible);
     if (!p->m_render->Init(settings.render, error)) return nullptr;
 
     std::string reason;
@@ -42,6 +42,9 @@ engine::Platform SdlPlatform::Ports() {
     ports.render = m_render.get();
     ports.files = &files;
     ports.tasks = &tasks;
+    ports.fonts = &fonts;
+    ports.urlOpener = &urlOpener;
+    ports.vibrator = &vibrator;
     return ports;
 }
 

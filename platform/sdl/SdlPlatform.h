@@ -1,7 +1,8 @@
 #pragma once
 // SdlPlatform: the windowed platform. A window with its GL renderer, touch and mouse input,
-// sound on SDL_mixer (silent where there is no sound device, with one info line), this
-// machine's files and a task queue. Hand Ports() to the World; the platform must outlive it.
+// sound on SDL_mixer (silent where there is no sound device, with one info line), text through
+// SDL_ttf, the system's browser, this machine's files and a task queue. Hand Ports() to the World; the platform must
+// outlive it.
 //
 // PumpEvents() reads SDL's events once per loop: pointer events go to the input, closing the
 // window or Escape asks to quit, and minimising or losing focus sends the game to the
@@ -13,7 +14,10 @@
 #include "platform/headless/ThreadTaskQueue.h"
 #include "platform/sdl/PointerTracker.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "platform/sdl/SdlVibrator.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/XdgUrlOpener.h"
+#include "platform/text/TtfFontBackend.h"
 
 #include <functional>
 #include <memory>
@@ -54,6 +58,9 @@ public:
     SdlRenderBackend& render() { return *m_render; }
     engine::AudioBackend& audio() { return *m_audio; }
     LocalFileSystem files;
+    TtfFontBackend fonts;  // the same font library as the headless runs
+    XdgUrlOpener urlOpener;
+    SdlVibrator vibrator;
     ThreadTaskQueue tasks;
 
 private:

@@ -5,9 +5,12 @@
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
+
 namespace platform {
 
-SdlRenderBackend::SdlRenderBackend(SdlWindow& window, bool present) : m_window(window), m_present(present) {}
+SdlRenderBackend::SdlRenderBackend(SdlWindow& window, TtfFontBackend* fonts, bool present)
+    : m_window(window), m_fonts(fonts), m_present(present) {}
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
@@ -67,22 +70,61 @@ void SdlRenderBackend::DrawScene(const engine::RenderView& view, std::span<const
     m_renderer.DrawParticles(particles);
 }
 
+void SdlRenderBackend::AppendText(const engine::UiDrawList& ui, const engine::UiDrawItem& item) {
+    if (!m_fonts || item.face == engine::kNoFontFace || item.pixelSize <= 0) return;
+    const size_t end = std::min<size_t>(size_t(item.firstGlyph) + item.glyphCount, ui.glyphs.size());
+    float left = 0.0f, right = 0.0f;
+    bool any = false;
+    for (size_t g = item.firstGlyph; g < end; ++g) {
+        const engine::UiGlyph& glyph = ui.glyphs[g];
+        const AtlasGlyph& image = m_glyphs.Get(*m_fonts, item.face, item.pixelSize, item.style, glyph.codePoint);
+        if (image.empty) continue;
+        const glm::vec2 topLeft = glyph.pen + image.offset;
+        UiQuad quad;
+        quad.min = {topLeft.x, topLeft.y - image.size.y};
+        quad.max = {topLeft.x + image.size.x, topLeft.y};
+        quad.uvMin = image.uvMin;
+        quad.uvMax = image.uvMax;
+        quad.color = item.color;
+        quad.texture = m_glyphs.texture();
+        m_uiQuads.push_back(quad);
+        left = any ? std::min(left, quad.min.x) : quad.min.x;
+        right = any ? std::max(right, quad.max.x) : quad.max.x;
+        any = true;
+    }
+    if (item.underline && any) {
+        const float thickness = std::max(1.0f, float(item.pixelSize) / 14.0f);
+        UiQuad line;
+        line.min = {left, item.underlineY - thickness * 0.5f};
+        line.max = {right, item.underlineY + thickness * 0.5f};
+        line.color = item.color;
+        m_uiQuads.push_back(line);
+    }
+}
+
 void SdlRenderBackend::DrawUi(const engine::UiDrawList& ui) {
     if (!m_drawThisFrame) return;
     EnsureBegun();
-    // Images as coloured quads, canvas by canvas; glyph runs are not drawn yet.
     for (const engine::UiCanvasDraw& canvas : ui.canvases) {
         m_uiQuads.clear();
-        for (uint32_t i = canvas.firstItem; i < canvas.firstItem + canvas.itemCount; ++i) {
+        const size_t end = std::min<size_t>(size_t(canvas.firstItem) + canvas.itemCount, ui.items.size());
+        for (size_t i = canvas.firstItem; i < end; ++i) {
             const engine::UiDrawItem& item = ui.items[i];
-            if (item.kind != engine::UiDrawKind::Image) continue;
+            if (item.color.a <= 0.0f) continue;
+            if (item.kind == engine::UiDrawKind::Text) {
+                AppendText(ui, item);
+                continue;
+            }
             UiQuad quad;
             quad.min = item.rect.min;
             quad.max = item.rect.max;
             quad.color = item.color;
+            quad.cornerRadius = item.cornerRadius;
+            if (item.sprite && !item.sprite->empty()) quad.texture = m_renderer.textures().Get(*item.sprite);
             m_uiQuads.push_back(quad);
         }
-        if (!m_uiQuads.empty()) m_renderer.DrawUi(m_uiQuads, canvas.size);
+        const glm::vec2 size = canvas.size.x > 0.0f && canvas.size.y > 0.0f ? canvas.size : kReferenceScreen;
+        m_renderer.DrawUi(m_uiQuads, size);
     }
 }
 
@@ -96,6 +138,11 @@ void SdlRenderBackend::EndFrame() {
         m_lines.clear();
         m_debugLines(m_lines);
         m_renderer.DrawLines(m_lines);
+    }
+    if (m_overlay) {
+        m_overlayQuads.clear();
+        m_overlay(m_overlayQuads);
+        m_renderer.DrawUi(m_overlayQuads, kReferenceScreen);
     }
     m_lastDrawTime = std::chrono::steady_clock::now() - m_frameStart;
     m_lastStats = m_renderer.stats();

@@ -9,6 +9,7 @@
 // (SetDrawing(false)); a frame due for a screenshot is drawn anyway.
 
 #include "engine/render/RenderBackend.h"
+#include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/gl/GlRenderTarget.h"
 #include "platform/sdl/gl/GlRenderer.h"
 
@@ -23,6 +24,7 @@
 namespace platform {
 
 class SdlWindow;
+class TtfFontBackend;
 
 struct SdlRenderSettings {
     int samples = 4;  // MSAA
@@ -31,8 +33,9 @@ struct SdlRenderSettings {
 
 class SdlRenderBackend final : public engine::RenderBackend {
 public:
-    // `window` is not owned and must outlive the backend; a hidden window only gives the context.
-    SdlRenderBackend(SdlWindow& window, bool present);
+    // `window` and `fonts` are not owned and must outlive the backend; a hidden window only gives
+    // the context. Without fonts UI text is not drawn.
+    SdlRenderBackend(SdlWindow& window, TtfFontBackend* fonts, bool present);
     ~SdlRenderBackend() override;
 
     // Builds the renderer; false with the reason when the context cannot draw.
@@ -54,6 +57,8 @@ public:
     std::optional<uint64_t> pendingScreenshot() const { return m_screenshotFrame; }
     // Lines drawn over the scene each drawn frame (debug drawing); null for none.
     void SetDebugLines(std::function<void(std::vector<DebugLine>&)> source) { m_debugLines = std::move(source); }
+    // UI quads drawn over everything each drawn frame (debug drawing); null for none.
+    void SetOverlay(std::function<void(std::vector<UiQuad>&)> source) { m_overlay = std::move(source); }
     // Called after each buffer swap with the frame number.
     void SetOnPresented(std::function<void(uint64_t)> callback) { m_onPresented = std::move(callback); }
 
@@ -66,10 +71,14 @@ public:
 
 private:
     bool ScreenshotDue() const;
+    void AppendText(const engine::UiDrawList& ui, const engine::UiDrawItem& item);
     void EnsureBegun();
     void WriteScreenshot(uint64_t frame);
 
     SdlWindow& m_window;
+    TtfFontBackend* m_fonts;
+    GlyphAtlas m_glyphs;
+    std::vector<UiQuad> m_uiQuads;
     bool m_present;
     bool m_ready = false;
     int m_samples = 4;
@@ -85,7 +94,8 @@ private:
     std::function<void(std::vector<DebugLine>&)> m_debugLines;
     std::function<void(uint64_t)> m_onPresented;
     std::vector<DebugLine> m_lines;
-    std::vector<UiQuad> m_uiQuads;
+    std::function<void(std::vector<UiQuad>&)> m_overlay;
+    std::vector<UiQuad> m_overlayQuads;
     engine::RenderView m_view;
     RenderStats m_lastStats;
     std::chrono::steady_clock::time_point m_frameStart;

@@ -27,6 +27,7 @@ struct UiInstance {
     glm::vec4 rect;
     glm::vec4 uvRect;
     glm::vec4 color;
+    glm::vec4 shape;
 };
 
 enum QuadAttribute : GLuint {
@@ -34,6 +35,7 @@ enum QuadAttribute : GLuint {
     kAttrQuad0 = 1,  // particles: centre and size; UI: rectangle
     kAttrQuad1 = 2,  // particles: colour; UI: texture rectangle
     kAttrQuad2 = 3,  // UI: colour
+    kAttrQuad3 = 4,  // UI: corner radius
 };
 
 constexpr glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
@@ -64,9 +66,12 @@ bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error
                              {kAttrColor, "aColor"}}) &&
         m_particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
                                 {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aCenterSize"}, {kAttrQuad1, "aColor"}}) &&
-        m_uiProgram.Build(
-            "ui", shaders::kUiVertex, shaders::kUiFragment,
-            {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aRect"}, {kAttrQuad1, "aUvRect"}, {kAttrQuad2, "aColor"}}) &&
+        m_uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment,
+                          {{kAttrCorner, "aCorner"},
+                           {kAttrQuad0, "aRect"},
+                           {kAttrQuad1, "aUvRect"},
+                           {kAttrQuad2, "aColor"},
+                           {kAttrQuad3, "aShape"}}) &&
         m_lineProgram.Build("line", shaders::kLineVertex, shaders::kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
     if (!built) {
         if (error) *error = "the renderer's shaders do not build (see the lines above)";
@@ -104,7 +109,7 @@ bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error
     gl.glEnableVertexAttribArray(kAttrCorner);
     gl.glVertexAttribPointer(kAttrCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
-    for (GLuint a = 0; a < 3; ++a) {
+    for (GLuint a = 0; a < 4; ++a) {
         gl.glEnableVertexAttribArray(kAttrQuad0 + a);
         gl.glVertexAttribDivisor(kAttrQuad0 + a, 1);
     }
@@ -279,6 +284,7 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
         m_scratch.insert(m_scratch.end(), {q.min.x, q.min.y, q.max.x, q.max.y});
         m_scratch.insert(m_scratch.end(), {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y});
         m_scratch.insert(m_scratch.end(), {q.color.r, q.color.g, q.color.b, q.color.a});
+        m_scratch.insert(m_scratch.end(), {q.cornerRadius, 0.0f, 0.0f, 0.0f});
     }
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
     gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STREAM_DRAW);
@@ -287,6 +293,8 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
     gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
+    const float pixelsPerUnit = m_target ? float(m_target->height()) / std::max(canvas.y, 1.0f) : 1.0f;
+    gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), pixelsPerUnit);
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDisable(GL_CULL_FACE);
@@ -299,7 +307,7 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
         size_t next = run + 1;
         while (next < quads.size() && quads[next].texture == quads[run].texture) ++next;
         const size_t stride = sizeof(UiInstance);
-        for (GLuint a = 0; a < 3; ++a)
+        for (GLuint a = 0; a < 4; ++a)
             gl.glVertexAttribPointer(kAttrQuad0 + a, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
                                      Offset(run * stride + a * sizeof(glm::vec4)));
         gl.glBindTexture(GL_TEXTURE_2D, quads[run].texture ? quads[run].texture : m_textures.White());

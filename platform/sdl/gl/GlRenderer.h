@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-
 namespace platform {
 
 // One UI rectangle in canvas pixels (origin bottom left) with its texture rectangle and tint;
@@ -29,6 +28,7 @@ struct UiQuad {
     glm::vec2 uvMax{1.0f};
     glm::vec4 color{1.0f};
     GLuint texture = 0;
+    float cornerRadius = 0.0f;  // canvas pixels
 };
 
 struct DebugLine {

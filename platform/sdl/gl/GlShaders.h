@@ -86,18 +86,26 @@ void main() {
 }
 )";
 
-// UI quads in reference pixels: a rectangle, its texture rectangle and a tint per instance.
+// UI quads in canvas pixels: a rectangle, its texture rectangle, a tint and a corner radius per
+// instance; rounded corners are cut with a signed distance, smoothed over one target pixel.
 inline constexpr const char* kUiVertex = R"(
 in vec2 aCorner;
 in vec4 aRect;
 in vec4 aUvRect;
 in vec4 aColor;
+in vec4 aShape;
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
+out vec2 vSize;
+out float vRadius;
 void main() {
     vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
     vColor = aColor;
+    vSize = aRect.zw - aRect.xy;
+    vLocal = aCorner * vSize;
+    vRadius = aShape.x;
     gl_Position = uProjection * vec4(mix(aRect.xy, aRect.zw, aCorner), 0.0, 1.0);
 }
 )";
@@ -105,10 +113,22 @@ void main() {
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
+in vec2 vSize;
+in float vRadius;
 uniform sampler2D uTexture;
+uniform float uPixelsPerUnit;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 color = vColor * texture(uTexture, vUv);
+    if (vRadius > 0.0) {
+        vec2 halfSize = vSize * 0.5;
+        float r = min(vRadius, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        color.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+    }
+    fragColor = color;
 }
 )";
 

@@ -1,0 +1,167 @@
+#include "app/skillet/tools/StateDump.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scenes.h"
+#include "game/data/GameDataUtility.h"
+#include "game/services/AdjustController.h"
+#include "game/services/AppLovinMaxController.h"
+#include "game/services/FirebaseController.h"
+#include "game/services/ServiceRegistry.h"
+#include "platform/sdk/local/LocalServices.h"
+
+#include <fstream>
+
+namespace skillet {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* FetchStatusName(platform::LastFetchStatus status) {
+    switch (status) {
+        case platform::LastFetchStatus::Success:
+            return "Success";
+        case platform::LastFetchStatus::Failure:
+            return "Failure";
+        case platform::LastFetchStatus::Pending:
+            return "Pending";
+    }
+    return "Pending";
+}
+
+// One recorded argument: a JSON literal (true, 12, 0.5) as itself, a credential as "***",
+// anything else as text.
+Json ArgumentValue(const std::string& text) {
+    if (text == "<set>") return "***";
+    if (text == "true") return true;
+    if (text == "false") return false;
+    const Json number = Json::parse(text, nullptr, false);
+    if (!number.is_discarded() && number.is_number()) return number;
+    return text;
+}
+
+Json UserData() {
+    const Game::GDDUserData* data = Game::GameDataUtility::GetUserData();
+    if (!data) return nullptr;
+    const Game::UserDataInfo info = data->GetUserDataInfo();
+    return {{"consentPrivacyPolicyVersion", info.consentPrivacyPolicyVersion},
+            {"isTrackingEnable", info.isTrackingEnable},
+            {"isDoNotSellMyInformation", info.isDoNotSellMyInformation}};
+}
+
+Json Ads(const platform::LocalServices* services) {
+    const Game::AppLovinMaxController* ads = Game::AppLovinMaxController::Instance();
+    if (!ads) return nullptr;
+    Json out{{"interstitialStatus", ads->InterstitialStatusText()},
+             {"bannerShowing", ads->IsBannerShowing()},
+             {"isInitialized", ads->IsInitialized()},
+             {"interstitialRetryAttempt", ads->InterstitialRetryAttempt()},
+             {"doNotSell", nullptr}};
+    if (services) out["doNotSell"] = services->ads.DoNotSell();
+    return out;
+}
+
+Json Analytics(const platform::LocalServices* services) {
+    if (!services) return nullptr;
+    return {{"collectionEnabled", services->analytics.IsCollectionEnabled()}};
+}
+
+Json AnalyticsService() {
+    const Game::FirebaseController* firebase = Game::FirebaseController::Instance();
+    if (!firebase) return nullptr;
+    Json out{{"dependencyStatus", platform::DependencyStatusName(firebase->DependencyStatus())},
+             {"lastFetchStatus", nullptr}};
+    if (const platform::Analytics* service = Game::ServiceRegistry::Analytics())
+        out["lastFetchStatus"] = FetchStatusName(service->Info().lastFetchStatus);
+    return out;
+}
+
+Json Attribution() {
+    const Game::AdjustController* adjust = Game::AdjustController::Instance();
+    if (!adjust) return nullptr;
+    return {{"started", adjust->IsStarted()}, {"enabled", adjust->IsAdjustEnable()}};
+}
+
+Json Services(const platform::LocalServices* services) {
+    if (!services) return nullptr;
+    Json calls = Json::array();
+    for (const platform::CallRecord& record : services->calls.Records())
+        calls.push_back(DumpServiceCall(record.frame, record.service, record.call, record.args));
+    return {{"calls", std::move(calls)}, {"callCount", services->calls.TotalCount()}};
+}
+
+}  // namespace
+
+void StateWatcher::AfterFrame(uint64_t frame) {
+    m_lastFrame = frame;
+    const engine::Scene mainGame = engine::Scenes::GetByName("MainGame");
+    if (mainGame.IsLoaded() && mainGame.Id() != m_mainGameScene) {
+        m_mainGameScene = mainGame.Id();
+        ++m_stagesStarted;
+    }
+}
+
+Json DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call, const std::string& args) {
+    Json values = Json::array();
+    if (!args.empty()) {
+        size_t start = 0;
+        while (true) {
+            const size_t comma = args.find(", ", start);
+            values.push_back(ArgumentValue(args.substr(start, comma == std::string::npos ? comma : comma - start)));
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+    }
+    return {{"frame", frame}, {"service", service}, {"call", call}, {"args", std::move(values)}};
+}
+
+Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* services) {
+    Json scenes = Json::array();
+    for (const engine::Scene& scene : engine::Scenes::All())
+        if (scene.IsLoaded()) scenes.push_back(scene.Name());
+    const engine::Scene active = engine::Scenes::GetActive();
+
+    Json dump;
+    dump["frame"] = watcher.lastFrame() ? Json(*watcher.lastFrame()) : Json(nullptr);
+    dump["scenes"] = std::move(scenes);
+    dump["activeScene"] = active.IsValid() ? Json(active.Name()) : Json(nullptr);
+    dump["stagesStarted"] = watcher.stagesStarted();
+    dump["mainGame"] = {{"sceneState", nullptr}};
+    dump["player"] = nullptr;
+    dump["cups"] = nullptr;
+    dump["popcorn"] = nullptr;
+    dump["goal"] = nullptr;
+    dump["camera"] = nullptr;
+    dump["windows"] = nullptr;
+    dump["startGuideActive"] = nullptr;
+    dump["userData"] = UserData();
+    dump["ads"] = Ads(services);
+    dump["analytics"] = Analytics(services);
+    dump["analyticsService"] = AnalyticsService();
+    dump["attribution"] = Attribution();
+    dump["services"] = Services(services);
+    return dump;
+}
+
+bool WriteStateDump(const std::filesystem::path& path, const Json& dump) {
+    const std::filesystem::path temp = path.string() + ".part";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << dump.dump(2) << "\n";
+        if (!file.good()) {
+            engine::Log::Error("[StateDump] cannot write the state dump: {0}", path.string());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        engine::Log::Error("[StateDump] cannot write the state dump: {0} ({1})", path.string(), ec.message());
+        return false;
+    }
+    engine::Log::Info("[StateDump] state of frame {0} written: {1}",
+                      dump["frame"].is_null() ? std::string("-") : dump["frame"].dump(), path.string());
+    return true;
+}
+
+}  // namespace skillet
