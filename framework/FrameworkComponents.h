@@ -5,6 +5,12 @@
 //   "SceneManager"  no fields
 //   "SoundManager"  "_BgmResourcePath", "_SeResourcePath": the folders of the music and effect
 //                   addresses (e.g. "Sounds/BGM", "Sounds/SE")
+//   "EffectManager"  "_RootEffect" (transform), "_EffectResources" (list of EffectResource)
+//   "EffectResource" "_LifeTime" (seconds, negative: never destroyed)
+//   "AddFloating"    "_FloatingHeight", "_FloatingDuration" (above zero)
+//   "AddRotation"    "_RotateAngleSpeed" (degrees per second about x, y, z)
+//   "Billboard"      "_Camera", "_IsBillboardEnableX", "_IsBillboardEnableY", "_IsBillboardEnableZ"
+//   "MaterialUVScroll" "_TargetMaterial" (a material), "_ScrollSpeedU", "_ScrollSpeedV"
 
 namespace engine {
 class ComponentRegistry;

@@ -7,6 +7,8 @@
 #include "game/flow/PreloadSceneController.h"
 #include "game/flow/SerializeGameDef.h"
 #include "game/services/ServiceComponents.h"
+#include "game/play/PlayComponents.h"
+#include "game/run/RunComponents.h"
 
 namespace Game {
 
@@ -23,6 +25,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<MainGameSceneController>("MainGameSceneController");
     registry.Add<PrefabShowSceneController>("PrefabShowSceneController");
     RegisterServiceComponents(registry);
+    RunGame::RegisterRunComponents(registry);
+    RegisterPlayComponents(registry);
 }
 
 }  // namespace Game

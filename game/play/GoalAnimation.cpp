@@ -1,0 +1,88 @@
+#include "game/play/GoalAnimation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Methods.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/play/EffectUtility.h"
+#include "game/play/Player.h"
+#include "game/play/Tags.h"
+
+namespace Game {
+
+void GoalAnimation::RegisterMethods() {
+    static const bool done = [] {
+        engine::Methods::Register<GoalAnimation>("MouthFire", &GoalAnimation::MouthFire);
+        return true;
+    }();
+    (void)done;
+}
+
+void GoalAnimation::Start() {
+    animator = GetComponent<engine::Animator>();
+    if (!animator) {
+        engine::Log::Error("[GoalAnimation] {0}: no Animator on the goal character", engine::ObjectPath(gameObject()));
+        return;
+    }
+    animator->SetInteger("reactionType", 0);
+    animator->SetInteger("eatReactionType", 0);
+    animator->SetBool("isOpenMouth", true);
+    animator->SetBool("isEating", false);
+    engine::GameObject* first = gameObject().GetChild(0);
+    if (!first || !first->GetChild(0)) {
+        engine::Log::Error("[GoalAnimation] {0}: no mouth two levels below the character; no fire",
+                           engine::ObjectPath(gameObject()));
+        m_reportedMouth = true;
+        return;
+    }
+    const auto& clips = animator->clips();
+    if (clips.size() <= size_t(kFireClip) || !clips[size_t(kFireClip)]) {
+        engine::Log::Error("[GoalAnimation] {0}: the controller has {1} clips; clip {2} is needed for the mouth fire",
+                           engine::ObjectPath(gameObject()), clips.size(), kFireClip);
+        return;
+    }
+    // The clip is shared by every instance: the event is added once.
+    engine::AnimationClip& clip = *clips[size_t(kFireClip)];
+    if (clip.events().empty()) clip.AddEvent({.time = kFireTime, .functionName = "MouthFire", .parameter = 0});
+}
+
+void GoalAnimation::OnTriggerEnter(engine::Collider& other) {
+    engine::Animator* a = animator.Get();
+    if (!a) return;
+    const engine::GameObject& that = other.gameObject();
+    if (that.CompareTag(Tags::kCap) && !a->GetBool("isEating")) {
+        a->SetBool("isEating", true);
+    } else if (that.CompareTag(Tags::kPlayer) && a->GetBool("isOpenMouth")) {
+        a->SetBool("isOpenMouth", false);
+        const Player* player = m_player.Get();
+        if (!player)
+            engine::Log::Error("[GoalAnimation] {0}: _Player is not set; the reaction counts no burnt piece",
+                               engine::ObjectPath(gameObject()));
+        a->SetInteger("eatReactionType", !player || player->firePopcornNum() <= 0 ? 3 : 2);
+    }
+}
+
+void GoalAnimation::MouthFire(int /*value*/) {
+    engine::GameObject* first = gameObject().GetChild(0);
+    engine::GameObject* mouth = first ? first->GetChild(0) : nullptr;
+    if (!mouth) {
+        if (m_reportedMouth) return;
+        m_reportedMouth = true;
+        engine::Log::Error("[GoalAnimation] {0}: no mouth two levels below the character; no fire",
+                           engine::ObjectPath(gameObject()));
+        return;
+    }
+    engine::GameObject* fire =
+        EffectUtility::PlayOrReport("SoftFireBigRed03 1", mouth->transform().position(), "GoalAnimation.MouthFire");
+    if (fire) {
+        fire->SetParent(mouth, true);
+        fire->transform().Translate(glm::vec3(0, 0, -6), engine::Space::World);
+        fire->transform().SetLocalScale(fire->transform().localScale() * 1.5f);
+        m_fire = fire;
+    }
+    if (engine::Animator* a = animator.Get()) a->speed = 2.0f;
+}
+
+}  // namespace Game

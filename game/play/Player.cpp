@@ -1,0 +1,176 @@
+#include "game/play/Player.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/play/CameraControl.h"
+#include "game/play/Cap.h"
+#include "game/play/Popcorn.h"
+#include "game/play/Tags.h"
+
+#include <algorithm>
+
+namespace Game {
+
+void Player::Update() {
+    if (!isInitialized) {
+        Initialize();
+        return;
+    }
+    UpdateCursorPosition();
+    if (!m_isStart) {
+        WaitForTap();
+        return;
+    }
+    UpdatePosition();
+    UpdatePopcornStateNum();
+}
+
+void Player::Initialize() {
+    capList.clear();
+    prevCursorPos = glm::vec3(engine::Input::mousePosition(), 0.0f);
+    forwardSpeed = kForwardSpeed;
+    m_isGoal = false;
+    if (const engine::GameObject* panTemplate = m_flypanObject.Get()) {
+        engine::GameObject* pan = engine::GameObject::Instantiate(*panTemplate);
+        if (Cap* cap = pan->GetComponent<Cap>()) {
+            cap->SetIsGrabbed(AddCap(pan));
+            cap->SetCameraControlScript(m_cameraControlScript.Get());
+            if (!cap->GetPlayer()) cap->SetPlayerScript(this);
+        } else {
+            engine::Log::Error("[Player] {0}: _FlypanObject has no Cap; the pan is not in the chain",
+                               engine::ObjectPath(gameObject()));
+        }
+    } else {
+        engine::Log::Error("[Player] {0}: _FlypanObject is not set; the run has no pan",
+                           engine::ObjectPath(gameObject()));
+    }
+    m_firePopcornNum = 0;
+    m_isFinish = false;
+    m_isStart = false;
+    isInitialized = true;
+}
+
+void Player::UpdateCursorPosition() {
+    prevCursorPos = nowCursorPos;
+    nowCursorPos = glm::vec3(engine::Input::mousePosition(), 0.0f);
+}
+
+void Player::WaitForTap() {
+    if (!engine::Input::GetMouseButton(0)) return;
+    if (CameraControl* cameras = m_cameraControlScript.Get()) {
+        cameras->SetCameraSpeed(forwardSpeed);
+    } else {
+        engine::Log::Error("[Player] {0}: _CameraControlScript is not set; the camera does not ride",
+                           engine::ObjectPath(gameObject()));
+    }
+    m_isStart = true;
+}
+
+glm::vec3 Player::GetMoveSpeed() const {
+    const float dt = engine::Time::deltaTime();
+    const float x = engine::Input::GetMouseButton(0) ? (nowCursorPos.x - prevCursorPos.x) * m_sensitivity * dt : 0.0f;
+    return glm::vec3(x, 0.0f, forwardSpeed * dt);
+}
+
+void Player::UpdatePosition() {
+    if (m_isGoal) return;
+    const glm::vec3 move = GetMoveSpeed();
+    engine::Transform& t = transform();
+    t.Translate(move, engine::Space::Self);
+    glm::vec3 p = t.position();
+    p.x = std::clamp(p.x, -xLimit, xLimit);
+    t.SetPosition(p);
+    UpdateCapPosition(move);
+    if (capList.empty() || !capList[0]) return;
+    if (const Popcorn* piece = PieceOf(*capList[0])) UpdateHandObject(piece->state(), piece->isCap());
+}
+
+void Player::UpdateCapPosition(const glm::vec3& move) {
+    glm::vec3 a = transform().position();
+    float dx = move.x;
+    for (size_t i = 0; i < capList.size(); ++i) {
+        engine::GameObject* entry = capList[i].Get();
+        if (!entry || !entry->activeSelf()) continue;
+        const Cap* cap = entry->GetComponent<Cap>();
+        if (cap && cap->isGoal()) continue;
+        if (i > 0) a.z += s_capDistance;
+        entry->transform().SetPosition(glm::vec3(std::clamp(a.x + dx, -xLimit, xLimit), a.y, a.z));
+        a = entry->transform().position();
+        dx *= 0.8f;
+    }
+}
+
+void Player::UpdateHandObject(int capState, bool isCap) {
+    const size_t index = !isCap ? 0 : (capState == Popcorn::s_statePopMiddle ? 1 : 2);
+    engine::GameObject& self = gameObject();
+    if (engine::GameObject* hand = self.GetChild(0)) engine::Object::Destroy(hand);
+    const engine::GameObject* model = index < m_handObjectList.size() ? m_handObjectList[index].Get() : nullptr;
+    if (!model) {
+        if (!m_reportedHands)
+            engine::Log::Error("[Player] {0}: _HandObjectList has no template at index {1}; no hand is shown",
+                               engine::ObjectPath(self), index);
+        m_reportedHands = true;
+        return;
+    }
+    engine::GameObject::Instantiate(*model, &self);
+}
+
+Popcorn* Player::PieceOf(const engine::GameObject& entry) {
+    if (const Cap* cap = entry.GetComponent<Cap>())
+        if (Popcorn* piece = cap->GetPopcorn()) return piece;
+    return entry.GetComponentInChildren<Popcorn>(true);
+}
+
+void Player::UpdatePopcornStateNum() {
+    int burnt = 0;
+    for (const auto& ref : capList) {
+        const engine::GameObject* entry = ref.Get();
+        if (!entry) continue;
+        const Popcorn* piece = PieceOf(*entry);
+        if (piece && piece->isFire()) ++burnt;
+    }
+    m_firePopcornNum = burnt;
+}
+
+bool Player::AddCap(engine::GameObject* capObject) {
+    if (!capObject || !capObject->CompareTag(Tags::kCap)) return false;
+    std::erase_if(capList, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+    if (std::any_of(capList.begin(), capList.end(), [capObject](const auto& r) { return r.Get() == capObject; })) {
+        engine::Log::Info("[Player] {0} is in the chain already; not added again", engine::ObjectPath(*capObject));
+        return true;
+    }
+    capList.emplace_back(capObject);
+    return true;
+}
+
+void Player::RemoveCap(engine::GameObject* capObject) {
+    if (!capObject || !capObject->CompareTag(Tags::kCap)) return;
+    const auto it =
+        std::find_if(capList.begin(), capList.end(), [capObject](const auto& r) { return r.Get() == capObject; });
+    if (it == capList.end()) {
+        engine::Log::Info("リストにないオブジェクトが指定された");
+        return;
+    }
+    capList.erase(it);
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag(Tags::kGoal)) return;
+    const glm::vec3 p = transform().position();
+    transform().SetPosition(glm::vec3(0.0f, p.y, p.z));
+    m_isGoal = true;
+    StartRoutine(Restart());
+}
+
+engine::Routine Player::Restart() {
+    const engine::Seconds wait(m_firePopcornNum > 0 ? 6.0 : 4.0);
+    co_await wait;
+    m_isFinish = true;
+}
+
+}  // namespace Game

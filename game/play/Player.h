@@ -1,0 +1,97 @@
+#pragma once
+// Player: the runner. It waits for the first touch (which also starts the run camera), then
+// moves forward at 8 units per second while the finger's sideways drag steers it inside the
+// lane [-xLimit, +xLimit]. It owns the chain: entry 0 is the pan it makes at start, then every
+// cup in pick-up order; each frame it lays the chain out along z from its own position, swaps
+// its hand model (its only child) and counts the burnt pieces. At the goal it stops and
+// raises isFinish 4 seconds later, or 6 with a burnt piece in the chain.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/data/TemplateRef.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Game {
+
+class CameraControl;
+class Cap;
+class Popcorn;
+
+class Player : public engine::Behaviour {
+public:
+    static constexpr float kForwardSpeed = 8.0f;
+
+    Player() = default;
+    Player(const Player& other)
+        : Behaviour(other),
+          s_capDistance(other.s_capDistance),
+          m_cameraControlScript(other.m_cameraControlScript),
+          m_sensitivity(other.m_sensitivity),
+          m_handObjectList(other.m_handObjectList),
+          m_flypanObject(other.m_flypanObject),
+          xLimit(other.xLimit) {}
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Player>(); }
+
+    // Appends a "Cap"-tagged object to the chain; false for another tag. An object already in
+    // the chain is refused (info line) so no entry is ever there twice.
+    bool AddCap(engine::GameObject* capObject);
+    void RemoveCap(engine::GameObject* capObject);
+
+    bool isFinish() const { return m_isFinish; }
+    void SetIsFinish(bool finish) { m_isFinish = finish; }
+    int firePopcornNum() const { return m_firePopcornNum; }
+    void SetFirePopcornNum(int n) { m_firePopcornNum = n; }
+    int emptyPopcornNum() const { return m_emptyPopcornNum; }
+    void SetEmptyPopcornNum(int n) { m_emptyPopcornNum = n; }
+    int popcornNum() const { return int(capList.size()); }
+    bool isStart() const { return m_isStart; }
+    bool isGoal() const { return m_isGoal; }
+    const std::vector<engine::Ref<engine::GameObject>>& CapList() const { return capList; }
+    float XLimit() const { return xLimit; }
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    friend void RegisterPlayComponents(engine::ComponentRegistry& registry);
+
+    void Initialize();
+    void UpdateCursorPosition();
+    void WaitForTap();
+    glm::vec3 GetMoveSpeed() const;
+    void UpdatePosition();
+    void UpdateCapPosition(const glm::vec3& move);
+    void UpdateHandObject(int capState, bool isCap);
+    void UpdatePopcornStateNum();
+    engine::Routine Restart();
+    // The corn piece below a chain entry (switched-off objects included); null if none.
+    static Popcorn* PieceOf(const engine::GameObject& entry);
+
+    std::vector<engine::Ref<engine::GameObject>> capList;
+    bool isInitialized = false;
+    bool m_isGoal = false;
+    bool m_isFinish = false;
+    bool m_isStart = false;
+    float s_capDistance = -1.5f;                       // "s_capDistance"
+    engine::Ref<CameraControl> m_cameraControlScript;  // "_CameraControlScript"
+    glm::vec3 nowCursorPos{0.0f};
+    glm::vec3 prevCursorPos{0.0f};
+    float m_sensitivity = 1.0f;                         // "_Sensitivity"
+    std::vector<engine::TemplateRef> m_handObjectList;  // "_HandObjectList"
+    engine::TemplateRef m_flypanObject;                 // "_FlypanObject"
+    float forwardSpeed = kForwardSpeed;
+    float xLimit = 3.0f;  // "xLimit"
+    int m_firePopcornNum = 0;
+    int m_emptyPopcornNum = 0;
+    bool m_reportedHands = false;  // a missing hand template is reported once
+};
+
+}  // namespace Game

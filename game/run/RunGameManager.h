@@ -1,0 +1,62 @@
+#pragma once
+// RunGameManager: builds the stage to play (always stage 0 of the stage table) through the
+// StageManager on its object or below it, picks the Stage off the built map and forwards the
+// goal to one listener. The main game scene calls Initialize, sets the goal listener, calls
+// BuildGame, waits while IsBuilding and then tests IsBuild: a build that ends without a map or
+// without a Stage on the map's root clears IsBuilding with IsBuild false and a null Stage,
+// after one error line.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/run/Stage.h"
+#include "game/run/StageManager.h"
+
+#include <functional>
+
+namespace RunGame {
+
+enum class RunState { None = 0, Build = 1, Ready = 2, Run = 3 };
+
+class RunGameManager : public engine::Behaviour {
+public:
+    // The stage number every run builds.
+    static constexpr int kStageId = 0;
+
+    RunGameManager() : Behaviour(FrameHooks::None) {}
+    RunGameManager(const RunGameManager& other) : Behaviour(other) {}
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<RunGameManager>(); }
+
+    void Initialize();
+    // Sets IsBuilding and starts the build; the map load has started when it returns.
+    void BuildGame();
+    void ChangeState(RunState next) {
+        if (state != next) state = next;
+    }
+    // Replaces the listener.
+    void SetGoalListener(std::function<void()> func) { onGoalListener = std::move(func); }
+    // Calls the listener, if any.
+    void GoalRun();
+
+    StageManager* StageMgr() const { return m_stageMgr.Get(); }
+    RunState State() const { return state; }
+    bool IsInitialize() const { return isInitialize; }
+    bool IsBuilding() const { return isBuilding; }
+    bool IsBuild() const { return isBuild; }
+    RunGame::Stage* GetStage() const { return stageObject.Get(); }
+
+private:
+    engine::Routine BuildGameFlow();
+    engine::Routine BuildStage();
+
+    engine::Ref<StageManager> m_stageMgr;  // "_StageMgr", found when the build starts
+    engine::Ref<RunGame::Stage> stageObject;
+    RunState state = RunState::None;
+    bool isInitialize = false;
+    bool isBuilding = false;
+    bool isBuild = false;
+    bool stageRefused = false;  // the build request was refused (already reported)
+    std::function<void()> onGoalListener;
+};
+
+}  // namespace RunGame
