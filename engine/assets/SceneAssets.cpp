@@ -90,4 +90,14 @@ void InstallSceneAssets(World& world, const ComponentRegistry& registry) {
         [r](const std::string& address) { return r->Resolve(address); });
 }
 
+GameObject* ResolveReferencedTemplate(World& world, const std::string& address) {
+    ReferencedTemplates* refs = world.FindService<ReferencedTemplates>();
+    if (!refs || !refs->registry) {
+        Log::Error("[AssetLoader] Template '{0}' couldn't be resolved: scene assets are not installed",
+                   PrintablePath(address));
+        return nullptr;
+    }
+    return refs->Resolve(address);
+}
+
 }  // namespace engine

@@ -13,12 +13,20 @@
 // the main thread, and kept by the world's catalogue until the world ends; a template that
 // refers back to itself is refused with an error line.
 
+#include <string>
+
 namespace engine {
 
 class ComponentRegistry;
+class GameObject;
 class World;
 
 // The registry must outlive the world.
 void InstallSceneAssets(World& world, const ComponentRegistry& registry);
+
+// The template at `address` as scene data references it: read now on first use and kept by the
+// world's catalogue; null (with an error line) when there is none or InstallSceneAssets has not
+// run. A resolver for readers of scene data made in code.
+GameObject* ResolveReferencedTemplate(World& world, const std::string& address);
 
 }  // namespace engine

@@ -1,0 +1,497 @@
+#!/usr/bin/env python3
+"""Writes the game's object templates, the goal character's controller and the three maps
+under assets/ (run from the repository root; the files are committed, run it after a change).
+
+Every value a level designer tunes lives here in one place: the palette, the track lengths,
+the placement of cups and zones per map."""
+
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+# --- palette (ART.md) ---
+PALETTE = {
+    "Cream": "#FFF1D6", "CounterEdge": "#E8C99A", "Graphite": "#3A3F47", "PanRim": "#6B7380",
+    "Wood": "#B7794A", "CupWhite": "#FFFFFF", "CupStripe": "#E8413C", "Kernel": "#F2C14E",
+    "Puff": "#FFF6E0", "Butter": "#FFD23F", "Strawberry": "#FF7BAC", "Burnt": "#4A3326",
+    "BurntKernel": "#35261C", "Lid": "#E8413C", "Heat": "#FF6B2C", "HeatShimmer": "#FF8A4C",
+    "Grate": "#2B2B30", "Machine": "#5DA9E9", "MachineDark": "#3C7FB8", "Goal": "#8E6CFF",
+    "MouthDark": "#5A1F3A", "EyeWhite": "#FFFFFF", "Pupil": "#333A44", "Skin": "#FFD9B8",
+    "BandGreen": "#4CC26A", "BandGold": "#F5B82E", "Jar": "#9AD0C2", "JarLid": "#D9534F",
+    "Shower": "#F7D88A", "Sign": "#FFFFFF",
+}
+
+
+def material(name):
+    return {"name": name, "color": PALETTE[name]}
+
+
+def renderer(mesh, mat):
+    return {"type": "MeshRenderer", "fields": {"mesh": mesh, "material": material(mat)}}
+
+
+def obj(name, tag=None, pos=None, rot=None, scale=None, comps=None, children=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = [round(v, 3) for v in pos]
+    if rot is not None:
+        t["rotation"] = rot
+    if scale is not None:
+        t["scale"] = [round(v, 3) for v in scale]
+    if t:
+        o["transform"] = t
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(name, mesh, mat, pos, scale, rot=None, comps=None):
+    return obj(name, pos=pos, scale=scale, rot=rot, comps=[renderer(mesh, mat)] + (comps or []))
+
+
+def box(size, center=(0, 0, 0), trigger=True):
+    return {"type": "BoxCollider", "fields": {"isTrigger": trigger, "size": list(size), "center": list(center)}}
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def asset(address):
+    return {"asset": address}
+
+
+def instance(address, name, pos, overrides=None, rot=None):
+    o = {"instance": asset(address), "name": name, "transform": {"position": [round(v, 3) for v in pos]}}
+    if rot is not None:
+        o["transform"]["rotation"] = rot
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def write(address, data):
+    path = os.path.join(ROOT, address)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# --- corn models ---------------------------------------------------------------------------
+
+def spiral(count, y0, y1, r0, r1):
+    """Points filling a cup from the bottom up: a golden-angle spiral."""
+    pts = []
+    for i in range(count):
+        t = (i + 0.5) / count
+        a = i * 2.39996
+        r = r0 + (r1 - r0) * t
+        pts.append((r * math.cos(a), y0 + (y1 - y0) * t, r * math.sin(a)))
+    return pts
+
+
+# Per state: kernels, puffs and the height the puffs reach.
+CORN_STATES = [
+    {"kernels": 6, "puffs": 0, "top": 0.12},
+    {"kernels": 5, "puffs": 4, "top": 0.3},
+    {"kernels": 2, "puffs": 7, "top": 0.5},
+    {"kernels": 0, "puffs": 10, "top": 0.78},
+    {"kernels": 0, "puffs": 14, "top": 1.08},
+]
+
+
+def corn_children(state, kernel_mat, puff_mat):
+    spec = CORN_STATES[state]
+    kids = []
+    for i, p in enumerate(spiral(spec["kernels"], 0.04, 0.12, 0.05, 0.2)):
+        kids.append(shape("Kernel%d" % i, "sphere", kernel_mat, p, (0.13, 0.11, 0.13)))
+    for i, p in enumerate(spiral(spec["puffs"], 0.12, spec["top"], 0.08, 0.26 + 0.03 * state)):
+        s = 0.26 + 0.02 * (i % 3)
+        kids.append(shape("Puff%d" % i, "sphere", puff_mat, p, (s, s * 0.9, s)))
+    return kids
+
+
+def corn_model(name, state, kernel_mat, puff_mat, extra=None, smoke=False):
+    kids = corn_children(state, kernel_mat, puff_mat) + (extra or [])
+    comps = []
+    if smoke:
+        kids.append(obj("Smoke", pos=(0, CORN_STATES[state]["top"] + 0.1, 0), comps=[smoke_particles(12, 0.6)]))
+    return obj(name, children=kids, comps=comps or None)
+
+
+def smoke_particles(rate, size):
+    return {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": True, "startLifetime": [1.0, 1.6], "startSpeed": [0.4, 0.9],
+                 "startSize": [size * 0.6, size], "startColor": ["#8A8A8ACC", "#5E5E5E99"],
+                 "gravityModifier": -0.04, "simulationSpace": "World", "maxParticles": 40},
+        "emission": {"rateOverTime": rate},
+        "shape": {"type": "Cone", "angle": 12, "radius": 0.2, "rotation": [-90, 0, 0]}}}
+
+
+def write_corn():
+    for s in range(5):
+        write("Prefabs/Corn/Plain_%d.prefab" % s, corn_model("Plain_%d" % s, s, "Kernel", "Puff"))
+        write("Prefabs/Corn/Burnt_%d.prefab" % s,
+              corn_model("Burnt_%d" % s, s, "BurntKernel", "Burnt", smoke=True))
+    for flavor in ("Butter", "Strawberry"):
+        for s in (3, 4):
+            write("Prefabs/Corn/%s_%d.prefab" % (flavor, s), corn_model("%s_%d" % (flavor, s), s, "Kernel", flavor))
+    for s in (3, 4):
+        # Cup, content and lid in one model: the cup's own model is hidden when this is shown.
+        cup = shape("Cup", "cup", "CupWhite", (0, -0.15, 0), (1, 1, 1))
+        band = shape("Band", "cylinder", "CupStripe", (0, 0.3, 0), (0.76, 0.035, 0.76))
+        lid = shape("Lid", "lid", "Lid", (0, 0.76, 0), (1, 1, 1))
+        write("Prefabs/Corn/Capped_%d.prefab" % s,
+              corn_model("Capped_%d" % s, min(s, 3), "Kernel", "Puff", extra=[cup, band, lid]))
+    write("Prefabs/Corn/CornBit.prefab", obj("CornBit", children=[shape("Puff", "sphere", "Puff", (0, 0, 0),
+                                                                          (0.18, 0.16, 0.18))],
+                                             comps=[{"type": "Rigidbody", "fields": {"mass": 1, "useGravity": True}}]))
+
+
+def popcorn_component(scale_speed=0.03):
+    plain = [asset("Prefabs/Corn/Plain_%d.prefab" % s) for s in range(5)]
+    flavored = [asset("Prefabs/Corn/Plain_%d.prefab" % s) for s in range(3)] + \
+               [asset("Prefabs/Corn/Butter_3.prefab"), asset("Prefabs/Corn/Butter_4.prefab")] + \
+               [asset("Prefabs/Corn/Plain_%d.prefab" % s) for s in range(3)] + \
+               [asset("Prefabs/Corn/Strawberry_3.prefab"), asset("Prefabs/Corn/Strawberry_4.prefab")]
+    capped = [asset("Prefabs/Corn/Plain_%d.prefab" % s) for s in range(3)] + \
+             [asset("Prefabs/Corn/Capped_3.prefab"), asset("Prefabs/Corn/Capped_4.prefab")]
+    return {"type": "Popcorn", "fields": {
+        "_PopcornObjectList": plain,
+        "_FlavorObjectList": flavored,
+        "_FirePopcornObjectList": [asset("Prefabs/Corn/Burnt_%d.prefab" % s) for s in range(5)],
+        "_CapPopcornobjectList": capped,
+        "_CornEffectObject": asset("Prefabs/Corn/CornBit.prefab"),
+        "_CornEffectNum": 10,
+        "_PopcornScale": [1.35, 1.35, 1.35],
+        "_PopcornScaleSpeed": [scale_speed, scale_speed, scale_speed],
+        "_PopcornEffectDelayRange": [0.06, 0.16],
+        "_PopcornEffectHeightRange": [3.0, 5.5],
+        "_PopcornEffectStateNum": [0, 4, 6, 8, 9]}}
+
+
+def corn_piece(y, radius):
+    return obj("Popcorn", pos=(0, y, 0), comps=[
+        popcorn_component(),
+        {"type": "DollyCart", "fields": {"speed": 0, "position": 0, "positionUnits": "Normalized",
+                                         "turnWithPath": False}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": radius, "center": [0, 0.35, 0]}}])
+
+
+# The piece's volume reaches past its cup's (and the pan's past the runner's), so a piece
+# enters the goal no later than the cup that stops there.
+
+# --- cups, pan, hands ------------------------------------------------------------------------
+
+def write_cup_and_pan():
+    model = obj("Model", children=[
+        shape("Paper", "cup", "CupWhite", (0, 0, 0), (1, 1, 1)),
+        shape("Band", "cylinder", "CupStripe", (0, 0.45, 0), (0.76, 0.035, 0.76)),
+        shape("Band2", "cylinder", "CupStripe", (0, 0.7, 0), (0.82, 0.035, 0.82))],
+        comps=[{"type": "AddFloating", "fields": {"_FloatingHeight": 0.08, "_FloatingDuration": 1.6}},
+               {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 45, 0]}}])
+    write("Prefabs/Cup.prefab", obj("Cup", tag="Cap", comps=[
+        {"type": "Cap", "fields": {"_Popcorn": ref("/Cup/Popcorn", "Popcorn"), "s_scaleSize": [1.45, 1.45, 1.45],
+                                   "s_scaleSpeed": [0.045, 0.045, 0.045]}},
+        box((0.9, 1.0, 0.9), (0, 0.5, 0))], children=[model, corn_piece(0.15, 0.5)]))
+
+    pan_model = obj("Model", children=[
+        shape("Pan", "pan", "Graphite", (0, 0, 0), (1, 1, 1)),
+        shape("Rim", "cylinder", "PanRim", (0, 0.19, 0), (1.3, 0.02, 1.3)),
+        shape("Handle", "cube", "Wood", (0, 0.12, -0.95), (0.16, 0.1, 0.75))])
+    write("Prefabs/Flypan_001.prefab", obj("Flypan_001", tag="Cap", comps=[
+        {"type": "Cap", "fields": {"_Popcorn": ref("/Flypan_001/Popcorn", "Popcorn"), "s_scaleSize": [1, 1, 1],
+                                   "s_scaleSpeed": [0.05, 0.05, 0.05]}},
+        box((1.2, 1.0, 1.2), (0, 0.5, 0))], children=[pan_model, corn_piece(0.06, 0.65)]))
+
+    bands = [None, "BandGreen", "BandGold"]
+    for i in range(3):
+        kids = [shape("Palm", "sphere", "Skin", (0, 0.25, -1.45), (0.42, 0.3, 0.5)),
+                shape("Thumb", "capsule", "Skin", (0.22, 0.36, -1.3), (0.12, 0.12, 0.12), rot=[0, 0, -40])]
+        if bands[i]:
+            kids.append(shape("Band", "cylinder", bands[i], (0, 0.25, -1.75), (0.36, 0.06, 0.36), rot=[90, 0, 0]))
+        if i == 2:
+            kids.append(shape("Star", "sphere", "BandGold", (0, 0.75, -1.45), (0.2, 0.2, 0.2)))
+        write("Prefabs/Hand_%d.prefab" % i, obj("Hand_%d" % i, children=kids))
+
+
+# --- zones -----------------------------------------------------------------------------------
+
+def write_zones():
+    def heat(name, width):
+        return obj(name, tag="Burn", comps=[box((width, 2.0, 0.8), (0, 0.8, 0))], children=[
+            shape("Plate", "cube", "Heat", (0, 0.03, 0), (width, 0.06, 1.4), comps=[
+                {"type": "MaterialUVScroll", "fields": {"_TargetMaterial": material("HeatShimmer"),
+                                                        "_ScrollSpeedU": 0.0, "_ScrollSpeedV": 0.6}}]),
+            shape("Glow", "cube", "HeatShimmer", (0, 0.07, 0), (width * 0.9, 0.02, 0.9)),
+            obj("BurnArea", tag="BurnArea", comps=[box((width + 1.0, 3.0, 5.0), (0, 1.0, 0))])])
+    write("Prefabs/Zones/HeatZone.prefab", heat("HeatZone", 8.0))
+    write("Prefabs/Zones/HeatPad.prefab", heat("HeatPad", 3.2))
+
+    flames = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": True, "startLifetime": [0.4, 0.8], "startSpeed": [2.0, 3.5],
+                 "startSize": [0.5, 1.0], "startColor": ["#FF6B2C", "#FFB347"], "simulationSpace": "World",
+                 "maxParticles": 80},
+        "emission": {"rateOverTime": 60},
+        "shape": {"type": "Box", "boxSize": [2.2, 1.6, 0.1], "rotation": [-90, 0, 0]}}}
+    write("Prefabs/Zones/FireZone.prefab", obj("FireZone", tag="Fire", comps=[box((2.4, 2.5, 1.8), (0, 1.0, 0))],
+                                               children=[shape("Grate", "cube", "Grate", (0, 0.04, 0), (2.6, 0.08, 2.0)),
+                                                         obj("Flames", pos=(0, 0.1, 0), comps=[flames])]))
+
+    def arch(flavor):
+        drip = {"type": "ParticleSystem", "fields": {
+            "main": {"duration": 1, "looping": True, "startLifetime": 0.8, "startSpeed": 1.5,
+                     "startSize": [0.15, 0.3], "startColor": PALETTE[flavor], "gravityModifier": 0.6,
+                     "maxParticles": 40},
+            "emission": {"rateOverTime": 24},
+            "shape": {"type": "Box", "boxSize": [2.6, 0.6, 0.1], "rotation": [90, 0, 0]}}}
+        return obj("Flavor" + flavor, tag="Flavor", comps=[
+            {"type": "Flavor", "fields": {"flavorType": flavor}}, box((3.2, 3.0, 1.0), (0, 1.2, 0))], children=[
+            shape("PostL", "cube", flavor, (-1.75, 1.4, 0), (0.3, 2.8, 0.5)),
+            shape("PostR", "cube", flavor, (1.75, 1.4, 0), (0.3, 2.8, 0.5)),
+            shape("Top", "cube", flavor, (0, 2.9, 0), (3.8, 0.45, 0.7)),
+            obj("Drip", pos=(0, 2.6, 0), comps=[drip])])
+    write("Prefabs/Zones/FlavorButter.prefab", arch("Butter"))
+    write("Prefabs/Zones/FlavorStrawberry.prefab", arch("Strawberry"))
+
+    write("Prefabs/Zones/CapMachine.prefab", obj("CapMachine", tag="CapMachine", comps=[
+        box((3.0, 3.0, 1.0), (0, 1.2, 0))], children=[
+        shape("LegL", "cube", "MachineDark", (-1.7, 1.2, 0), (0.35, 2.4, 0.8)),
+        shape("LegR", "cube", "MachineDark", (1.7, 1.2, 0), (0.35, 2.4, 0.8)),
+        shape("Body", "cube", "Machine", (0, 2.75, 0), (3.8, 0.9, 1.3)),
+        shape("Stamp", "lid", "Lid", (0, 2.05, 0), (1.2, 1.0, 1.2)),
+        obj("Wheel", pos=(0, 3.5, 0), rot=[90, 0, 0], comps=[
+            renderer("cylinder", "MachineDark"),
+            {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.9, 0.12, 0.9))]))
+
+    rain = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": True, "startLifetime": 1.0, "startSpeed": 2.5,
+                 "startSize": [0.12, 0.2], "startColor": PALETTE["Kernel"], "gravityModifier": 0.5,
+                 "maxParticles": 200},
+        "emission": {"rateOverTime": 90},
+        "shape": {"type": "Box", "boxSize": [6.5, 1.4, 0.1], "rotation": [90, 0, 0]}}}
+
+    def shower(name, width):
+        return obj(name, tag="CornShower", comps=[{"type": "CornShower"}, box((width, 3.0, 2.0), (0, 1.2, 0))],
+                   children=[shape("Hopper", "cube", "Shower", (0, 4.4, 0), (width, 0.8, 1.8)),
+                             shape("Spout", "cube", "Kernel", (0, 3.9, 0), (width * 0.85, 0.2, 1.2)),
+                             obj("Rain", pos=(0, 3.8, 0), comps=[rain])])
+    write("Prefabs/Zones/CornShower.prefab", shower("CornShower", 8.0))
+    write("Prefabs/Zones/CornShowerHalf.prefab", shower("CornShowerHalf", 3.6))
+
+    # The goal: its path leads from inside its volume into the character's mouth (8 ahead).
+    write("Prefabs/Zones/Goal.prefab", obj("Goal", tag="Goal", comps=[
+        box((10.0, 4.0, 2.0), (0, 1.0, 0)),
+        {"type": "SmoothPath", "fields": {"waypoints": [[0, 0.8, 0], [0, 3.6, 3.2], [0, 2.3, 6.25]]}}], children=[
+        shape("Line", "cube", "Sign", (0, 0.01, 0), (8.0, 0.02, 0.5)),
+        shape("PostL", "cylinder", "Goal", (-4.3, 1.6, 0), (0.25, 1.6, 0.25)),
+        shape("PostR", "cylinder", "Goal", (4.3, 1.6, 0), (0.25, 1.6, 0.25)),
+        obj("Sign", pos=(0, 3.4, 0), scale=(3.0, 0.9, 1.0), comps=[
+            renderer("quad", "Sign"), {"type": "Billboard", "fields": {"_IsBillboardEnableY": False}}])]))
+
+
+def write_goal_character():
+    body = obj("Body", pos=(0, 2.2, 0), children=[
+        shape("Mouth", "sphere", "MouthDark", (0, 0.1, -1.75), (1.6, 1.1, 0.4)),
+        shape("Shape", "sphere", "Goal", (0, 0, 0), (4.0, 3.6, 3.6)),
+        shape("EyeL", "sphere", "EyeWhite", (-0.75, 1.0, -1.45), (0.7, 0.8, 0.4)),
+        shape("EyeR", "sphere", "EyeWhite", (0.75, 1.0, -1.45), (0.7, 0.8, 0.4)),
+        shape("PupilL", "sphere", "Pupil", (-0.75, 1.0, -1.65), (0.3, 0.35, 0.15)),
+        shape("PupilR", "sphere", "Pupil", (0.75, 1.0, -1.65), (0.3, 0.35, 0.15))])
+    write("Prefabs/GoalCharacter.prefab", obj("GoalCharacter", comps=[
+        {"type": "Animator", "fields": {"controller": "Anim/GoalCharacter.controller"}},
+        {"type": "GoalAnimation"},
+        box((10.0, 4.0, 5.0), (0, 1.0, -8.0))], children=[body]))
+
+    def curve(path, prop, keys, interp="smooth"):
+        return {"path": path, "property": prop, "interpolation": interp,
+                "keys": [{"time": t, "value": v} for t, v in keys]}
+    clips = [
+        {"name": "Idle", "length": 1.2, "curves": [
+            curve("Body", "position", [(0, [0, 2.2, 0]), (0.6, [0, 2.35, 0]), (1.2, [0, 2.2, 0])]),
+            curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.6, [1.7, 1.25, 0.4]), (1.2, [1.6, 1.1, 0.4])])]},
+        {"name": "Eat", "length": 0.5, "curves": [
+            curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.25, [1.5, 0.3, 0.4]), (0.5, [1.6, 1.1, 0.4])]),
+            curve("Body", "scale", [(0, [1, 1, 1]), (0.25, [1.06, 0.94, 1.06]), (0.5, [1, 1, 1])])]},
+        {"name": "Happy", "length": 1.0, "curves": [
+            curve("Body", "position", [(0, [0, 2.2, 0]), (0.5, [0, 3.1, 0]), (1.0, [0, 2.2, 0])]),
+            curve("Body", "rotation", [(0, [0, -12, 0]), (0.5, [0, 12, 0]), (1.0, [0, -12, 0])]),
+            curve("Body/Mouth", "scale", [(0, [1.4, 0.5, 0.4]), (1.0, [1.4, 0.5, 0.4])], "constant")]},
+        {"name": "Disgust", "length": 4.0, "curves": [
+            curve("Body", "rotation", [(0, [0, 0, 0]), (0.3, [0, 0, 10]), (0.6, [0, 0, -10]), (0.9, [0, 0, 8]),
+                                       (1.2, [0, 0, -8]), (1.5, [0, 0, 0]), (2.8, [-12, 0, 0]), (3.0, [8, 0, 0]),
+                                       (4.0, [0, 0, 0])]),
+            curve("Body/Mouth", "scale", [(0, [1.8, 0.3, 0.4]), (2.8, [1.8, 0.3, 0.4]), (3.0, [1.9, 1.4, 0.4]),
+                                          (4.0, [1.9, 1.4, 0.4])])]},
+    ]
+    controller = {
+        "parameters": [{"name": "reactionType", "type": "int", "default": 0},
+                       {"name": "eatReactionType", "type": "int", "default": 0},
+                       {"name": "isOpenMouth", "type": "bool", "default": True},
+                       {"name": "isEating", "type": "bool", "default": False}],
+        "clips": clips,
+        "states": [{"name": "Idle", "clip": "Idle", "loop": True},
+                   {"name": "Eat", "clip": "Eat", "loop": True},
+                   {"name": "Happy", "clip": "Happy", "loop": True},
+                   {"name": "Disgust", "clip": "Disgust", "loop": False}],
+        "defaultState": "Idle",
+        "transitions": [
+            {"from": "Idle", "to": "Eat", "conditions": [{"parameter": "isEating", "mode": "true"}]},
+            {"from": "*", "to": "Happy", "conditions": [{"parameter": "isOpenMouth", "mode": "false"},
+                                                        {"parameter": "eatReactionType", "mode": "equals",
+                                                         "threshold": 3}]},
+            {"from": "*", "to": "Disgust", "conditions": [{"parameter": "isOpenMouth", "mode": "false"},
+                                                          {"parameter": "eatReactionType", "mode": "equals",
+                                                           "threshold": 2}]}]}
+    write("Anim/GoalCharacter.controller", controller)
+
+
+# --- effects (the persistent GameWorld scene holds one instance) -------------------------------
+
+def write_effects():
+    smoke = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": True, "startLifetime": [1.2, 2.0], "startSpeed": [0.6, 1.2],
+                 "startSize": [0.4, 0.8], "startColor": ["#9A9A9ACC", "#6E6E6E99"], "gravityModifier": -0.05,
+                 "simulationSpace": "World", "maxParticles": 40},
+        "emission": {"rateOverTime": 14},
+        "shape": {"type": "Cone", "angle": 15, "radius": 0.3, "rotation": [-90, 0, 0]}}}
+    fire = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": True, "startLifetime": [0.4, 0.8], "startSpeed": [4.0, 6.0],
+                 "startSize": [0.8, 1.6], "startColor": ["#FF6B2C", "#FFB347"], "simulationSpace": "World",
+                 "maxParticles": 120},
+        "emission": {"rateOverTime": 70},
+        "shape": {"type": "Cone", "angle": 12, "radius": 0.4, "rotation": [0, 180, 0]}}}
+    confetti = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 1, "looping": False, "startLifetime": [2.5, 3.5], "startSpeed": [1.0, 3.0],
+                 "startSize": [0.15, 0.3], "startColor": ["#FF7BAC", "#5DA9E9"], "gravityModifier": 0.25,
+                 "simulationSpace": "World", "maxParticles": 120},
+        "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 90}]},
+        "shape": {"type": "Box", "boxSize": [8, 1, 4], "rotation": [-90, 0, 0]}}}
+
+    def template(name, life, system, pos=(0, 0, 0)):
+        return obj(name, active=False, pos=pos,
+                   comps=[{"type": "EffectResource", "fields": {"_LifeTime": life}}, system])
+    root = "/EffectManager"
+    write("Prefabs/EffectManager.prefab", obj("EffectManager", comps=[{"type": "EffectManager", "fields": {
+        "_EffectResources": [ref(root + "/Smoke_FX", "EffectResource"),
+                             ref(root + "/SoftFireBigRed03 1", "EffectResource"),
+                             ref(root + "/Confetti2D", "EffectResource")]}}], children=[
+        template("Smoke_FX", -1, smoke), template("SoftFireBigRed03 1", -1, fire),
+        template("Confetti2D", 4.0, confetti)]))
+
+
+# --- maps ------------------------------------------------------------------------------------
+
+LANE = 3.0  # xLimit: the half width of the lane
+CAP_DISTANCE = 1.2  # the chain stands ahead of the pan
+
+
+def make_map(index, goal_z, cups, zones, props):
+    root = "Map_%d" % index
+    p = "/" + root
+    cam_ctrl = ref(p + "/CameraControl", "CameraControl")
+    player_ref = ref(p + "/Player", "Player")
+    length = goal_z + 24
+    track = obj("Track", children=[
+        shape("Counter", "cube", "Cream", (0, -0.25, length / 2 - 12), (8.0, 0.5, length)),
+        shape("EdgeL", "cube", "CounterEdge", (-4.25, -0.1, length / 2 - 12), (0.5, 0.8, length)),
+        shape("EdgeR", "cube", "CounterEdge", (4.25, -0.1, length / 2 - 12), (0.5, 0.8, length))])
+    for i, (x, z) in enumerate(props):
+        track["children"].append(obj("Jar%d" % i, pos=(x, 0, z), children=[
+            shape("Glass", "cylinder", "Jar", (0, 0.9, 0), (1.0, 0.9, 1.0)),
+            shape("Cap", "cylinder", "JarLid", (0, 1.9, 0), (1.05, 0.12, 1.05))]))
+
+    player = obj("Player", tag="Player", comps=[
+        {"type": "Player", "fields": {
+            "_Sensitivity": 1.0, "xLimit": LANE, "s_capDistance": CAP_DISTANCE, "_CameraControlScript": cam_ctrl,
+            "_HandObjectList": [asset("Prefabs/Hand_%d.prefab" % i) for i in range(3)],
+            "_FlypanObject": asset("Prefabs/Flypan_001.prefab")}},
+        box((1.4, 1.2, 1.0), (0, 0.5, 0))], children=[instance("Prefabs/Hand_0.prefab", "Hand_0", (0, 0, 0))])
+
+    cup_objs = []
+    for i, (x, z) in enumerate(cups):
+        cup_objs.append(instance("Prefabs/Cup.prefab", "Cup_%d" % i, (x, 0, z), overrides=[
+            {"component": "Cap", "fields": {"_PlayerScript": player_ref, "_CameraControlScript": cam_ctrl}}]))
+
+    zone_objs = []
+    counts = {}
+    for kind, x, z in zones:
+        counts[kind] = counts.get(kind, 0) + 1
+        zone_objs.append(instance("Prefabs/Zones/%s.prefab" % kind, "%s_%d" % (kind, counts[kind]), (x, 0, z)))
+    zone_objs.append(instance("Prefabs/Zones/Goal.prefab", "Goal", (0, 0, goal_z)))
+    zone_objs.append(instance("Prefabs/GoalCharacter.prefab", "GoalCharacter", (0, 0, goal_z + 8),
+                              overrides=[{"component": "GoalAnimation", "fields": {"_Player": player_ref}}]))
+
+    def rig(name, waypoints, speed, cam_rot, look_at=None):
+        vc = {"type": "VirtualCamera", "fields": {"fieldOfView": 50}}
+        if look_at:
+            vc["fields"]["lookAt"] = ref(look_at, "Transform")
+            vc["fields"]["lookAtOffset"] = [0, 0.5, 0]
+        rp = p + "/CameraControl/" + name
+        return obj(name, comps=[{"type": "CameraObject", "fields": {
+            "_path": ref(rp + "/Track", "SmoothPath"), "_cart": ref(rp + "/Cart", "DollyCart"),
+            "_camera": ref(rp + "/Cart/Cam", "VirtualCamera")}}], children=[
+            obj("Track", comps=[{"type": "SmoothPath", "fields": {"waypoints": waypoints}}]),
+            obj("Cart", comps=[{"type": "DollyCart", "fields": {
+                "path": ref(rp + "/Track", "SmoothPath"), "speed": speed, "positionUnits": "Distance",
+                "turnWithPath": False}}], children=[obj("Cam", rot=cam_rot, comps=[vc])])])
+    cameras = obj("CameraControl", comps=[{"type": "CameraControl", "fields": {
+        "cameraIndex": 0, "_CameraObjectList": [ref(p + "/CameraControl/RunRig", "CameraObject"),
+                                                ref(p + "/CameraControl/ResultRig", "CameraObject")]}}],
+                  children=[rig("RunRig", [[0, 5.5, -7], [0, 5.5, goal_z - 7]], 0, [32, 0, 0]),
+                            rig("ResultRig", [[5, 4.2, goal_z - 4], [3, 3.6, goal_z - 2]], 0.6, [0, 0, 0],
+                                look_at=p + "/GoalCharacter/Body")])
+    main_camera = obj("Main Camera", tag="MainCamera", pos=(0, 5.5, -7), rot=[32, 0, 0], comps=[
+        {"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200,
+                                      "backgroundColor": [0.749, 0.902, 1.0, 1.0]}},
+        {"type": "CameraBrain", "fields": {"blendTime": 0.8}}])
+
+    stage = obj(root, comps=[{"type": "Stage", "fields": {"_Player": player_ref}}],
+                children=[track, player] + cup_objs + zone_objs + [cameras, main_camera])
+    write("Map/%s.prefab" % root, stage)
+
+
+def write_maps():
+    # Map 0 teaches: cups on the racing line, one shower, two heat zones, the fire off the line.
+    make_map(0, 176,
+             cups=[(0, 12), (0, 20), (-2, 26), (2, 26), (0, 33), (0, 40)],
+             zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("FireZone", -2.6, 136)],
+             props=[(-7, 30), (7, 70), (-7, 120), (7, 160)])
+    # Map 1 adds fire on the racing line, the flavours and a cap machine.
+    make_map(1, 236,
+             cups=[(0, 10), (-2, 15), (2, 19), (0, 24), (-2, 29), (0, 29), (2, 34), (0, 38), (-2, 42), (2, 44)],
+             zones=[("CornShower", 0, 54), ("HeatZone", 0, 74), ("HeatZone", 0, 94), ("HeatZone", 0, 114),
+                    ("FireZone", 0, 134), ("FlavorButter", -2, 156), ("FlavorStrawberry", 2, 156),
+                    ("HeatPad", 2.6, 178), ("CapMachine", 0, 204)],
+             props=[(-7, 40), (7, 100), (-7, 160), (7, 220)])
+    # Map 2 is the long one with every zone, a second shower for the late cups and two fires.
+    make_map(2, 300,
+             cups=[(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 24), (0, 28), (0, 33),
+                   (-2, 64), (-2, 70), (0, 76), (-2, 82), (2, 88), (-2, 94), (0, 100), (-2, 106)],
+             zones=[("CornShower", 0, 42), ("HeatZone", 0, 56), ("CornShowerHalf", -1.8, 118),
+                    ("HeatZone", 0, 134), ("FireZone", 2.2, 150), ("HeatZone", 0, 166), ("FireZone", -2.2, 184),
+                    ("HeatZone", 0, 200), ("FlavorButter", -2, 218), ("FlavorStrawberry", 2, 236),
+                    ("HeatPad", 2, 252), ("CapMachine", 0, 266), ("CapMachine", -2, 280)],
+             props=[(-7, 20), (7, 60), (-7, 110), (7, 170), (-7, 230), (7, 280)])
+
+
+if __name__ == "__main__":
+    write_corn()
+    write_cup_and_pan()
+    write_zones()
+    write_goal_character()
+    write_effects()
+    write_maps()
