@@ -7,6 +7,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/play/CameraControl.h"
+#include "game/play/Player.h"
+#include "game/play/Popcorn.h"
 
 #include <glm/glm.hpp>
 
@@ -15,10 +18,6 @@ class ComponentRegistry;
 }
 
 namespace Game {
-
-class CameraControl;
-class Player;
-class Popcorn;
 
 class Cap : public engine::Behaviour {
 public:

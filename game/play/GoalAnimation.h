@@ -9,14 +9,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "game/play/Player.h"
 
 namespace engine {
 class ComponentRegistry;
 }
 
 namespace Game {
-
-class Player;
 
 class GoalAnimation : public engine::Behaviour {
 public:
@@ -30,6 +29,7 @@ public:
     // The animation event: spawns the mouth fire. `value` is not used.
     void MouthFire(int value);
     engine::GameObject* Fire() const { return m_fire.Get(); }
+    void SetPlayer(Player* player) { m_player = player; }
 
     void OnTriggerEnter(engine::Collider& other) override;
 
