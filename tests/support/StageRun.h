@@ -29,6 +29,7 @@
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
 #include "game/run/RunGameManager.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <chrono>
 #include <memory>
@@ -40,6 +41,12 @@
 #endif
 
 namespace test {
+
+struct StageRunOptions {
+    uint32_t seed = 1;
+    std::string assetsRoot = std::string(SKILLET_SOURCE_DIR) + "/assets";  // the asset catalogue
+    bool render = true;  // false: no render backend, so frames collect nothing to draw
+};
 
 class StageRun {
 public:
@@ -53,15 +60,13 @@ public:
     static constexpr const char* kEffectsScene =
         R"({"objects": [{"instance": {"asset": "Prefabs/EffectManager.prefab"}}]})";
 
-    // `assetsRoot`: the asset catalogue (the repository's assets/ unless given).
-    explicit StageRun(int mapId, uint32_t seed = 1,
-                      std::string assetsRoot = std::string(SKILLET_SOURCE_DIR) + "/assets")
-        : m_mapId(mapId) {
+    explicit StageRun(int mapId, const StageRunOptions& options = {}) : m_mapId(mapId) {
         Game::RegisterAllComponents(registry);
-        world = std::make_unique<engine::World>();
-        world->SetInputSource(&input);
-        engine::Random::InitState(seed);
-        engine::Assets::SetRoot(assetsRoot);
+        engine::Platform ports = headless.Ports();
+        if (!options.render) ports.render = nullptr;
+        world = std::make_unique<engine::World>(ports);
+        engine::Random::InitState(options.seed);
+        engine::Assets::SetRoot(options.assetsRoot);
         engine::RegisterAnimatorControllerAssetType();
         engine::InstallSceneAssets(*world, registry);
         world->RegisterSceneBuilder("Effects", [this](engine::Scene) { Read(kEffectsScene, "Effects"); });
@@ -149,7 +154,8 @@ public:
     }
 
     engine::ComponentRegistry registry;
-    engine::ScriptedInput input;
+    platform::HeadlessPlatform headless;
+    engine::ScriptedInput& input = headless.input;
     std::unique_ptr<engine::World> world;
     RunGame::RunGameManager* manager = nullptr;
 

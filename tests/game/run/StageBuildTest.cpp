@@ -81,7 +81,9 @@ TEST_F(BrokenStageTest, BuildWithoutAMapOrWithoutAStageEndsWithOneLineAndNoStage
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mapId);
         log.Clear();
-        test::StageRun run(c.mapId, 1, root.string());
+        test::StageRunOptions options;
+        options.assetsRoot = root.string();
+        test::StageRun run(c.mapId, options);
         ASSERT_TRUE(run.Build());
         EXPECT_FALSE(run.manager->IsBuilding());
         EXPECT_FALSE(run.manager->IsBuild());
