@@ -6,9 +6,9 @@
 #include "game/flow/PrefabShowSceneController.h"
 #include "game/flow/PreloadSceneController.h"
 #include "game/flow/SerializeGameDef.h"
-#include "game/services/ServiceComponents.h"
 #include "game/play/PlayComponents.h"
 #include "game/run/RunComponents.h"
+#include "game/services/ServiceComponents.h"
 
 namespace Game {
 
