@@ -54,7 +54,10 @@ std::unique_ptr<platform::SdlRenderBackend> OpenOffscreen(const Options& options
     if (chosen.offscreenWindow) {
         auto render =
             std::make_unique<platform::SdlRenderBackend>(*chosen.offscreenWindow, &chosen.headless->fonts, false);
-        if (render->Init({.samples = 4, .assetRoot = options.assetsDir}, &error)) return render;
+        if (render->Init({.samples = 4, .assetRoot = options.assetsDir}, &error)) {
+            render->SetDrawing(false);  // only the screenshot's frame is drawn
+            return render;
+        }
     }
     engine::Log::Error("[skillet] no offscreen GL context for the screenshot: {0}", error);
     chosen.offscreenWindow.reset();

@@ -16,6 +16,7 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 
 bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* error) {
     m_samples = settings.samples;
+    m_offscreenSize = glm::max(settings.offscreenSize, glm::ivec2(1));
     if (!m_renderer.Init(settings.assetRoot, error)) return false;
     if (!m_target.Resize(int(kReferenceScreen.x), int(kReferenceScreen.y), m_samples)) {
         if (error) *error = "the offscreen framebuffer cannot be made";
@@ -41,12 +42,12 @@ void SdlRenderBackend::RequestScreenshot(uint64_t frame, std::filesystem::path p
 void SdlRenderBackend::BeginFrame() {
     m_inFrame = true;
     m_begun = false;
-    m_drawThisFrame = m_ready && ((m_drawing && m_present) || ScreenshotDue());
+    m_drawThisFrame = m_ready && (m_drawing || ScreenshotDue());
     if (!m_drawThisFrame) return;
     m_frameStart = std::chrono::steady_clock::now();
     // A screenshot is drawn at the reference size; the window's frames at its letterbox size.
-    glm::ivec2 size(kReferenceScreen);
-    if (m_present && !ScreenshotDue()) size = Letterbox::Fit(m_window.DrawableSize()).size;
+    glm::ivec2 size = m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
+    if (ScreenshotDue()) size = glm::ivec2(kReferenceScreen);
     m_target.Resize(size.x, size.y, m_samples);
     m_view = engine::RenderView{};
     m_view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -160,8 +161,12 @@ void SdlRenderBackend::EndFrame() {
     if (m_onPresented) m_onPresented(frame);
 }
 
+RgbaImage SdlRenderBackend::ReadFrame() const {
+    return {m_target.width(), m_target.height(), m_target.ReadPixels()};
+}
+
 void SdlRenderBackend::WriteScreenshot(uint64_t frame) {
-    RgbaImage image{m_target.width(), m_target.height(), m_target.ReadPixels()};
+    const RgbaImage image = ReadFrame();
     std::string error;
     if (WritePng(m_screenshotPath, image, &error))
         engine::Log::Info("[SdlRenderBackend] screenshot of frame {0} written: {1}", frame, m_screenshotPath.string());

@@ -5,11 +5,12 @@
 // frame N (frames count BeginFrame calls from 0, one per World::Tick) is drawn at the reference
 // size, 720 x 1280, whatever the window's size, and written as PNG.
 //
-// The app can skip drawing the frames it steps only to catch up with real time
-// (SetDrawing(false)); a frame due for a screenshot is drawn anyway.
+// The app can skip drawing the frames it steps only to catch up with real time, or every frame
+// of a headless run (SetDrawing(false)); a frame due for a screenshot is drawn anyway.
 
 #include "engine/render/RenderBackend.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/gl/GlRenderTarget.h"
 #include "platform/sdl/gl/GlRenderer.h"
 
@@ -29,6 +30,8 @@ class TtfFontBackend;
 struct SdlRenderSettings {
     int samples = 4;  // MSAA
     std::filesystem::path assetRoot;
+    // The size of frames that are not shown in a window (screenshots are always 720 x 1280).
+    glm::ivec2 offscreenSize{720, 1280};
 };
 
 class SdlRenderBackend final : public engine::RenderBackend {
@@ -65,6 +68,8 @@ public:
     // The frame being drawn (or the next one outside a frame).
     uint64_t frame() const { return m_frame; }
     const RenderStats& lastStats() const { return m_lastStats; }
+    // The image of the last drawn frame, read back from the GPU.
+    RgbaImage ReadFrame() const;
     // Main-thread time of the last drawn frame from BeginFrame to its last draw call.
     std::chrono::nanoseconds lastDrawTime() const { return m_lastDrawTime; }
     GlRenderer& renderer() { return m_renderer; }
@@ -82,6 +87,7 @@ private:
     bool m_present;
     bool m_ready = false;
     int m_samples = 4;
+    glm::ivec2 m_offscreenSize{720, 1280};
     GlRenderer m_renderer;
     GlRenderTarget m_target;
     bool m_drawing = true;

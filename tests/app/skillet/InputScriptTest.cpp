@@ -18,7 +18,14 @@ using engine::TouchPhase;
 
 namespace {
 
-TEST(InputScriptTest, ReadsEventsInFrameOrder) {
+// The error lines are asserted through a capture; the console stays quiet.
+class InputScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetConsoleEnabled(false); }
+    void TearDown() override { engine::Log::SetConsoleEnabled(true); }
+};
+
+TEST_F(InputScriptTest, ReadsEventsInFrameOrder) {
     engine::ScopedLogCapture log;
     const auto events = skillet::ParseInputScript(R"({"events": [
         {"frame": 10, "up": true},
@@ -39,7 +46,7 @@ TEST(InputScriptTest, ReadsEventsInFrameOrder) {
     EXPECT_EQ(events[3].frame, 10u);
 }
 
-TEST(InputScriptTest, MalformedEventsGetOneLineEachAndAreLeftOut) {
+TEST_F(InputScriptTest, MalformedEventsGetOneLineEachAndAreLeftOut) {
     struct Case {
         const char* event;
         const char* line;
@@ -70,7 +77,7 @@ TEST(InputScriptTest, MalformedEventsGetOneLineEachAndAreLeftOut) {
     }
 }
 
-TEST(InputScriptTest, BrokenFilesGiveOneLineAndNoEvents) {
+TEST_F(InputScriptTest, BrokenFilesGiveOneLineAndNoEvents) {
     struct Case {
         const char* text;
         const char* line;
@@ -90,7 +97,7 @@ TEST(InputScriptTest, BrokenFilesGiveOneLineAndNoEvents) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"[InputScript] cannot read input file: /nonexistent/in.json"});
 }
 
-TEST(InputScriptTest, PlayerAppliesEachEventInTheTickOfItsFrame) {
+TEST_F(InputScriptTest, PlayerAppliesEachEventInTheTickOfItsFrame) {
     skillet::InputScriptPlayer player(skillet::ParseInputScript(
         R"({"events": [{"frame": 1, "down": [10, 20]}, {"frame": 2, "move": [30, 20]}, {"frame": 4, "up": true}]})",
         "in.json"));

@@ -1,0 +1,68 @@
+// The state dump: its fields, null where a part of the game does not exist in the run, and the
+// service calls with their arguments as JSON values.
+
+#include "app/skillet/tools/StateDump.h"
+
+#include "engine/core/Scenes.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = nlohmann::json;
+
+TEST(StateDumpTest, ServiceCallArgumentsAreJsonValues) {
+    struct Case {
+        const char* args;
+        Json expected;
+    };
+    const Case cases[] = {
+        {"", Json::array()},
+        {"true", {true}},
+        {"false", {false}},
+        {"<set>", {"***"}},  // a credential never shows
+        {"skillet-banner-android, BottomCenter", {"skillet-banner-android", "BottomCenter"}},
+        {"unit, 0.5 1 0 1", {"unit", "0.5 1 0 1"}},
+        {"12", {12}},
+        {"1800000 ms", {"1800000 ms"}},
+    };
+    for (const Case& c : cases) {
+        const Json call = skillet::DumpServiceCall(42, "ads", "Call", c.args);
+        EXPECT_EQ(call["frame"], 42);
+        EXPECT_EQ(call["call"], "Call");
+        EXPECT_EQ(call["args"], c.expected) << c.args;
+    }
+}
+
+TEST(StateDumpTest, FieldsThatDoNotExistYetAreNull) {
+    test::TestWorld tw;
+    skillet::StateWatcher watcher;
+    engine::Scenes::RegisterBuilder("MainGame", [](engine::Scene) {});
+    engine::Scenes::LoadAdditive("MainGame");
+    for (uint64_t frame = 0; frame < 3; ++frame) {
+        tw.Tick();
+        watcher.AfterFrame(frame);
+    }
+    // Loaded again: a second stage started.
+    engine::Scenes::Unload("MainGame");
+    tw.Tick();
+    watcher.AfterFrame(3);
+    engine::Scenes::LoadAdditive("MainGame");
+    tw.Tick(2);
+    watcher.AfterFrame(4);
+
+    const Json dump = skillet::BuildStateDump(watcher, nullptr);
+    EXPECT_EQ(dump["frame"], 4);
+    EXPECT_EQ(dump["stagesStarted"], 2);
+    EXPECT_EQ(dump["scenes"], Json::array({"MainGame"}));
+    for (const char* key : {"player", "cups", "popcorn", "goal", "camera", "windows", "startGuideActive", "userData",
+                            "ads", "analytics", "analyticsService", "attribution", "services"})
+        EXPECT_TRUE(dump.contains(key) && dump[key].is_null()) << key;
+    EXPECT_TRUE(dump["mainGame"]["sceneState"].is_null());
+
+    skillet::StateWatcher idle;
+    EXPECT_TRUE(skillet::BuildStateDump(idle, nullptr)["frame"].is_null());
+}
+
+}  // namespace
