@@ -17,8 +17,8 @@ for program in "${programs[@]}"; do
   name=$(basename "$program")
   log="$dir/bench/$name.log"
   start=$SECONDS
-  if "$program" --benchmark_min_time="$min_time" >"$log" 2>&1; then
-    echo "ok   $name: $(grep -cE '^[A-Za-z_].*[0-9]+ ns' "$log") benchmarks in $((SECONDS - start)) s"
+  if "$program" --benchmark_min_time="$min_time" --benchmark_color=false >"$log" 2>&1; then
+    echo "ok   $name ($((SECONDS - start)) s)"
   else
     failed+=("$name")
     echo "FAIL $name: see $log"
