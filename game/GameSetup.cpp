@@ -8,10 +8,13 @@
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/camera/CameraComponents.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scenes.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "engine/data/SceneReader.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -21,6 +24,7 @@
 #include "game/flow/GameWorld.h"
 #include "game/services/ServiceRegistry.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -40,12 +44,39 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterGameComponents(registry);
 }
 
-void StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options) {
-    engine::Assets::SetRoot(options.assetsRoot);
-    if (options.dataDir) engine::DataFolders::SetWritableOverride(*options.dataDir);
+void InstallGameAssets(engine::World& world, const engine::ComponentRegistry& registry,
+                       const std::filesystem::path& assetsRoot) {
+    engine::Assets::SetRoot(assetsRoot);
     engine::RegisterAudioAssetTypes();
     engine::RegisterAnimatorControllerAssetType();
     engine::InstallSceneAssets(world, registry);
+}
+
+namespace {
+
+// The boot object comes with the persistent scene; without it nothing would ever start, so the
+// run ends with one line instead of idling.
+engine::Routine WatchBoot() {
+    engine::Until loaded([] { return engine::Scenes::GetByName(GameWorld::GameWorldSceneName()).IsLoaded(); });
+    co_await loaded;
+    if (engine::Scenes::FindActiveBehaviour<GameWorld>()) co_return;
+    engine::Log::Error("[GameSetup] {0} holds no active GameWorld object: the game cannot boot",
+                       engine::SceneFileAddress(GameWorld::GameWorldSceneName()));
+    engine::Application::Quit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options) {
+    std::error_code ec;
+    const std::filesystem::path scenes = options.assetsRoot / "Scenes";
+    if (!std::filesystem::is_regular_file(scenes / (GameWorld::GameWorldSceneName() + ".scene"), ec)) {
+        engine::Log::Error("[GameSetup] {0} holds none of the game's scenes: {1} is missing",
+                           options.assetsRoot.string(), engine::SceneFileAddress(GameWorld::GameWorldSceneName()));
+        return false;
+    }
+    InstallGameAssets(world, registry, options.assetsRoot);
+    if (options.dataDir) engine::DataFolders::SetWritableOverride(*options.dataDir);
     ServiceRegistry::Set(options.services, options.credentials);
     world.AddStartupHook(&GameWorld::FastSetup);
     GameWorld::SetRandomSeedOverride(options.randomSeed);
@@ -53,13 +84,15 @@ void StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     // A plain name only: the name comes from the command line and becomes part of a path.
     const bool plainName =
         !firstScene.empty() && firstScene.front() != '.' && firstScene.find_first_of("/\\") == std::string::npos;
-    std::error_code ec;
-    if (!plainName || !std::filesystem::is_regular_file(options.assetsRoot / "Scenes" / (firstScene + ".scene"), ec)) {
-        engine::Log::Error("[GameSetup] No scene '{0}' in {1}; starting from {2}", firstScene,
-                           (options.assetsRoot / "Scenes").string(), GameWorld::GameWorldSceneName());
+    if (!plainName || !std::filesystem::is_regular_file(scenes / (firstScene + ".scene"), ec)) {
+        engine::Log::Error("[GameSetup] No scene '{0}' in {1}; starting from {2}", firstScene, scenes.string(),
+                           GameWorld::GameWorldSceneName());
         firstScene = GameWorld::GameWorldSceneName();
     }
+    engine::Routine watch = WatchBoot();
+    engine::Routines::Run(std::move(watch));
     engine::Scenes::LoadAdditive(firstScene);
+    return true;
 }
 
 }  // namespace Game

@@ -40,8 +40,15 @@ inline engine::AppIdentity Identity() {
 // The engine's, the framework's and the game's component types.
 void RegisterAllComponents(engine::ComponentRegistry& registry);
 
+// The asset catalogue at `assetsRoot`, the game's asset types and scene data through it, without
+// asking for a scene (StartGame does this first; tools that read the assets use it alone).
+void InstallGameAssets(engine::World& world, const engine::ComponentRegistry& registry,
+                       const std::filesystem::path& assetsRoot);
+
 // Prepares `world` and asks for the first scene; the boot runs as the world ticks. The registry
-// must outlive the world.
-void StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options);
+// must outlive the world. False, after one error line, when the asset folder holds no
+// "Scenes/GameWorld.scene"; a "GameWorld" scene without its boot object ends the run with one
+// line and exit code 1 (engine::Application::Quit) once it has loaded.
+bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options);
 
 }  // namespace Game

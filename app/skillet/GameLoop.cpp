@@ -243,7 +243,12 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     setup.credentials = Game::Credentials::Load(
         SKILLET_DEFAULT_CREDENTIALS,
         options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));
-    Game::StartGame(world, registry, setup);
+    if (!Game::StartGame(world, registry, setup)) {
+        Game::ServiceRegistry::Clear();
+        services.ads.SetPresenter(nullptr);
+        if (logFile) engine::Log::RemoveSink(logFile);
+        return EXIT_FAILURE;
+    }
 
     StateWatcher watcher;
     TickHooks hooks;
@@ -269,7 +274,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     Game::ServiceRegistry::Clear();
     services.ads.SetPresenter(nullptr);
     if (logFile) engine::Log::RemoveSink(logFile);
-    return EXIT_SUCCESS;
+    return engine::Application::exitCode();
 }
 
 }  // namespace skillet

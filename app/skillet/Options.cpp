@@ -2,12 +2,35 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
+#include <string>
+#include <system_error>
+
 namespace skillet {
+namespace {
+
+// A whole number of frames from 0 to the largest long long; the message names what is wrong.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || stop != end || ec == std::errc::invalid_argument) return "not a number: '" + text + "'";
+            if (ec == std::errc::result_out_of_range || value < 0)
+                return text + " is out of range (0 to " + std::to_string(std::numeric_limits<long long>::max()) + ")";
+            return {};
+        },
+        "N", "frame count");
+}
+
+}  // namespace
 
 void AddOptions(CLI::App& app, Options& options) {
     app.add_flag("--headless", options.headless,
                  "Run without a window, with a fixed 1/60 s frame time, as fast as possible");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(FrameCount());
     app.add_option("--data-dir", options.dataDir,
                    "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");
     app.add_option("--assets", options.assetsDir, "Asset catalogue folder")->check(CLI::ExistingDirectory);
