@@ -466,9 +466,12 @@ def make_map(index, goal_z, cups, zones, props):
 
 def write_maps():
     # Map 0 teaches: cups on the racing line, one shower, two heat zones, the fire off the line.
+    # Steering right onto the heat pad pops the corn far enough for the flavours and the lid.
     make_map(0, 176,
              cups=[(0, 12), (0, 20), (-2, 26), (2, 26), (0, 33), (0, 40)],
-             zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("FireZone", -2.6, 136)],
+             zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("HeatPad", 2.4, 122),
+                    ("FireZone", -2.6, 136), ("FlavorButter", 2, 148), ("FlavorStrawberry", -2, 148),
+                    ("CapMachine", 0, 162)],
              props=[(-7, 30), (7, 70), (-7, 120), (7, 160)])
     # Map 1 adds fire on the racing line, the flavours and a cap machine.
     make_map(1, 236,

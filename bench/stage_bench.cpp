@@ -1,0 +1,102 @@
+// A whole stage: map 2 built from the shipped assets and played headless from the first touch to
+// the finish with a scripted drag, every system of a frame (physics, behaviours, routines,
+// animators, carts, particles) and nothing drawn. Each iteration reloads the run scene and
+// builds the stage again, so the live objects after each build must not grow. The second
+// variant puts ten times the cups and zones on the same track length.
+//
+// Counters: per-frame time in µs over every played frame (median and worst), frames per run,
+// live objects after the build.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "game/play/Cap.h"
+#include "tests/support/StageRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Nine more copies of every free cup and every zone, spread over the same track.
+void Densify(test::StageRun& run) {
+    engine::GameObject* map = run.map();
+    const float goalZ = map->Find("Goal")->transform().position().z;
+    std::vector<engine::GameObject*> originals;
+    for (const auto& child : map->children()) {
+        const std::string& tag = child->tag();
+        const bool zone = tag == "Burn" || tag == "Fire" || tag == "Flavor" || tag == "CapMachine" || tag == "CornShower";
+        if ((tag == "Cap" && !child->GetComponent<Game::Cap>()->isGrabbed()) || zone) originals.push_back(child.get());
+    }
+    for (engine::GameObject* original : originals) {
+        for (int i = 0; i < 9; ++i) {
+            engine::GameObject* copy = engine::GameObject::Instantiate(*original, map);
+            glm::vec3 p = original->transform().position();
+            p.z = engine::Random::Range(6.0f, goalZ - 8.0f);
+            if (original->CompareTag("Cap")) p.x = float(engine::Random::Range(-1, 2)) * 2.0f;
+            copy->transform().SetPosition(p);
+        }
+    }
+}
+
+// The finger goes down, then sweeps between the lanes every few seconds.
+void Drag(test::StageRun& run, int frame, float& x) {
+    if (frame == 0) run.input.Press(0, {x, 300});
+    const int phase = (frame / 60) % 6;
+    if (phase == 2) x -= 4.0f;
+    if (phase == 5) x += 4.0f;
+    run.input.Move(0, {x, 300});
+}
+
+void BM_StagePlay(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const bool dense = state.range(0) == 10;
+    test::StageRunOptions options;
+    options.render = false;
+    test::StageRun run(2, options);
+    std::vector<double> frameUs;
+    size_t liveFirst = 0;
+    size_t liveLast = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!run.Build()) {
+            state.SkipWithError("the stage did not build");
+            break;
+        }
+        liveLast = run.world->LiveObjectCount();
+        if (liveFirst == 0) liveFirst = liveLast;
+        if (liveLast > liveFirst) {
+            state.SkipWithError("live objects grew from one run to the next");
+            break;
+        }
+        if (dense) Densify(run);
+        state.ResumeTiming();
+        float x = 360.0f;
+        frames = 0;
+        while (!run.player()->isFinish() && frames < 60 * 90) {
+            Drag(run, frames, x);
+            const auto start = std::chrono::steady_clock::now();
+            run.Tick();
+            const auto end = std::chrono::steady_clock::now();
+            frameUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            ++frames;
+        }
+    }
+    if (frameUs.empty()) return;
+    std::sort(frameUs.begin(), frameUs.end());
+    state.counters["median_us"] = frameUs[frameUs.size() / 2];
+    state.counters["worst_us"] = frameUs.back();
+    state.counters["frames"] = frames;
+    state.counters["live_after_build"] = double(liveLast);
+    state.counters["chain"] = run.player()->popcornNum();
+}
+BENCHMARK(BM_StagePlay)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
