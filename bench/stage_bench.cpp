@@ -29,7 +29,8 @@ void Densify(test::StageRun& run) {
     std::vector<engine::GameObject*> originals;
     for (const auto& child : map->children()) {
         const std::string& tag = child->tag();
-        const bool zone = tag == "Burn" || tag == "Fire" || tag == "Flavor" || tag == "CapMachine" || tag == "CornShower";
+        const bool zone =
+            tag == "Burn" || tag == "Fire" || tag == "Flavor" || tag == "CapMachine" || tag == "CornShower";
         if ((tag == "Cap" && !child->GetComponent<Game::Cap>()->isGrabbed()) || zone) originals.push_back(child.get());
     }
     for (engine::GameObject* original : originals) {
@@ -59,6 +60,8 @@ void BM_StagePlay(benchmark::State& state) {
     options.render = false;
     test::StageRun run(2, options);
     std::vector<double> frameUs;
+    double worstUs = 0.0;
+    int worstFrame = -1;
     size_t liveFirst = 0;
     size_t liveLast = 0;
     int frames = 0;
@@ -83,7 +86,12 @@ void BM_StagePlay(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             run.Tick();
             const auto end = std::chrono::steady_clock::now();
-            frameUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            const double us = std::chrono::duration<double, std::micro>(end - start).count();
+            frameUs.push_back(us);
+            if (us > worstUs) {
+                worstUs = us;
+                worstFrame = frames;
+            }
             ++frames;
         }
     }
@@ -91,11 +99,14 @@ void BM_StagePlay(benchmark::State& state) {
     std::sort(frameUs.begin(), frameUs.end());
     state.counters["median_us"] = frameUs[frameUs.size() / 2];
     state.counters["worst_us"] = frameUs.back();
+    state.counters["worst_frame"] = worstFrame;
     state.counters["frames"] = frames;
     state.counters["live_after_build"] = double(liveLast);
     state.counters["chain"] = run.player()->popcornNum();
 }
-BENCHMARK(BM_StagePlay)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A few whole runs each, so the reloads are checked too.
+BENCHMARK(BM_StagePlay)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StagePlay)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
