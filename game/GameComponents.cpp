@@ -22,7 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("_PrivacyPolicyVersion", &SerializeGameDef::m_privacyPolicyVersion);
     registry.Add<GameWorld>("GameWorld");
     registry.Add<PreloadSceneController>("PreloadSceneController");
-    registry.Add<MainGameSceneController>("MainGameSceneController");
+    RegisterMainGameComponents(registry);
     registry.Add<PrefabShowSceneController>("PrefabShowSceneController");
     RegisterServiceComponents(registry);
     RunGame::RegisterRunComponents(registry);

@@ -1,16 +1,221 @@
 #include "game/flow/MainGameSceneController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Methods.h"
+#include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
+#include "game/run/RunGameManager.h"
+#include "game/services/AppLovinMaxController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Game {
+
+namespace {
+
+void SetBanner(bool show) {
+    if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) ads->SetBannerShowing(show);
+}
+
+}  // namespace
 
 void MainGameSceneController::OnInitialize() {
     SetChangeEffectorIn(SceneUtility::FadeInEffectorCoroutine(-1.0f));
     SetChangeEffectorOut(SceneUtility::FadeOutEffectorCoroutine(-1.0f));
+    RunGame::RunGameManager* run = _RunGameManager.Get();
+    if (!run) {
+        engine::Log::Error("[MainGameSceneController] no run-game manager in the scene data: _RunGameManager");
+        return;
+    }
+    run->Initialize();
+    engine::Ref<MainGameSceneController> self(this);
+    run->SetGoalListener([self] {
+        if (self) self->OnGoalAction();
+    });
 }
 
 void MainGameSceneController::OnBuild() {
+    SetEvents();
+    StartRoutine(BuildCoroutine());
+}
+
+void MainGameSceneController::SetEvents() {
+    // The opt-out window calls OnCloseSetting when it closes.
+}
+
+engine::Routine MainGameSceneController::BuildCoroutine() {
+    RunGame::RunGameManager* run = _RunGameManager.Get();
+    if (run) {
+        run->BuildGame();
+        engine::While building([this] { return _RunGameManager && _RunGameManager->IsBuilding(); });
+        co_await building;
+    }
+    if (!_RunGameManager || !_RunGameManager->IsBuild()) {
+        engine::Log::Error("[MainGaemSceneController]RunGameManagerの構築に失敗しました");
+        // The scene change must not wait for ever: end the build, then try the stage again later.
+        EndBuild();
+        ++s_failedBuilds;
+        const float delay = std::min(BuildRetryDelayMax, BuildRetryDelay * std::pow(2.0f, float(s_failedBuilds - 1)));
+        engine::Routine retry = ReloadAfter(delay);
+        co_await retry;
+        co_return;
+    }
+    s_failedBuilds = 0;
+    const engine::NextFrame nextFrame;
+    co_await nextFrame;
+    SetBanner(false);
     EndBuild();
+    ChangeState(SceneState::Free);
+}
+
+engine::Routine MainGameSceneController::ReloadAfter(float seconds) {
+    float waited = 0.0f;
+    const engine::NextFrame nextFrame;
+    while (waited < seconds) {
+        waited += engine::Time::unscaledDeltaTime();
+        co_await nextFrame;
+    }
+    engine::Routine reload = SceneRequest::ReloadWhenFree();
+    co_await reload;
+}
+
+void MainGameSceneController::OnUpdate() {
+    if (sceneState == SceneState::Free) State_Free();
+}
+
+void MainGameSceneController::OnTerminate() {
+    m_pause.Resume();
+}
+
+void MainGameSceneController::OnDestroy() {
+    m_pause.Resume();
+    if (AppLovinMaxController* ads = AppLovinMaxController::Instance())
+        ads->OnInterstitialDisplayed.Remove(m_displayedHandler);
+}
+
+void MainGameSceneController::ChangeState(SceneState _state) {
+    if (sceneState == _state) return;
+    sceneState = _state;
+    switch (_state) {
+        case SceneState::Free:
+            StateIn_Free();
+            break;
+        case SceneState::Setting:
+            StateIn_Setting();
+            break;
+        case SceneState::ShowInterstitial:
+            StateIn_ShowInterstitial();
+            break;
+        case SceneState::None:
+        case SceneState::Ready:
+            break;
+    }
+}
+
+void MainGameSceneController::State_Free() {
+    RunGame::RunGameManager* run = _RunGameManager.Get();
+    if (!run) return;
+    const RunGame::Stage* stage = run->GetStage();
+    if (stage && stage->isGoal()) run->GoalRun();
+}
+
+void MainGameSceneController::StateIn_Free() {
+    SetBanner(true);
+}
+
+void MainGameSceneController::StateIn_Setting() {
+    // The run stands still under the window; the window and the rest of the UI keep running.
+    m_pause.Pause(_RunGameManager ? &_RunGameManager->gameObject() : nullptr);
+    engine::Log::Error("[MainGameSceneController] no opt-out window in the scene data: _OptoutWin");
+    OnCloseSetting();
+}
+
+void MainGameSceneController::StateIn_ShowInterstitial() {
+    SetBanner(false);
+    AppLovinMaxController* ads = AppLovinMaxController::Instance();
+    if (!ads || !ads->IsInterstitialReady()) {
+        RequestReload();
+        return;
+    }
+    engine::Ref<MainGameSceneController> self(this);
+    ads->OnInterstitialFailedToDisplay = [self] {
+        if (self) self->OnCloseInterstitial();
+    };
+    ads->OnInterstitialHidden = [self] {
+        if (self) self->OnCloseInterstitial();
+    };
+    ads->OnInterstitialDisplayed.Remove(m_displayedHandler);
+    m_displayedHandler = ads->OnInterstitialDisplayed.Add([self] {
+        if (self) self->m_interstitialAnswered = true;
+    });
+    m_interstitialAnswered = false;
+    ads->ShowInterstitial();
+    StartRoutine(WaitInterstitialAnswer());
+}
+
+engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
+    float waited = 0.0f;
+    const engine::NextFrame nextFrame;
+    while (sceneState == SceneState::ShowInterstitial && !m_interstitialAnswered) {
+        if (waited >= InterstitialAnswerWaitTime) {
+            engine::Log::Warn("[MainGameSceneController] no answer to the interstitial after {0} s; next stage",
+                              InterstitialAnswerWaitTime);
+            OnCloseInterstitial();
+            co_return;
+        }
+        waited += engine::Time::unscaledDeltaTime();
+        co_await nextFrame;
+    }
+}
+
+void MainGameSceneController::OnGoalAction() {
+    if (sceneState == SceneState::ShowInterstitial) return;
+    ChangeState(SceneState::ShowInterstitial);
+}
+
+void MainGameSceneController::OnCloseInterstitial() {
+    if (sceneState != SceneState::ShowInterstitial) return;
+    m_interstitialAnswered = true;
+    RequestReload();
+}
+
+void MainGameSceneController::ToNextStage() {
+    RequestReload();
+}
+
+void MainGameSceneController::RequestReload() {
+    StartRoutine(SceneRequest::ReloadWhenFree());
+    ChangeState(SceneState::None);
+}
+
+void MainGameSceneController::OnCloseSetting() {
+    m_pause.Resume();
+    ChangeState(SceneState::Free);
+}
+
+void MainGameSceneController::OnSettingButton() {
+    if (sceneState != SceneState::Free && sceneState != SceneState::Ready) return;
+    ChangeState(SceneState::Setting);
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void RegisterMainGameComponents(engine::ComponentRegistry& registry) {
+    registry.Add<MainGameSceneController>("MainGameSceneController")
+        .Field("_RunGameManager", &MainGameSceneController::_RunGameManager);
+    static const bool methods = [] {
+        engine::Methods::Register<MainGameSceneController>("OnSettingButton",
+                                                           &MainGameSceneController::OnSettingButton);
+        engine::Methods::Register<MainGameSceneController>("ToNextStage", &MainGameSceneController::ToNextStage);
+        return true;
+    }();
+    (void)methods;
 }
 
 }  // namespace Game

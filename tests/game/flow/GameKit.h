@@ -5,11 +5,13 @@
 
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Application.h"
+#include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "framework/SceneManager.h"
 #include "game/GameSetup.h"
 #include "game/data/GameDataUtility.h"
+#include "game/flow/MainGameSceneController.h"
 #include "game/services/ServiceRegistry.h"
 #include "platform/sdk/local/LocalServices.h"
 #include "support/TestWorld.h"
@@ -72,6 +74,38 @@ public:
     bool TickUntilLine(const std::string& line, int maxFrames = 60 * 60) {
         return TickUntil([&] { return tw.log.Contains(line); }, maxFrames);
     }
+    // The live main game controller, or null.
+    static Game::MainGameSceneController* MainGame() {
+        return engine::Scenes::FindActiveBehaviour<Game::MainGameSceneController>();
+    }
+    // Ticks until a main game controller plays its stage (Free).
+    bool TickUntilFree(int maxFrames = 60 * 60) {
+        return TickUntil(
+            [] {
+                Game::MainGameSceneController* m = MainGame();
+                return m && m->State() == Game::MainGameSceneController::SceneState::Free;
+            },
+            maxFrames);
+    }
+    // Puts a finger down and holds it still until the stage's goal has been seen (the scene has
+    // left Free); false when that takes longer than `maxFrames`.
+    bool PlayToGoal(int maxFrames = 60 * 90) {
+        tw.input.Press(0, {360.0f, 300.0f});
+        const bool reached = TickUntil(
+            [] {
+                Game::MainGameSceneController* m = MainGame();
+                return !m || m->State() != Game::MainGameSceneController::SceneState::Free;
+            },
+            maxFrames);
+        tw.input.ReleaseAll();
+        return reached;
+    }
+    // Counts scene changes and reloads from now on.
+    void CountChanges() {
+        TavikLib::SceneManager::Instance()->OnBeginChangeSceneListener += [this] { ++changes; };
+    }
+    int changes = 0;
+
     // The active configuration's key, "" before the first change.
     static std::string ActiveConfig() {
         TavikLib::SceneManager* m = TavikLib::SceneManager::Instance();

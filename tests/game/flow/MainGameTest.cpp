@@ -1,0 +1,164 @@
+// The main game scene from the real scene files and maps with the local service stand-ins: the
+// banner during play, the interstitial at the goal and the reload, and the ways the ad service
+// and the scene manager can fail it.
+
+#include "framework/SystemUtility.h"
+#include "game/flow/GameKit.h"
+#include "game/flow/MainGameSceneController.h"
+#include "game/services/AppLovinMaxController.h"
+
+#include "engine/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using game_test::GameRun;
+using State = Game::MainGameSceneController::SceneState;
+
+class MainGameTest : public game_test::GameTest {
+protected:
+    // A consented user in the main game's first stage, with the ad service ready.
+    GameRun& StartInStage(platform::ServiceSettings settings = {}) {
+        WriteUserData(1, true, false);
+        GameRun& g = Start(settings);
+        EXPECT_TRUE(g.TickUntilFree());
+        EXPECT_TRUE(g.TickUntil([&] { return g.services->ads.IsInitialized(); }, 60 * 5));
+        g.Seconds(1);  // the first interstitial has loaded (or failed)
+        g.CountChanges();
+        return g;
+    }
+};
+
+TEST_F(MainGameTest, GoalWithAReadyAdReloadsOnlyAfterTheAdIsClosed) {
+    platform::ServiceSettings settings;
+    settings.ads.displayTime = 3.0;
+    GameRun& g = StartInStage(settings);
+    EXPECT_TRUE(g.services->ads.IsBannerVisible()) << "the banner shows while the stage is played";
+    ASSERT_TRUE(g.PlayToGoal());
+    Game::MainGameSceneController* scene = GameRun::MainGame();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->State(), State::ShowInterstitial);
+    EXPECT_FALSE(g.services->ads.IsBannerVisible());
+    g.Seconds(1);
+    EXPECT_TRUE(g.services->ads.IsShowingInterstitial());
+    EXPECT_EQ(g.changes, 0) << "no reload while the ad is up";
+    g.Seconds(2.5);
+    EXPECT_FALSE(g.services->ads.IsShowingInterstitial());
+    EXPECT_EQ(g.changes, 1);
+    ASSERT_TRUE(g.TickUntilFree());
+    EXPECT_NE(GameRun::MainGame(), scene) << "a fresh controller for the next stage";
+}
+
+TEST_F(MainGameTest, GoalWithoutAReadyAdReloadsInTheSameFrame) {
+    platform::ServiceSettings settings;
+    settings.ads.fillRate = 0.0;
+    GameRun& g = StartInStage(settings);
+    ASSERT_TRUE(g.PlayToGoal());
+    EXPECT_EQ(GameRun::MainGame()->State(), State::None);
+    EXPECT_EQ(g.changes, 1);
+    EXPECT_FALSE(g.services->ads.IsBannerVisible());
+    ASSERT_TRUE(g.TickUntilFree());
+}
+
+TEST_F(MainGameTest, AnAdReportedBothFailedAndHiddenReloadsOnce) {
+    platform::ServiceSettings settings;
+    settings.ads.hiddenAndDisplayFailed = true;
+    settings.ads.displayTime = 0.5;
+    GameRun& g = StartInStage(settings);
+    ASSERT_TRUE(g.PlayToGoal());
+    ASSERT_TRUE(g.TickUntil([&] { return g.changes > 0; }, 60 * 3));
+    g.Seconds(3);
+    EXPECT_EQ(g.changes, 1);
+}
+
+TEST_F(MainGameTest, AShowThatIsNeverAnsweredGoesOnAfterTenSeconds) {
+    platform::ServiceSettings settings;
+    settings.ads.showNeverAnswers = true;
+    GameRun& g = StartInStage(settings);
+    ASSERT_TRUE(g.PlayToGoal());
+    g.Seconds(9.9);
+    EXPECT_EQ(g.changes, 0);
+    g.Seconds(0.2);
+    EXPECT_EQ(g.changes, 1);
+    EXPECT_TRUE(g.tw.log.Contains("[MainGameSceneController] no answer to the interstitial after 10 s; next stage"));
+}
+
+TEST_F(MainGameTest, ADisplayedAdWaitsForItsCloseHoweverLong) {
+    platform::ServiceSettings settings;
+    settings.ads.displayTime = 30.0;
+    GameRun& g = StartInStage(settings);
+    ASSERT_TRUE(g.PlayToGoal());
+    g.Seconds(20);
+    EXPECT_EQ(g.changes, 0);
+    EXPECT_TRUE(g.services->ads.IsShowingInterstitial());
+    g.Seconds(11);
+    EXPECT_EQ(g.changes, 1);
+}
+
+TEST_F(MainGameTest, ALateAdCallbackAfterTheSceneIsGoneDoesNothing) {
+    GameRun& g = StartInStage();
+    ASSERT_TRUE(g.PlayToGoal());
+    ASSERT_TRUE(g.TickUntil([&] { return g.changes > 0; }, 60 * 5));
+    ASSERT_TRUE(g.TickUntilFree());
+    // The last scene's handlers fire again into a controller that is gone.
+    Game::AppLovinMaxController* ads = Game::AppLovinMaxController::Instance();
+    TavikLib::SystemUtility::SafeCall(ads->OnInterstitialHidden);
+    TavikLib::SystemUtility::SafeCall(ads->OnInterstitialFailedToDisplay);
+    TavikLib::SystemUtility::SafeCall(ads->OnInterstitialDisplayed);
+    g.Seconds(1);
+    EXPECT_EQ(g.changes, 1);
+    EXPECT_EQ(GameRun::MainGame()->State(), State::Free);
+}
+
+TEST_F(MainGameTest, AReloadAskedDuringASceneChangeIsAskedAgainWhenItEnds) {
+    WriteUserData(1, true, false);
+    GameRun& g = Start();
+    // The stage's build has ended but the change (its fade-in) still runs.
+    ASSERT_TRUE(g.TickUntilFree());
+    ASSERT_TRUE(GameRun::IsChanging());
+    g.CountChanges();
+    GameRun::MainGame()->ToNextStage();
+    EXPECT_EQ(g.changes, 0);
+    ASSERT_TRUE(g.TickUntil([&] { return g.changes == 1; }, 60 * 2));
+    ASSERT_TRUE(g.TickUntilFree());
+}
+
+TEST_F(MainGameTest, TenStagesInARow) {
+    platform::ServiceSettings settings;
+    settings.ads.displayTime = 1.0;
+    GameRun& g = StartInStage(settings);
+    for (int stage = 0; stage < 10; ++stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(g.PlayToGoal());
+        ASSERT_TRUE(g.TickUntil([&] { return g.changes == stage + 1; }, 60 * 15));
+        ASSERT_TRUE(g.TickUntilFree());
+    }
+    EXPECT_TRUE(g.tw.log.Sink().Lines(engine::LogLevel::Error).size() <= 1) << "only the missing consent window";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainGameTest, AFailedBuildEndsTheChangeAndTriesAgainLaterNotInALoop) {
+    WriteUserData(1, true, false);
+    GameRun& g = Start();
+    // A main game scene whose run-game manager is missing: every build fails.
+    engine::Scenes::RegisterBuilder("MainGame", [](engine::Scene) {
+        engine::GameObject::Create("MainGameSceneController")->AddComponent<Game::MainGameSceneController>();
+    });
+    const std::string failed = "[MainGaemSceneController]RunGameManagerの構築に失敗しました";
+    ASSERT_TRUE(g.TickUntilLine(failed));
+    ASSERT_TRUE(g.TickUntil([] { return !GameRun::IsChanging(); }, 60 * 3)) << "the change has ended";
+    g.CountChanges();
+    g.Seconds(40);
+    // Tried again after 5, 10 and 20 s.
+    EXPECT_EQ(g.changes, 3);
+    const std::vector<std::string> errors = g.tw.log.Sink().Lines(engine::LogLevel::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), failed), 4);
+}
+
+}  // namespace
