@@ -183,16 +183,17 @@ def popcorn_component(scale_speed=0.03):
         "_PopcornEffectStateNum": [0, 4, 6, 8, 9]}}
 
 
-def corn_piece(y, radius):
+def corn_piece(y, radius, center_y):
     return obj("Popcorn", pos=(0, y, 0), comps=[
         popcorn_component(),
         {"type": "DollyCart", "fields": {"speed": 0, "position": 0, "positionUnits": "Normalized",
                                          "turnWithPath": False}},
-        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": radius, "center": [0, 0.35, 0]}}])
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": radius, "center": [0, center_y, 0]}}])
 
 
 # The piece's volume reaches past its cup's (and the pan's past the runner's), so a piece
-# enters the goal no later than the cup that stops there.
+# enters the goal no later than the cup that stops there. A cup's own box lies below its
+# piece's sphere: the two never overlap, so a standing cup costs the physics nothing.
 
 # --- cups, pan, hands ------------------------------------------------------------------------
 
@@ -206,7 +207,7 @@ def write_cup_and_pan():
     write("Prefabs/Cup.prefab", obj("Cup", tag="Cap", comps=[
         {"type": "Cap", "fields": {"_Popcorn": ref("/Cup/Popcorn", "Popcorn"), "s_scaleSize": [1.45, 1.45, 1.45],
                                    "s_scaleSpeed": [0.045, 0.045, 0.045]}},
-        box((0.9, 1.0, 0.9), (0, 0.5, 0))], children=[model, corn_piece(0.15, 0.5)]))
+        box((0.9, 0.18, 0.7), (0, 0.09, 0))], children=[model, corn_piece(0.15, 0.4, 0.45)]))
 
     pan_model = obj("Model", children=[
         shape("Pan", "pan", "Graphite", (0, 0, 0), (1, 1, 1)),
@@ -215,7 +216,7 @@ def write_cup_and_pan():
     write("Prefabs/Flypan_001.prefab", obj("Flypan_001", tag="Cap", comps=[
         {"type": "Cap", "fields": {"_Popcorn": ref("/Flypan_001/Popcorn", "Popcorn"), "s_scaleSize": [1, 1, 1],
                                    "s_scaleSpeed": [0.05, 0.05, 0.05]}},
-        box((1.2, 1.0, 1.2), (0, 0.5, 0))], children=[pan_model, corn_piece(0.06, 0.65)]))
+        box((1.2, 0.2, 1.0), (0, -0.2, 0))], children=[pan_model, corn_piece(0.06, 0.55, 0.6)]))
 
     bands = [None, "BandGreen", "BandGold"]
     for i in range(3):
