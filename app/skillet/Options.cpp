@@ -34,6 +34,11 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--data-dir", options.dataDir,
                    "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");
     app.add_option("--assets", options.assetsDir, "Asset catalogue folder")->check(CLI::ExistingDirectory);
+    app.add_option("--check-assets", options.checkAssetsDir,
+                   "Check every scene, template, stage table, controller and sound of the asset folder (DIR, "
+                   "else --assets): one line per problem, then a summary; exit 1 if anything is wrong")
+        ->expected(0, 1)
+        ->type_name("[DIR]");
     app.add_option("--scene", options.scene, "Scene to start from (the boot adds GameWorld beside it)");
     app.add_option("--services", options.servicesFile,
                    "Services settings file (JSON): delays and faults of the local ad, analytics and attribution "

@@ -32,6 +32,10 @@ struct Options {
     std::string dumpStateFile;
     std::string logFile;
     bool debugDraw = false;
+
+    // --check-assets [DIR]: check the asset folder (DIR, else --assets) and exit.
+    bool checkAssets = false;
+    std::string checkAssetsDir;
 };
 
 void AddOptions(CLI::App& app, Options& options);

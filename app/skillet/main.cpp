@@ -2,6 +2,7 @@
 // time asks; with --headless it runs frame after frame as fast as it can, so a run is
 // deterministic and quick. The platform is chosen in one place (OpenPlatform).
 
+#include "app/skillet/AssetCheck.h"
 #include "app/skillet/GameLoop.h"
 #include "app/skillet/Options.h"
 
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Skillet Run: steer the pan, collect the cups, feed the goal.", "skillet"};
     skillet::AddOptions(app, options);
     CLI11_PARSE(app, argc, argv);
+    if (app.count("--check-assets") > 0)
+        return skillet::CheckAssets(options.checkAssetsDir.empty() ? options.assetsDir : options.checkAssetsDir);
     return skillet::RunGame(options, started);
 }

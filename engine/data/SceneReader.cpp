@@ -88,6 +88,7 @@ public:
 
     // Gives the roots their active state; Awake and OnEnable run here for live objects.
     void ActivateRoots() {
+        if (!m_limits.wakeRoots) return;
         for (size_t i = 0; i < m_roots.size(); ++i) m_roots[i]->SetActive(m_rootActive[i]);
     }
 

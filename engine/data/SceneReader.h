@@ -66,6 +66,7 @@ struct SceneReadLimits {
     size_t maxComponentsPerObject = 1000;  // further components of an object are errors
     int maxTemplateNesting = 16;           // templates resolved while reading a template, and so on
     size_t maxErrorLines = 50;             // then one "<n> more errors" line ends the file's report
+    bool wakeRoots = true;                 // false: a scene's roots stay inactive, so no hook runs (checks)
 };
 
 struct SceneReadResult {
