@@ -142,6 +142,7 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
         if (sdl.inBackground() != background) {
             background = sdl.inBackground();
             SetBackgroundSound(sdl, background);
+            engine::Application::Report(background ? engine::AppEvent::Background : engine::AppEvent::Foreground);
             // Whatever is being saved is written before the game sits in the background.
             if (background) sdl.tasks.WaitIdle(std::chrono::seconds(5));
             engine::Log::Info(background ? "[skillet] in the background at frame {0}: paused"
@@ -269,7 +270,8 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
                            *chosen.gl->pendingScreenshot());
     if (recorder) recorder->Save(options.recordFile);
     if (!options.dumpStateFile.empty()) WriteStateDump(options.dumpStateFile, BuildStateDump(watcher, &services));
-    // Lets a save that is still being written finish before the world goes.
+    // Last chance for what is not saved yet; then a save still being written ends before the world goes.
+    engine::Application::Report(engine::AppEvent::Quit);
     Game::GameDataUtility::Release();
     Game::ServiceRegistry::Clear();
     services.ads.SetPresenter(nullptr);

@@ -84,14 +84,25 @@ void GDDBuilder::Initialize() {
     m_isInitialized = located;
     if (!located) return;
 
-    if (m_files->TypeOf(m_dirName) != engine::FileType::Folder) {
-        const engine::FileResult made = m_files->MakeFolders(m_dirName);
-        if (!made) {
-            engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName), made.error);
-            return;
-        }
-    }
+    if (!EnsureFolder()) return;
+    // What a killed writer left; kept while another copy of the game writes this file.
+    m_files->RemoveStaleTemporaries(m_fullPath);
     if (m_files->TypeOf(m_fullPath) == engine::FileType::Missing) Save();
+}
+
+bool GDDBuilder::EnsureFolder() {
+    if (m_files->TypeOf(m_dirName) == engine::FileType::Folder) {
+        m_folderReported.store(false, std::memory_order_release);
+        return true;
+    }
+    const engine::FileResult made = m_files->MakeFolders(m_dirName);
+    if (made) {
+        m_folderReported.store(false, std::memory_order_release);
+        return true;
+    }
+    if (!m_folderReported.exchange(true, std::memory_order_acq_rel))
+        engine::Log::Error("[GDDBuilder] {0} can't be created: {1}", engine::PrintablePath(m_dirName), made.error);
+    return false;
 }
 
 void GDDBuilder::ResetData() {
@@ -121,8 +132,26 @@ void GDDBuilder::Save() {
         engine::Log::Warn("[GDDBuilder] 別の処理が実行中にSaveが実行されました");
         return;
     }
+    StartSave(false, false);
+}
+
+void GDDBuilder::SaveIfUnsaved(bool atQuit) {
+    if (!m_isInitialized || !IsUnsaved()) return;
+    if (IsRunning()) {
+        if (!atQuit) return;  // the next try comes
+        WaitForWorker();
+        if (!IsUnsaved()) return;
+    }
+    StartSave(true, atQuit);
+    if (atQuit) WaitForWorker();
+}
+
+void GDDBuilder::StartSave(bool retry, bool atQuit) {
     m_isRunning.store(true, std::memory_order_release);
-    engine::Log::Info("[GDDBuilder] {0} save start", m_fileName);
+    WaitForWorker();  // the previous task is returning; its fields are free
+    m_saveIsRetry = retry;
+    m_saveAtQuit = atQuit;
+    if (!retry) engine::Log::Info("[GDDBuilder] {0} save start", m_fileName);
     StartWorker(&GDDBuilder::SaveAsync);
 }
 
@@ -163,6 +192,11 @@ void GDDBuilder::DeleteDataFile() {
 
 void GDDBuilder::BuildAsync() {
     const std::string where = engine::PrintablePath(m_fullPath);
+    // No folder: nothing to load, and the folder's line says why.
+    if (!EnsureFolder()) {
+        Finish();
+        return;
+    }
     bool loaded = false;
     const engine::FileResult read = m_files->ReadFile(m_fullPath, kMaxFileBytes);
     std::string failure;
@@ -199,23 +233,46 @@ void GDDBuilder::BuildAsync() {
 }
 
 void GDDBuilder::SaveAsync() {
+    std::string text;
     try {
-        std::string text;
         if (std::unique_ptr<SaveRecord> record = GDDData()) {
             text = record->ToIndentedJson();
         } else if (std::unique_ptr<SaveRecord> list = GDDDataList()) {
             text = list->ToIndentedJson();
         }
-        const auto bytes = TavikLib::StringEncoder::ToByteBuffer(text, TavikLib::StringEncode::UTF8);
-        if (!bytes) throw DataError("the record is not valid UTF-8 text");
-        const engine::FileResult written = m_files->WriteAtomically(m_fullPath, *bytes);
-        if (!written) throw DataError(written.error);
-        m_savedCount.fetch_add(1, std::memory_order_acq_rel);
-        engine::Log::Info("[GDDBuilder] {0} save done", m_fileName);
     } catch (const std::exception& e) {
-        engine::Log::Error("[GDDBuilder] {0} can't be saved: {1}", engine::PrintablePath(m_fullPath), e.what());
+        SaveFailed(e.what(), false);
+        Finish();
+        return;
+    }
+    const auto bytes = TavikLib::StringEncoder::ToByteBuffer(text, TavikLib::StringEncode::UTF8);
+    if (!bytes) {
+        SaveFailed("the record is not valid UTF-8 text", false);
+    } else if (!EnsureFolder()) {
+        SaveFailed("the folder can't be created", true);
+    } else if (const engine::FileResult written = m_files->WriteAtomically(m_fullPath, *bytes); !written) {
+        SaveFailed(written.error, false);
+    } else {
+        if (m_saveIsRetry)
+            engine::Log::Info("[GDDBuilder] {0} save done after {1} tries", m_fileName, m_failedSaves + 1);
+        else
+            engine::Log::Info("[GDDBuilder] {0} save done", m_fileName);
+        m_failedSaves = 0;
+        m_isUnsaved.store(false, std::memory_order_release);
+        m_savedCount.fetch_add(1, std::memory_order_acq_rel);
     }
     Finish();
+}
+
+void GDDBuilder::SaveFailed(const std::string& reason, bool reported) {
+    ++m_failedSaves;
+    m_isUnsaved.store(true, std::memory_order_release);
+    const std::string where = engine::PrintablePath(m_fullPath);
+    if (m_saveAtQuit) {
+        engine::Log::Error("[GDDBuilder] {0} can't be saved at quit: {1}; the last change is lost", where, reason);
+    } else if (!m_saveIsRetry && !reported) {
+        engine::Log::Error("[GDDBuilder] {0} can't be saved: {1}", where, reason);
+    }
 }
 
 }  // namespace Game

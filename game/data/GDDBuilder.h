@@ -20,7 +20,14 @@
 // Failures end the operation with one error line naming the file and the reason, and the
 // running flag cleared: a save leaves the previous file whole (it is replaced atomically); a
 // load leaves the record as it was, and a file that is there but cannot be read or parsed is
-// kept aside as "<file>.broken-<time>" so that no later save writes over it.
+// kept aside as "<file>.broken-<time>" so that no later save writes over it. A "Save" folder
+// that cannot be made gets one line naming it and the cause (not one per load or save); one
+// removed while the game runs is made again by the next load or save.
+//
+// A failed save leaves the record unsaved: SaveIfUnsaved writes it again (the registry calls
+// it every few seconds and when the app goes to the background or quits). Those retries log
+// nothing while they fail; the outcome gets one line: "save done after N tries", or, when the
+// try at quit fails too, one error line saying the change is lost.
 
 #include "engine/core/Platform.h"
 #include "game/data/DataJson.h"
@@ -58,6 +65,9 @@ public:
     // Deletes the file if the folder and the file exist; records and flags stay. Main thread,
     // not while running.
     void DeleteDataFile();
+    // Writes the record again if the last save failed, unless a load or save runs. `atQuit`
+    // waits for a running one first, and for the write. Main thread.
+    void SaveIfUnsaved(bool atQuit);
 
     static std::string GetFileExtension() { return "json"; }
 
@@ -78,6 +88,8 @@ public:
     // Saves that have written the file since the builder was made; a caller that needs to know
     // its save went through compares the count before Save() and after IsRunning() clears.
     uint64_t SavedCount() const { return m_savedCount.load(std::memory_order_acquire); }
+    // The last save failed: the record in memory is newer than the file.
+    bool IsUnsaved() const { return m_isUnsaved.load(std::memory_order_acquire); }
 
 protected:
     // On the current world's platform (none without a world).
@@ -112,7 +124,13 @@ private:
     };
 
     bool BuildPaths();
+    // Makes the "Save" folder when it is not there; false when it cannot be, with one error line
+    // for the first failure after it was last there. Any thread.
+    bool EnsureFolder();
+    void StartSave(bool retry, bool atQuit);
     void StartWorker(void (GDDBuilder::*body)());
+    // A save that did not write: marks the record unsaved and logs what the kind of try asks.
+    void SaveFailed(const std::string& reason, bool reported);
     void Finish() { m_isRunning.store(false, std::memory_order_release); }
 
     engine::FileSystem* m_files = nullptr;
@@ -128,6 +146,12 @@ private:
     std::atomic<bool> m_isLoadCompleted{false};
     std::atomic<bool> m_isRunning{false};
     std::atomic<uint64_t> m_savedCount{0};
+    std::atomic<bool> m_isUnsaved{false};
+    std::atomic<bool> m_folderReported{false};  // the folder's failure has its line
+    // Set on the main thread before a save's task starts, read by that task.
+    bool m_saveIsRetry = false;
+    bool m_saveAtQuit = false;
+    int m_failedSaves = 0;  // since the last save that wrote; worker tasks only
 };
 
 }  // namespace Game

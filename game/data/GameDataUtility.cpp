@@ -1,5 +1,7 @@
 #include "game/data/GameDataUtility.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -39,11 +41,32 @@ engine::Routine GameDataUtility::CreateGDDInstance() {
 
     // No wait first: on a first start the save of the defaults still runs and refuses the build.
     for (const auto& b : builders) b->Build();
+    engine::Routines::Run(KeepSaved(s_userData));
+    if (s_appListener == 0) s_appListener = engine::Application::AddEventListener(&GameDataUtility::OnAppEvent);
     engine::While idle([&builders] { return AnyRunning(builders); });
     co_await idle;
 }
 
+engine::Routine GameDataUtility::KeepSaved(std::weak_ptr<GDDBuilder> builder) {
+    // Real time: a paused game still keeps its saves.
+    for (;;) {
+        const double due = engine::Time::unscaledTime() + kSaveRetrySeconds;
+        engine::Until later([due] { return engine::Time::unscaledTime() >= due; });
+        co_await later;
+        std::shared_ptr<GDDBuilder> b = builder.lock();
+        if (!b) co_return;
+        b->SaveIfUnsaved(false);
+    }
+}
+
+void GameDataUtility::OnAppEvent(engine::AppEvent event) {
+    if (event == engine::AppEvent::Foreground || !s_userData) return;
+    s_userData->SaveIfUnsaved(event == engine::AppEvent::Quit);
+}
+
 void GameDataUtility::Release() {
+    if (s_appListener != 0) engine::Application::RemoveEventListener(s_appListener);
+    s_appListener = 0;
     s_stageData.reset();
     s_userData.reset();
 }

@@ -5,8 +5,10 @@
 // the user's consent record and the values the boot hands on (TempGameData). The boot runs
 // CreateGDSInstance() to its end, then CreateGDDInstance(); each makes fresh builders, loads
 // them and ends once none of them runs (a failed load has logged its line and ends too).
-// Main thread only.
+// Save data whose last save failed is written again every few seconds, when the app goes to the
+// background and when it quits (see GDDBuilder::SaveIfUnsaved). Main thread only.
 
+#include "engine/core/Application.h"
 #include "engine/core/Routine.h"
 #include "game/data/GDDUserData.h"
 #include "game/data/GDSStageData.h"
@@ -32,9 +34,17 @@ public:
     // Drops the builders (waiting for a running save), for tests and shutdown.
     static void Release();
 
+    // Seconds between two tries of a save that failed.
+    static constexpr double kSaveRetrySeconds = 5.0;
+
 private:
+    // Tries the builder's failed save again every few seconds; ends once the builder is gone.
+    static engine::Routine KeepSaved(std::weak_ptr<GDDBuilder> builder);
+    static void OnAppEvent(engine::AppEvent event);
+
     static inline std::shared_ptr<GDSStageData> s_stageData;
     static inline std::shared_ptr<GDDUserData> s_userData;
+    static inline uint32_t s_appListener = 0;
 };
 
 }  // namespace Game

@@ -2,15 +2,18 @@
 
 #include "engine/assets/AssetPath.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -81,6 +84,33 @@ std::string FolderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
+// The folder of `file`, opened and locked for writing; -1 with errno set when it cannot be.
+// `wait` false gives up at once (EWOULDBLOCK) when another writer holds it.
+int LockFolder(const std::filesystem::path& file, bool wait) {
+    const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int rc;
+    do {
+        rc = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
+// True for the temporary files of `name`: "<name>.tmp" (older writers) and "<name>.tmp-...".
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+    const std::string prefix = std::string(name) + ".tmp";
+    if (entry.substr(0, prefix.size()) != prefix) return false;
+    return entry.size() == prefix.size() || entry[prefix.size()] == '-';
+}
+
+std::atomic<uint64_t> s_tempSerial{0};
+
 }  // namespace
 
 FileResult LocalFileSystem::ReadAsset(const std::filesystem::path& root, std::string_view address) {
@@ -104,7 +134,9 @@ FileResult LocalFileSystem::ReadAsset(const std::filesystem::path& root, std::st
 }
 
 FileResult LocalFileSystem::ReadFile(const std::filesystem::path& path, size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a pipe with no writer must not hold the reader; the type is checked
+    // on the open file, so nothing can be swapped in between.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return FileResult::Failure(Reason("open", errno), errno == ENOENT);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return FileResult::Failure(Reason("stat", errno));
@@ -117,13 +149,23 @@ FileResult LocalFileSystem::ReadFile(const std::filesystem::path& path, size_t m
 }
 
 FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    const std::string temp = path.string() + ".tmp";
+    Fd folder(LockFolder(path, true));
+    if (folder.get() < 0) return FileResult::Failure(Reason("lock folder", errno), errno == ENOENT);
+
+    // A name of this write alone: O_EXCL refuses one a killed writer left (a reused pid).
+    std::string temp;
+    int tempFd = -1;
+    for (int attempt = 0; attempt < 100 && tempFd < 0; ++attempt) {
+        temp = fmt::format("{0}.tmp-{1}-{2}", path.string(), ::getpid(), s_tempSerial.fetch_add(1));
+        tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (tempFd < 0 && errno != EEXIST) break;
+    }
+    if (tempFd < 0) return FileResult::Failure(Reason("create " + path.filename().string() + ".tmp", errno));
+
     std::string error;
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (fd.get() < 0) {
-            error = Reason("create " + std::filesystem::path(temp).filename().string(), errno);
-        } else if (!WriteAll(fd.get(), bytes)) {
+        Fd fd(tempFd);
+        if (!WriteAll(fd.get(), bytes)) {
             error = Reason("write", errno);
         } else if (::fsync(fd.get()) != 0) {
             error = Reason("sync", errno);
@@ -137,13 +179,30 @@ FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, s
         ::unlink(temp.c_str());
         return FileResult::Failure(std::move(error));
     }
-    Fd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return FileResult::Failure(Reason("open folder", errno));
-    if (::fsync(dir.get()) != 0) return FileResult::Failure(Reason("sync folder", errno));
+    if (::fsync(folder.get()) != 0) return FileResult::Failure(Reason("sync folder", errno));
     return FileResult::Success();
 }
 
-void LocalFileSystem::RemoveStaleTemporaries(const std::filesystem::path&) {}
+void LocalFileSystem::RemoveStaleTemporaries(const std::filesystem::path& path) {
+    // Only while no writer holds the folder: a temporary file then belongs to no running write.
+    Fd folder(LockFolder(path, false));
+    if (folder.get() < 0) return;
+    DIR* dir = ::opendir(FolderOf(path).c_str());
+    if (!dir) return;
+    const std::string name = path.filename().string();
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsTemporaryOf(entry->d_name, name)) stale.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& entry : stale) ::unlink((path.parent_path() / entry).c_str());
+}
+
+bool LocalFileSystem::WithWriteLock(const std::filesystem::path& file, const std::function<void()>& fn) {
+    Fd folder(LockFolder(file, true));
+    if (folder.get() < 0) return false;
+    fn();
+    return true;
+}
 
 engine::FileType LocalFileSystem::TypeOf(const std::filesystem::path& path) {
     struct stat st {};
@@ -154,10 +213,23 @@ engine::FileType LocalFileSystem::TypeOf(const std::filesystem::path& path) {
 }
 
 FileResult LocalFileSystem::MakeFolders(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return FileResult::Failure(ec.message());
-    if (!std::filesystem::is_directory(folder, ec)) return FileResult::Failure("it is not a folder");
+    const std::filesystem::path target = folder.lexically_normal();
+    std::filesystem::path prefix;
+    for (const auto& part : target) {
+        if (part.empty()) continue;  // a trailing separator
+        prefix /= part;
+        struct stat st {};
+        if (::stat(prefix.c_str(), &st) != 0) {
+            if (errno != ENOENT) return FileResult::Failure(Reason("stat " + prefix.string(), errno));
+            if (::mkdir(prefix.c_str(), 0777) == 0) continue;
+            if (errno != EEXIST) return FileResult::Failure(Reason("mkdir", errno));
+            if (::stat(prefix.c_str(), &st) != 0) return FileResult::Failure(Reason("stat " + prefix.string(), errno));
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            if (prefix == target) return FileResult::Failure("a file is in the way");
+            return FileResult::Failure(prefix.string() + " is not a folder");
+        }
+    }
     return FileResult::Success();
 }
 

@@ -1,8 +1,16 @@
 #pragma once
 // LocalFileSystem: the file system port on this machine's folders (POSIX). Asset addresses are
 // resolved inside their folder with links followed, and refused when they lead outside it.
+//
+// Whole-file writes: a write takes an advisory lock (flock) on the file's folder, writes a
+// temporary file of a name no other writer uses ("<file>.tmp-<pid>-<n>") in that folder, flushes
+// it, renames it over the file and flushes the folder. Writers of one folder, in this process
+// or another, take turns; a reader always sees one whole version. A killed writer leaves its
+// temporary file behind: RemoveStaleTemporaries clears them while no writer holds the lock.
 
 #include "engine/core/FileSystem.h"
+
+#include <functional>
 
 namespace platform {
 
@@ -16,6 +24,10 @@ public:
     engine::FileResult MakeFolders(const std::filesystem::path& folder) override;
     engine::FileResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     engine::FileResult Remove(const std::filesystem::path& path) override;
+
+    // Runs `fn` while holding the lock that writers of `file` take; false (without running it)
+    // when the file's folder cannot be locked.
+    bool WithWriteLock(const std::filesystem::path& file, const std::function<void()>& fn);
 };
 
 }  // namespace platform
