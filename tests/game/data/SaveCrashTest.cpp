@@ -60,7 +60,8 @@ void SaveAndWait(CrashData& data, int32_t version) {
 }
 
 [[noreturn]] void SaveForever(int32_t firstVersion) {
-    platform::HeadlessPlatform headless;  // made after the fork: its workers live in this process
+    // Saves run on this thread: no worker to start after the fork, so the kills meet the saves.
+    platform::HeadlessPlatform headless({.workerThreads = 0});
     CrashData data(headless.Ports());
     for (int32_t v = firstVersion;; ++v) SaveAndWait(data, v);
 }
@@ -81,7 +82,7 @@ TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
     // Time a few saves here to aim the kills at the middle of the loop's work.
     std::chrono::nanoseconds perSave{};
     {
-        platform::HeadlessPlatform headless;
+        platform::HeadlessPlatform headless({.workerThreads = 0});  // as in the saving process
         CrashData data(headless.Ports());
         SaveAndWait(data, 0);
         const auto start = std::chrono::steady_clock::now();
