@@ -25,6 +25,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +178,39 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
     }
 }
 
+constexpr size_t kMaxDrawTimes = 1 << 20;
+
+// The draw time of the shown frames, for the measurements in the README.
+void LogDrawTimes(std::vector<std::chrono::nanoseconds> times, const platform::RenderStats& last) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    auto ms = [](std::chrono::nanoseconds t) { return std::chrono::duration<double, std::milli>(t).count(); };
+    engine::Log::Info(
+        "[skillet] {0} frames shown; render begin to last draw: median {1:.3f} ms, max {2:.3f} ms; last frame: {3} "
+        "3D draw calls, {4} UI draw calls",
+        times.size(), ms(times[times.size() / 2]), ms(times.back()), last.meshDrawCalls + last.particleDrawCalls,
+        last.uiDrawCalls);
+}
+
+// What the last frame drew: counted by the null backend in a headless run, by the GL backend
+// otherwise.
+nlohmann::json RenderCounts(const ChosenPlatform& chosen) {
+    if (chosen.headless && chosen.ports.render == &chosen.headless->render) {
+        const platform::DrawCounts& c = chosen.headless->render.lastFrame();
+        return {{"meshes", c.meshes},
+                {"meshDrawCalls", c.meshBatches},
+                {"particles", c.particles},
+                {"particleDrawCalls", c.particles > 0 ? 1 : 0},
+                {"uiItems", c.uiItems}};
+    }
+    if (!chosen.gl) return nullptr;
+    const platform::RenderStats& s = chosen.gl->lastStats();
+    return {{"meshes", s.meshInstances},
+            {"meshDrawCalls", s.meshDrawCalls},
+            {"particleDrawCalls", s.particleDrawCalls},
+            {"uiDrawCalls", s.uiDrawCalls}};
+}
+
 }  // namespace
 
 int RunGame(const Options& options, ProcessClock::time_point started) {
@@ -206,6 +240,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     if (chosen.gl && !options.screenshot.empty() && options.screenshotFrame)
         chosen.gl->RequestScreenshot(*options.screenshotFrame, options.screenshot);
     FrameTimeGraph frameTimes;
+    std::vector<std::chrono::nanoseconds> drawTimes;  // render begin to last draw, per shown frame
     if (chosen.gl && options.debugDraw) {
         chosen.gl->SetDebugLines([](std::vector<platform::DebugLine>& lines) { CollectDebugLines(lines); });
         chosen.gl->SetOverlay([&frameTimes](std::vector<platform::UiQuad>& quads) { frameTimes.AppendQuads(quads); });
@@ -213,10 +248,12 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     if (chosen.window) {
         bool logged = false;
         auto lastShown = ProcessClock::now();
-        chosen.window->render().SetOnPresented([&logged, &lastShown, &frameTimes, started](uint64_t frame) {
+        platform::SdlRenderBackend& render = chosen.window->render();
+        chosen.window->render().SetOnPresented([&, started](uint64_t frame) {
             const auto now = ProcessClock::now();
             frameTimes.Add(now - lastShown);
             lastShown = now;
+            if (drawTimes.size() < kMaxDrawTimes) drawTimes.push_back(render.lastDrawTime());
             if (logged || engine::Scenes::GetActive().Name() != "Preload") return;
             logged = true;
             const auto ms = std::chrono::duration<double, std::milli>(now - started).count();
@@ -269,7 +306,12 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
         engine::Log::Error("[skillet] screenshot not written: the run ended before frame {0}",
                            *chosen.gl->pendingScreenshot());
     if (recorder) recorder->Save(options.recordFile);
-    if (!options.dumpStateFile.empty()) WriteStateDump(options.dumpStateFile, BuildStateDump(watcher, &services));
+    if (chosen.window) LogDrawTimes(drawTimes, chosen.window->render().lastStats());
+    if (!options.dumpStateFile.empty()) {
+        nlohmann::json dump = BuildStateDump(watcher, &services);
+        dump["render"] = RenderCounts(chosen);
+        WriteStateDump(options.dumpStateFile, dump);
+    }
     // Last chance for what is not saved yet; then a save still being written ends before the world goes.
     engine::Application::Report(engine::AppEvent::Quit);
     Game::GameDataUtility::Release();

@@ -1,5 +1,7 @@
 #include "platform/headless/NullRenderBackend.h"
 
+#include "engine/render/MeshBatches.h"
+
 namespace platform {
 
 float NullRenderBackend::AspectRatio() const {
@@ -19,6 +21,7 @@ void NullRenderBackend::DrawScene(const engine::RenderView& view, std::span<cons
     if (!m_inFrame) ++m_orderFaults;
     ++m_current.sceneDraws;
     m_current.meshes += meshes.size();
+    m_current.meshBatches += engine::SortIntoBatches(meshes, m_batchOrder);
     m_current.particles += particles.size();
     m_current.particleBatches += batches.size();
     m_current.hadCamera = m_current.hadCamera || view.hasCamera;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,7 @@ namespace platform {
 struct DrawCounts {
     size_t sceneDraws = 0;  // DrawScene calls
     size_t meshes = 0;
+    size_t meshBatches = 0;  // instanced draw calls a GL frame makes (see MeshBatches.h)
     size_t particles = 0;
     size_t particleBatches = 0;
     bool hadCamera = false;  // a DrawScene of the frame had a main camera
@@ -57,6 +59,7 @@ private:
     uint64_t m_framesEnded = 0;
     uint64_t m_orderFaults = 0;
     bool m_inFrame = false;
+    std::vector<uint32_t> m_batchOrder;
 };
 
 }  // namespace platform

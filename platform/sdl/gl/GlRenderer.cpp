@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/GlRenderer.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/MeshBatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "platform/sdl/gl/GlShaders.h"
 
@@ -149,30 +150,17 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
 
 void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
     if (!m_ready || meshes.empty()) return;
+    // One instanced call per batch (see MeshBatches.h), opaque batches first.
+    engine::SortIntoBatches(meshes, m_order);
     m_items.clear();
-    for (const engine::MeshDraw& draw : meshes) {
+    m_instances.clear();
+    for (uint32_t index : m_order) {
+        const engine::MeshDraw& draw = meshes[index];
         if (!draw.renderer) continue;
         const GlMeshCache::Entry* entry = m_meshes.Get(draw.renderer->mesh());
         if (!entry) continue;
-        MeshItem item{&draw, entry};
-        if (const engine::Material* m = draw.material) {
-            if (m->HasMainTexture()) item.texture = m_textures.Get(m->mainTexture());
-            item.texTransform = {m->mainTextureOffset(), m->mainTextureScale()};
-            item.transparent = m->color().a < 0.999f;
-        }
-        m_items.push_back(item);
-    }
-    // Opaque first, then by mesh and texture look, so each run is one instanced call.
-    auto key = [](const MeshItem& i) {
-        return std::make_tuple(i.transparent, i.entry, i.texture, i.texTransform.x, i.texTransform.y, i.texTransform.z,
-                               i.texTransform.w);
-    };
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [&](const MeshItem& a, const MeshItem& b) { return key(a) < key(b); });
-    m_instances.clear();
-    for (const MeshItem& item : m_items) {
-        const engine::Material* m = item.draw->material;
-        m_instances.push_back({item.draw->localToWorld, m ? m->color() : kDefaultColor});
+        m_items.push_back({engine::BatchKeyOf(draw), entry});
+        m_instances.push_back({draw.localToWorld, draw.material ? draw.material->color() : kDefaultColor});
     }
     m_meshes.UploadInstances(m_instances.data(), m_instances.size());
     m_stats.meshInstances += m_instances.size();
@@ -195,7 +183,8 @@ void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
     gl.glDepthFunc(GL_LESS);
     gl.glEnable(GL_CULL_FACE);
     const auto firstTransparent =
-        std::find_if(m_items.begin(), m_items.end(), [](const MeshItem& i) { return i.transparent; }) - m_items.begin();
+        std::find_if(m_items.begin(), m_items.end(), [](const MeshItem& i) { return i.key.transparent; }) -
+        m_items.begin();
     gl.glDisable(GL_BLEND);
     gl.glDepthMask(GL_TRUE);
     DrawMeshRuns(0, size_t(firstTransparent));
@@ -215,12 +204,11 @@ void GlRenderer::DrawMeshRuns(size_t begin, size_t end) {
     while (run < end) {
         const MeshItem& first = m_items[run];
         size_t next = run + 1;
-        while (next < end && m_items[next].entry == first.entry && m_items[next].texture == first.texture &&
-               m_items[next].texTransform == first.texTransform)
-            ++next;
-        gl.glBindTexture(GL_TEXTURE_2D, first.texture ? first.texture : m_textures.White());
-        gl.glUniform2fv(texOffset, 1, glm::value_ptr(glm::vec2(first.texTransform.x, first.texTransform.y)));
-        gl.glUniform2fv(texScale, 1, glm::value_ptr(glm::vec2(first.texTransform.z, first.texTransform.w)));
+        while (next < end && m_items[next].key.SameBatch(first.key)) ++next;
+        const GLuint texture = first.key.texture.empty() ? m_textures.White() : m_textures.Get(first.key.texture);
+        gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glUniform2fv(texOffset, 1, glm::value_ptr(first.key.offset));
+        gl.glUniform2fv(texScale, 1, glm::value_ptr(first.key.scale));
         m_meshes.BindInstances(*first.entry, run);
         gl.glDrawElementsInstanced(GL_TRIANGLES, first.entry->indexCount, GL_UNSIGNED_INT, nullptr,
                                    GLsizei(next - run));

@@ -5,6 +5,7 @@
 // lines, then UI quads in canvas order on top. Counts its draw calls per pass.
 
 #include "engine/render/DrawLists.h"
+#include "engine/render/MeshBatches.h"
 #include "platform/sdl/gl/GlMeshCache.h"
 #include "platform/sdl/gl/GlProgram.h"
 #include "platform/sdl/gl/GlRenderTarget.h"
@@ -86,11 +87,8 @@ public:
 
 private:
     struct MeshItem {
-        const engine::MeshDraw* draw = nullptr;
+        engine::MeshBatchKey key;
         const GlMeshCache::Entry* entry = nullptr;
-        GLuint texture = 0;
-        glm::vec4 texTransform{0.0f, 0.0f, 1.0f, 1.0f};  // offset, scale
-        bool transparent = false;
     };
     void DrawMeshRuns(size_t begin, size_t end);
 
@@ -119,6 +117,7 @@ private:
     uint64_t m_frames = 0;
 
     // Scratch kept between frames.
+    std::vector<uint32_t> m_order;
     std::vector<MeshItem> m_items;
     std::vector<MeshInstance> m_instances;
     std::vector<float> m_scratch;

@@ -1,0 +1,53 @@
+#include "engine/render/MeshBatches.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(MeshBatchesTest, DrawsShareABatchByMeshAndLookNotColour) {
+    const auto cube = MeshLibrary::BuiltIn("cube");
+    const auto sphere = MeshLibrary::BuiltIn("sphere");
+    auto red = Material::Create("Red", {1, 0, 0, 1});
+    auto blue = Material::Create("Blue", {0, 0, 1, 1});
+    auto belt = Material::Create("Belt");
+    belt->SetMainTexture("Textures/belt.png");
+    auto beltScrolled = Material::Create("Belt 2");
+    beltScrolled->SetMainTexture("Textures/belt.png");
+    beltScrolled->SetMainTextureOffset({0.5f, 0});
+    auto glass = Material::Create("Glass", {1, 1, 1, 0.5f});
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const Mesh*, const Material*>> draws;
+        size_t batches;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"colours ride on the instance", {{cube.get(), red.get()}, {cube.get(), blue.get()}, {cube.get(), nullptr}}, 1},
+        {"two meshes", {{cube.get(), red.get()}, {sphere.get(), red.get()}, {cube.get(), blue.get()}}, 2},
+        {"a texture is a look", {{cube.get(), red.get()}, {cube.get(), belt.get()}}, 2},
+        {"so is its offset", {{cube.get(), belt.get()}, {cube.get(), beltScrolled.get()}, {cube.get(), belt.get()}}, 2},
+        {"transparent apart", {{cube.get(), red.get()}, {cube.get(), glass.get()}}, 2},
+    };
+    std::vector<uint32_t> order;
+    for (const Case& c : cases) {
+        std::vector<MeshDraw> draws;
+        for (const auto& [mesh, material] : c.draws) draws.push_back(MeshDraw{nullptr, mesh, material});
+        EXPECT_EQ(SortIntoBatches(draws, order), c.batches) << c.name;
+        ASSERT_EQ(order.size(), draws.size()) << c.name;
+        // Runs are contiguous, and transparent draws come last.
+        bool seenTransparent = false;
+        for (uint32_t i : order) {
+            const bool transparent = BatchKeyOf(draws[i]).transparent;
+            EXPECT_FALSE(seenTransparent && !transparent) << c.name;
+            seenTransparent = seenTransparent || transparent;
+        }
+    }
+}
+
+}  // namespace
