@@ -37,7 +37,12 @@ TEST(MeshBatchesTest, DrawsShareABatchByMeshAndLookNotColour) {
     std::vector<uint32_t> order;
     for (const Case& c : cases) {
         std::vector<MeshDraw> draws;
-        for (const auto& [mesh, material] : c.draws) draws.push_back(MeshDraw{nullptr, mesh, material});
+        for (const auto& [mesh, material] : c.draws) {
+            MeshDraw draw;
+            draw.mesh = mesh;
+            draw.material = material;
+            draws.push_back(draw);
+        }
         EXPECT_EQ(SortIntoBatches(draws, order), c.batches) << c.name;
         ASSERT_EQ(order.size(), draws.size()) << c.name;
         // Runs are contiguous, and transparent draws come last.
