@@ -4,7 +4,8 @@
 #   fuzz/run.sh [SECONDS] [TARGET...]      default 30 seconds, every target
 #
 # Environment: BUILD_DIR (default build/fuzz), FUZZ_TIMEOUT (seconds per input, default 10),
-# FUZZ_JOBS (build jobs, default 4), FUZZ_MAX_LEN (bytes, default 16384).
+# FUZZ_JOBS (build jobs, default 4), FUZZ_MAX_LEN (bytes, default 1 MiB + 4 KiB: past the data
+# readers' 1 MiB limit).
 # Fails when a target crashes, hangs on one input, leaks, runs out of memory or a sanitizer
 # reports; the input that did it is kept in BUILD_DIR/fuzz/artifacts/<target>/.
 # The committed seed corpus is only read: new inputs go to BUILD_DIR/fuzz/work/<target>/.
@@ -16,7 +17,7 @@ seconds=${1:-30}
 build=${BUILD_DIR:-$root/build/fuzz}
 timeout=${FUZZ_TIMEOUT:-10}
 jobs=${FUZZ_JOBS:-4}
-max_len=${FUZZ_MAX_LEN:-16384}
+max_len=${FUZZ_MAX_LEN:-1052672}
 
 cmake --preset fuzz -B "$build" -S "$root" >/dev/null
 list="$build/fuzz/fuzzers.txt"

@@ -60,17 +60,18 @@ bool CheckFile(engine::World& world, const engine::ComponentRegistry& registry, 
         engine::SceneReader reader(
             registry, [&world](const std::string& a) { return engine::ResolveReferencedTemplate(world, a); }, limits);
         reader.ReadScene(text, address);
-    } else if (address == "Data/GameData/stage_data.json") {
-        try {
-            Game::ParseStageTable(text);
-        } catch (const std::exception& e) {
-            engine::Log::Error("[AssetCheck] {0}: {1}", address, e.what());
-        }
     } else if (ext == ".json") {
         nlohmann::json doc;
         std::vector<std::string> warnings;
-        const std::string why = engine::ParseJson(text, doc, {}, &warnings);
+        std::string why = engine::ParseJson(text, doc, {}, &warnings);
         for (const std::string& w : warnings) engine::Log::Warn("[AssetCheck] {0}: {1}", address, w);
+        if (why.empty() && address == "Data/GameData/stage_data.json") {
+            try {
+                Game::ParseStageTable(text);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
         if (!why.empty()) engine::Log::Error("[AssetCheck] {0}: {1}", address, why);
     } else if (ext == ".controller") {
         if (!engine::ReadAnimatorController(text, error)) engine::Log::Error("[AssetCheck] {0}: {1}", address, error);

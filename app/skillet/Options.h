@@ -34,7 +34,6 @@ struct Options {
     bool debugDraw = false;
 
     // --check-assets [DIR]: check the asset folder (DIR, else --assets) and exit.
-    bool checkAssets = false;
     std::string checkAssetsDir;
 };
 
