@@ -56,7 +56,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("no sound device: ") + Mix_GetError();
+        if (error) *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

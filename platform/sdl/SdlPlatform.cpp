@@ -22,7 +22,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settin
     if (sound) {
         p->m_audio = std::move(sound);
     } else {
-        engine::Log::Info("[SdlPlatform] no sound device, playing silently: {0}", reason);
+        engine::Log::Info("[SdlPlatform] no sound device ({0}); the game plays silently", reason);
         p->m_audio = std::make_unique<SilentAudioBackend>(size_t(settings.mixerChannels));
     }
     return p;
