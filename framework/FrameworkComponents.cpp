@@ -6,15 +6,24 @@
 #include "framework/AddFloating.h"
 #include "framework/AddRotation.h"
 #include "framework/Billboard.h"
+#include "framework/CollisionEventTrigger.h"
 #include "framework/EffectManager.h"
 #include "framework/EffectResource.h"
 #include "framework/MaterialUVScroll.h"
+#include "framework/PointerEventTrigger.h"
 #include "framework/SceneManager.h"
 #include "framework/SoundManager.h"
+#include "framework/TouchPointerLink.h"
 
 namespace TavikLib {
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
+    registry.Add<PointerEventTrigger>("PointerEventTrigger")
+        .Field("_OnPointerDownEvent", &PointerEventTrigger::m_onPointerDownEvent)
+        .Field("_OnPointerHoldEvent", &PointerEventTrigger::m_onPointerHoldEvent)
+        .Field("_OnPointerUpEvent", &PointerEventTrigger::m_onPointerUpEvent);
+    registry.Add<CollisionEventTrigger>("CollisionEventTrigger");
+    registry.Add<TouchPointerLink>("TouchPointerLink").Field("_Text", &TouchPointerLink::m_text);
     registry.Add<SceneManager>("SceneManager");
     registry.Add<SoundManager>("SoundManager")
         .Field("_BgmResourcePath", &SoundManager::m_bgmResourcePath)

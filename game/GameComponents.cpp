@@ -9,6 +9,7 @@
 #include "game/play/PlayComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/UiGameComponents.h"
 
 namespace Game {
 
@@ -27,6 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterServiceComponents(registry);
     RunGame::RegisterRunComponents(registry);
     RegisterPlayComponents(registry);
+    RegisterUiGameComponents(registry);
 }
 
 }  // namespace Game
