@@ -146,12 +146,17 @@ TEST_F(ExtensionTest, FindComponentByNameOrPath) {
 class InputUtilityTest : public test::WorldTest {};
 
 TEST_F(InputUtilityTest, TouchPositionAndPresence) {
-    tw.input.SetPointer({50.0f, 60.0f}, true);  // a mouse alone is no touch
+    tw.input.SetPointer({50.0f, 60.0f}, false);  // a mouse without its button is no touch
     Tick();
     EXPECT_EQ(TavikLib::InputUtility::GetTouchPos(0), glm::vec2(0.0f, 0.0f));
     EXPECT_FALSE(TavikLib::InputUtility::IsAnyTouchOn());
+    tw.input.SetPointer({50.0f, 60.0f}, true);  // its held button acts as finger 0
+    Tick();
+    EXPECT_EQ(TavikLib::InputUtility::GetTouchPos(0), glm::vec2(50.0f, 60.0f));
+    EXPECT_TRUE(TavikLib::InputUtility::IsAnyTouchOn());
 
     tw.input.SetPointer({0.0f, 0.0f}, false);
+    Tick(2);
     tw.input.Press(1, {10.0f, 20.0f});
     tw.input.Press(2, {30.0f, 40.0f});
     Tick();
