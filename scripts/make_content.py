@@ -105,20 +105,20 @@ def spiral(count, y0, y1, r0, r1):
 
 # Per state: kernels, puffs and the height the puffs reach.
 CORN_STATES = [
-    {"kernels": 6, "puffs": 0, "top": 0.12},
-    {"kernels": 5, "puffs": 4, "top": 0.3},
-    {"kernels": 2, "puffs": 7, "top": 0.5},
-    {"kernels": 0, "puffs": 10, "top": 0.78},
-    {"kernels": 0, "puffs": 14, "top": 1.08},
+    {"kernels": 8, "puffs": 0, "top": 0.3},
+    {"kernels": 6, "puffs": 5, "top": 0.55},
+    {"kernels": 3, "puffs": 8, "top": 0.75},
+    {"kernels": 0, "puffs": 11, "top": 0.95},
+    {"kernels": 0, "puffs": 15, "top": 1.25},
 ]
 
 
 def corn_children(state, kernel_mat, puff_mat):
     spec = CORN_STATES[state]
     kids = []
-    for i, p in enumerate(spiral(spec["kernels"], 0.04, 0.12, 0.05, 0.2)):
+    for i, p in enumerate(spiral(spec["kernels"], 0.2, 0.3, 0.05, 0.2)):
         kids.append(shape("Kernel%d" % i, "sphere", kernel_mat, p, (0.13, 0.11, 0.13)))
-    for i, p in enumerate(spiral(spec["puffs"], 0.12, spec["top"], 0.08, 0.26 + 0.03 * state)):
+    for i, p in enumerate(spiral(spec["puffs"], 0.3, spec["top"], 0.08, 0.24 + 0.03 * state)):
         s = 0.26 + 0.02 * (i % 3)
         kids.append(shape("Puff%d" % i, "sphere", puff_mat, p, (s, s * 0.9, s)))
     return kids
@@ -152,7 +152,7 @@ def write_corn():
     for s in (3, 4):
         # Cup, content and lid in one model: the cup's own model is hidden when this is shown.
         cup = shape("Cup", "cup", "CupWhite", (0, -0.15, 0), (1, 1, 1))
-        band = shape("Band", "cylinder", "CupStripe", (0, 0.3, 0), (0.76, 0.035, 0.76))
+        band = shape("Band", "ring", "CupStripe", (0, 0.3, 0), (0.76, 0.07, 0.76))
         lid = shape("Lid", "lid", "Lid", (0, 0.76, 0), (1, 1, 1))
         write("Prefabs/Corn/Capped_%d.prefab" % s,
               corn_model("Capped_%d" % s, min(s, 3), "Kernel", "Puff", extra=[cup, band, lid]))
@@ -200,8 +200,8 @@ def corn_piece(y, radius, center_y):
 def write_cup_and_pan():
     model = obj("Model", children=[
         shape("Paper", "cup", "CupWhite", (0, 0, 0), (1, 1, 1)),
-        shape("Band", "cylinder", "CupStripe", (0, 0.45, 0), (0.76, 0.035, 0.76)),
-        shape("Band2", "cylinder", "CupStripe", (0, 0.7, 0), (0.82, 0.035, 0.82))],
+        shape("Band", "ring", "CupStripe", (0, 0.45, 0), (0.76, 0.07, 0.76)),
+        shape("Band2", "ring", "CupStripe", (0, 0.7, 0), (0.82, 0.07, 0.82))],
         comps=[{"type": "AddFloating", "fields": {"_FloatingHeight": 0.08, "_FloatingDuration": 1.6}},
                {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 45, 0]}}])
     write("Prefabs/Cup.prefab", obj("Cup", tag="Cap", comps=[

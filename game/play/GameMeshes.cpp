@@ -19,6 +19,10 @@ constexpr std::array kCup = {glm::vec2(0.0f, 0.0f),  glm::vec2(0.3f, 0.0f),   gl
 constexpr std::array kLid = {glm::vec2(0.0f, 0.0f), glm::vec2(0.45f, 0.0f),  glm::vec2(0.44f, 0.06f),
                              glm::vec2(0.3f, 0.2f), glm::vec2(0.12f, 0.27f), glm::vec2(0.0f, 0.28f)};
 
+// A thin open band (a cup's printed stripe): up the outside, down the inside, unit size.
+constexpr std::array kRing = {glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f), glm::vec2(0.47f, 0.5f),
+                              glm::vec2(0.47f, -0.5f), glm::vec2(0.5f, -0.5f)};
+
 }  // namespace
 
 void AddGameMeshes() {
@@ -26,6 +30,7 @@ void AddGameMeshes() {
     if (!library.Contains("pan")) library.AddLathe("pan", kPan, 32);
     if (!library.Contains("cup")) library.AddLathe("cup", kCup, 28);
     if (!library.Contains("lid")) library.AddLathe("lid", kLid, 28);
+    if (!library.Contains("ring")) library.AddLathe("ring", kRing, 28);
 }
 
 }  // namespace Game
