@@ -4,6 +4,11 @@
 // behaviour that counts its calls). Bullet's is setAabb for every mover plus
 // calculateOverlappingPairs. Both include moving the objects. A table of ours / Bullet's
 // follows the usual output.
+//
+// The pile scenes (a heap of corn bits in one place) put every box over every other one and
+// time the first step, where every pair is new: ours builds the colliders and steps once
+// (every pair found, tested, entered and delivered); Bullet's creates the proxies (its sweep
+// adds pairs as they go in) and calculates the overlapping pairs once. Both per pair found.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -185,6 +190,76 @@ void RunBullet(benchmark::State& state, const BenchScene& scene, bool rayAcceler
     state.counters["pairs"] = double(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
 }
 
+// `count` trigger boxes of edge 2 within a cube of edge 0.5: every one overlaps every other.
+std::vector<glm::vec3> PilePositions(size_t count) {
+    std::vector<glm::vec3> out;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> d(-0.25f, 0.25f);
+    for (size_t i = 0; i < count; ++i) out.push_back({d(rng), d(rng), d(rng)});
+    return out;
+}
+
+void RunOursPile(benchmark::State& state, size_t count) {
+    Log::SetConsoleEnabled(false);
+    const std::vector<glm::vec3> positions = PilePositions(count);
+    uint64_t calls = 0;
+    size_t pairs = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        for (const glm::vec3& p : positions) {
+            GameObject* go = GameObject::Create("Bit");
+            go->transform().SetPosition(p);
+            auto* box = go->AddComponent<BoxCollider>();
+            box->SetSize({2, 2, 2});
+            box->SetTrigger(true);
+            go->AddComponent<CallCounter>()->calls = &calls;
+        }
+        PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+        physics.Simulate(kDt);
+        pairs = physics.PairCount();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = double(pairs);
+    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(calls);
+    Log::SetConsoleEnabled(true);
+}
+
+struct BulletWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btAxisSweep3 broadphase{btVector3(-10, -10, -10), btVector3(10, 10, 10), static_cast<unsigned short>(16384),
+                            nullptr, true};
+};
+
+void RunBulletPile(benchmark::State& state, size_t count) {
+    const std::vector<glm::vec3> positions = PilePositions(count);
+    size_t pairs = 0;
+    for (auto _ : state) {
+        auto bullet = std::make_unique<BulletWorld>();
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const glm::vec3 p = positions[i];
+            bullet->broadphase.createProxy(btVector3(p.x - 1, p.y - 1, p.z - 1), btVector3(p.x + 1, p.y + 1, p.z + 1),
+                                           BOX_SHAPE_PROXYTYPE, reinterpret_cast<void*>(i),
+                                           btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter,
+                                           &bullet->dispatcher);
+        }
+        bullet->broadphase.calculateOverlappingPairs(&bullet->dispatcher);
+        pairs = size_t(bullet->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+        state.PauseTiming();  // the teardown is not timed
+        bullet.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = double(pairs);
+    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+constexpr size_t kPileSizes[] = {500, 1000, 2000};
+
 struct Case {
     std::string name;
     BenchScene scene;
@@ -237,6 +312,19 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
+    for (size_t count : kPileSizes) {
+        const std::string name = "pile_" + std::to_string(count) + "_all_overlapping";
+        benchmark::RegisterBenchmark((name + "/ours").c_str(),
+                                     [count](benchmark::State& st) { RunOursPile(st, count); })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((name + kDefault).c_str(),
+                                     [count](benchmark::State& st) { RunBulletPile(st, count); })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -253,6 +341,15 @@ int main(int argc, char** argv) {
         if (ours < 0 || full < 0 || pairs < 0) continue;
         std::printf("%-32s %10.2f %12.2f %8.3f %12.2f %8.3f\n", c.name.c_str(), ours, full, ours / full, pairs,
                     ours / pairs);
+    }
+    std::printf("\nFirst step of a pile, every pair new: milliseconds (median of 5); ratio = ours / Bullet's\n");
+    std::printf("%-32s %10s %12s %8s\n", "scene", "ours", "bullet", "ratio");
+    for (size_t count : kPileSizes) {
+        const std::string name = "pile_" + std::to_string(count) + "_all_overlapping";
+        auto it = reporter.times.find(name + "/ours");
+        auto jt = reporter.times.find(name + kDefault);
+        if (it == reporter.times.end() || jt == reporter.times.end()) continue;
+        std::printf("%-32s %10.0f %12.0f %8.3f\n", name.c_str(), it->second, jt->second, it->second / jt->second);
     }
     benchmark::Shutdown();
     return 0;

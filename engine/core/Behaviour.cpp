@@ -20,6 +20,14 @@ void Behaviour::LateUpdate() {
     if (World* w = World::Current()) w->m_lateList.Remove(m_frame->lateSlot);
 }
 
+void Behaviour::OnTriggerStay(Collider&) {
+    m_frame->noTriggerStay = true;
+}
+
+void Behaviour::OnCollisionStay(const Collision&) {
+    m_frame->noCollisionStay = true;
+}
+
 bool Behaviour::IsActiveAndEnabled() const {
     return m_enabled && Component::IsActiveAndEnabled();
 }

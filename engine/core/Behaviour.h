@@ -38,6 +38,10 @@ public:
     bool IsInvoking(std::string_view method) const;
     bool IsInvoking() const;
 
+    // False once the default OnTriggerStay / OnCollisionStay has run: the type has no such hook.
+    bool HasTriggerStayHook() const { return !m_frame->noTriggerStay; }
+    bool HasCollisionStayHook() const { return !m_frame->noCollisionStay; }
+
     // Calls a registered method now; false (and nothing happens) when none fits.
     bool CallMethod(std::string_view method, const MethodArg& arg = {}) { return Methods::Call(*this, method, arg); }
 
@@ -48,10 +52,12 @@ public:
     virtual void Update();
     virtual void LateUpdate();
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    // The default stay hooks mark the behaviour, and the physics stops calling them; an override
+    // must never call Behaviour::OnTriggerStay() or Behaviour::OnCollisionStay().
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
@@ -83,7 +89,9 @@ private:
         uint32_t routineCount = 0;
         uint32_t updateSlot = UINT32_MAX;  // slots in the world's Update / LateUpdate lists
         uint32_t lateSlot = UINT32_MAX;
-        bool registered = false;  // counted by the world (and listed, with frame hooks)
+        bool registered = false;       // counted by the world (and listed, with frame hooks)
+        bool noTriggerStay = false;    // the default OnTriggerStay ran
+        bool noCollisionStay = false;  // the default OnCollisionStay ran
     };
     RuntimeState<Runtime> m_frame;
 

@@ -79,6 +79,12 @@ const std::vector<Behaviour*>& Collider::Receivers() {
     return m_run->receivers;
 }
 
+bool Collider::WantsStay(bool trigger) {
+    for (const Behaviour* b : Receivers())
+        if (trigger ? b->HasTriggerStayHook() : b->HasCollisionStayHook()) return true;
+    return false;
+}
+
 void BoxCollider::SetSize(const glm::vec3& size) {
     m_size = size;
     ShapeChanged();

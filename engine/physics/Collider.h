@@ -79,6 +79,8 @@ private:
 
     // The enabled behaviours of the object, refreshed when its component list changes.
     const std::vector<Behaviour*>& Receivers();
+    // Some behaviour of the object may take stay calls (of triggers, else of contacts).
+    bool WantsStay(bool trigger);
 
     phys::ShapeKind m_kind;
     bool m_isTrigger = false;

@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/AabbTree.h"
+#include "engine/physics/PairTable.h"
 #include "engine/physics/Shapes.h"
 
 #include <glm/glm.hpp>
@@ -28,6 +29,16 @@
 #include <vector>
 
 namespace engine {
+
+namespace phys {
+enum class PairKind : uint8_t;
+enum class EventType : uint8_t;
+struct ColliderEntry;
+struct PairRecord;
+struct PhysicsEvent;
+struct EventContact;
+struct StillPoll;
+}  // namespace phys
 
 class Behaviour;
 class Collider;
@@ -51,10 +62,10 @@ public:
     void SetGravity(const glm::vec3& g) { m_gravity = g; }
 
     // Counts, for tests and benchmarks.
-    size_t ColliderCount() const { return m_entries.size() - m_freeSlots.size(); }
+    size_t ColliderCount() const;
     size_t StillCount() const { return m_tree.LeafCount(); }
     size_t MoverCount() const { return m_movers.size(); }
-    size_t PairCount() const { return m_pairs.size(); }
+    size_t PairCount() const;
     size_t BodyCount() const { return m_bodies.size(); }
 
     // Steps without a change after which a mover joins the still tree.
@@ -66,63 +77,11 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    enum class PairKind : uint8_t { Trigger, Contact };
-    enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
-
-    struct NearStill {
-        phys::Aabb bounds;
-        uint32_t slot;
-    };
-    struct Entry {
-        Collider* collider = nullptr;  // null: a free slot
-        Transform* transform = nullptr;
-        const GameObject* object = nullptr;
-        uint32_t serial = 0;  // the collider's registration
-        Rigidbody* body = nullptr;
-        uint64_t version = 0;    // transform version the shape was built from
-        uint64_t movedStep = 0;  // last step whose pose or shape changed
-        phys::WorldShape shape;
-        int32_t treeLeaf = phys::AabbTree::kNull;
-        uint32_t listIndex = 0;   // in m_movers or m_still
-        uint32_t quietSteps = 0;  // steps without a change, while a mover
-        bool still = false;
-        bool watched = false;  // still, and its transform tells us when it moves
-        bool trigger = false;
-        bool dirty = false;  // in m_dirty
-        // Movers: the still colliders near a grown copy of the bounds, valid while the tree
-        // has not changed since (treeEpoch) and the bounds stay inside the grown box.
-        phys::Aabb nearBox;
-        uint64_t treeEpoch = 0;
-        std::vector<NearStill> nearStill;
-        std::vector<uint32_t> partners;  // slots of the colliders it has a pair with
-    };
-    struct StillPoll {  // a still collider whose transform another watcher holds
-        const Transform* transform;
-        uint64_t version;
-        uint32_t slot;
-    };
-    struct Pair {
-        uint32_t a, b;  // slots, a < b
-        uint64_t foundStep = 0;
-        PairKind kind = PairKind::Trigger;
-        bool entered = false;
-        phys::Manifold manifold;           // contacts: normal from b to a
-        glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
-    };
-    struct Event {
-        EventType type;
-        uint8_t sides;  // bit 0: deliver to a, bit 1: deliver to b
-        Collider* a;
-        Collider* b;
-        uint32_t serialA, serialB;
-        uint32_t contact;  // index into m_eventContacts for contact events
-    };
-    struct EventContact {
-        phys::Manifold manifold;
-        glm::vec3 relativeVelocity;
-        Rigidbody* bodyA;
-        Rigidbody* bodyB;
-    };
+    using Entry = phys::ColliderEntry;
+    using Pair = phys::PairRecord;
+    using Event = phys::PhysicsEvent;
+    using PairKind = phys::PairKind;
+    using EventType = phys::EventType;
 
     // --- called by components ---
     void Register(Collider& c);
@@ -153,13 +112,13 @@ private:
     void ReattachColliders(Rigidbody& body);
     Rigidbody* FindBody(const Collider& c) const;
     void QueueEvent(EventType type, uint8_t sides, const Pair& p);
+    void QueueStay(const Pair& p);
 
-    // --- pair table: open addressing, key (a << 32 | b) to index in m_pairs ---
-    static uint64_t Key(uint32_t a, uint32_t b) { return (uint64_t(a) << 32) | b; }
-    uint32_t FindPair(uint64_t key) const;
+    // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
     uint32_t AddPair(uint32_t a, uint32_t b);
     void RemovePair(uint32_t index);
-    void GrowTable();
+    // Takes the record at `link` of the pair list of `slot` out of that list.
+    void UnlinkPair(uint32_t slot, uint32_t link);
 
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     uint64_t m_step = 0;
@@ -171,7 +130,7 @@ private:
     std::vector<float> m_moverKeys;
     std::vector<phys::Aabb> m_moverBounds;  // in sorted order, for the sweep
     std::vector<std::pair<float, uint32_t>> m_sortScratch;
-    std::vector<StillPoll> m_still;
+    std::vector<phys::StillPoll> m_still;
     std::vector<std::pair<uint32_t, uint32_t>> m_moved;  // (slot, serial) of watched still ones told
     std::vector<uint32_t> m_dirty;
     phys::AabbTree m_tree;
@@ -181,12 +140,11 @@ private:
     std::vector<Rigidbody*> m_bodies;
 
     std::vector<Pair> m_pairs;
-    std::vector<uint64_t> m_tableKeys;  // kEmpty where free
-    std::vector<uint32_t> m_tableValues;
+    phys::PairTable m_pairTable;
     std::vector<uint32_t> m_ended;  // pair indices to remove after CollectEvents
 
     std::vector<Event> m_events;
-    std::vector<EventContact> m_eventContacts;
+    std::vector<phys::EventContact> m_eventContacts;
     bool m_draining = false;
     bool m_shuttingDown = false;
 };

@@ -297,4 +297,80 @@ TEST_F(TriggerTest, ThrowingCallbackIsLoggedOnceAndTheOtherSideStillHearsIt) {
                             "reference"));
 }
 
+// A pile where every collider overlaps every other: each pair enters once, stays while it lasts,
+// and leaves exactly once however the pile is taken apart (destroyed in the middle of the pair
+// lists, switched off, moved away).
+TEST_F(TriggerTest, APileWhereEveryColliderOverlapsEveryOtherKeepsEveryPairOnce) {
+    constexpr int kCount = 24;
+    std::vector<GameObject*> bits;
+    for (int i = 0; i < kCount; ++i)
+        bits.push_back(
+            test::MakeBoxObject("Bit" + std::to_string(i), {0.01f * float(i), 0, 0}, {2, 2, 2}, true, &calls));
+    Tick();
+    constexpr size_t kAllPairs = size_t(kCount) * (kCount - 1) / 2;
+    EXPECT_EQ(physics().PairCount(), kAllPairs);
+    EXPECT_EQ(calls.size(), 2 * kAllPairs);  // an enter on each side of each pair
+    Tick();
+    EXPECT_EQ(bits[5]->GetComponent<test::PhysicsRecorder>()->stays, kCount - 1);
+
+    auto exitsOf = [&](const std::string& name) {
+        size_t n = 0;
+        for (const std::string& c : calls) n += c.find(" exit " + name) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    calls.clear();
+    // Every third bit destroyed, one switched off, one moved far away.
+    int gone = 0;
+    for (int i = 0; i < kCount; i += 3, ++gone) Object::Destroy(bits[size_t(i)]);
+    bits[4]->SetActive(false);
+    bits[7]->transform().SetPosition({50, 0, 0});
+    Tick();
+    // Each exit is heard by every side still taking part that is not itself on its way out.
+    const int left = kCount - gone - 2;  // overlapping still
+    for (int i = 0; i < kCount; i += 3) EXPECT_EQ(exitsOf("Bit" + std::to_string(i)), size_t(kCount - gone - 1)) << i;
+    EXPECT_EQ(exitsOf("Bit4"), size_t(kCount - gone - 1));  // switched off first, before the step
+    EXPECT_EQ(exitsOf("Bit7"), size_t(kCount - gone - 2));  // in the step: the switched-off bit had left
+    EXPECT_EQ(physics().PairCount(), size_t(left) * (left - 1) / 2);
+    EXPECT_EQ(physics().ColliderCount(), size_t(kCount - gone - 1));  // the switched-off bit has left
+
+    // Back together: the moved bit and the switched-on one enter again with the rest.
+    calls.clear();
+    bits[4]->SetActive(true);
+    bits[7]->transform().SetPosition({0, 0, 0});
+    Tick();
+    EXPECT_EQ(physics().PairCount(), size_t(left + 2) * (left + 1) / 2);
+    EXPECT_EQ(calls.size(), 2 * (size_t(left) * 2 + 1));
+}
+
+// Counts enters and exits only: it has no stay hook of its own.
+class EnterExitCounter : public Behaviour {
+public:
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+// Stay calls reach only behaviours that have a stay hook; the others still hear enter and exit.
+TEST_F(TriggerTest, StayCallsGoOnlyToBehavioursWithAStayHook) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* zoneCounter = zone->AddComponent<EnterExitCounter>();
+    GameObject* cup = test::MakeBoxObject("Cup", {0, 0, 0}, {1, 1, 1}, true, &calls);
+    auto* cupCounter = cup->AddComponent<EnterExitCounter>();
+    auto* recorder = cup->GetComponent<test::PhysicsRecorder>();
+    Tick(4);
+    EXPECT_EQ(recorder->stays, 3);
+    EXPECT_TRUE(recorder->HasTriggerStayHook());
+    EXPECT_FALSE(zoneCounter->HasTriggerStayHook());
+    EXPECT_FALSE(cupCounter->HasTriggerStayHook());
+    EXPECT_TRUE(cupCounter->HasCollisionStayHook());  // only the kind that ran is marked
+
+    cup->transform().SetPosition({10, 0, 0});
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("1 Cup enter Zone", "5 Cup exit Zone"));
+    EXPECT_EQ(zoneCounter->enters, 1);
+    EXPECT_EQ(zoneCounter->exits, 1);
+    EXPECT_EQ(cupCounter->exits, 1);
+    EXPECT_EQ(recorder->stays, 3);
+}
+
 }  // namespace

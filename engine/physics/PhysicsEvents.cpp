@@ -1,0 +1,147 @@
+// Events: enter, stay and exit found from the pair records, queued, and delivered to the
+// behaviours of both objects.
+
+#include "engine/core/HookGuard.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void PhysicsWorld::CollectEvents() {
+    m_ended.clear();
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        Pair& p = m_pairs[i];
+        const bool trigger = p.kind == PairKind::Trigger;
+        if (p.foundStep == m_step) {
+            if (!p.entered) {
+                p.entered = true;
+                QueueEvent(trigger ? EventType::TriggerEnter : EventType::ContactEnter, 3, p);
+            } else {
+                QueueStay(p);
+            }
+        } else if (m_entries[p.a].movedStep == m_step || m_entries[p.b].movedStep == m_step) {
+            if (p.entered) QueueEvent(trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
+            m_ended.push_back(uint32_t(i));
+        } else if (p.entered) {
+            // Neither side moved: still overlapping, without a test.
+            QueueStay(p);
+        }
+    }
+    for (size_t k = m_ended.size(); k-- > 0;) RemovePair(m_ended[k]);
+}
+
+// Stays go only to the sides with a behaviour that takes them: most have none, and a pile of
+// overlapping colliders would otherwise call every empty hook of both objects every step.
+void PhysicsWorld::QueueStay(const Pair& p) {
+    const bool trigger = p.kind == PairKind::Trigger;
+    const uint8_t sides = uint8_t((m_entries[p.a].collider->WantsStay(trigger) ? 1 : 0) |
+                                  (m_entries[p.b].collider->WantsStay(trigger) ? 2 : 0));
+    if (sides) QueueEvent(trigger ? EventType::TriggerStay : EventType::ContactStay, sides, p);
+}
+
+void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
+    const Entry& A = m_entries[p.a];
+    const Entry& B = m_entries[p.b];
+    uint32_t contact = 0;
+    if (p.kind == PairKind::Contact) {
+        contact = uint32_t(m_eventContacts.size());
+        m_eventContacts.push_back({p.manifold, p.relativeVelocity, A.body, B.body});
+    }
+    m_events.push_back({type, sides, A.collider, B.collider, A.serial, B.serial, contact});
+}
+
+void PhysicsWorld::Drain() {
+    if (m_draining) return;  // the running drain picks the new events up
+    struct Guard {
+        PhysicsWorld& w;
+        ~Guard() {
+            w.m_events.clear();
+            w.m_eventContacts.clear();
+            w.m_draining = false;
+        }
+    } guard{*this};
+    m_draining = true;
+    // Index loop: hooks may queue more events (a switched-off object's exits).
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const Event e = m_events[i];
+        Deliver(e);
+    }
+}
+
+void PhysicsWorld::Deliver(const Event& e) {
+    for (int side = 0; side < 2; ++side) {
+        if (!(e.sides & (1 << side))) continue;
+        Collider& self = side == 0 ? *e.a : *e.b;
+        Collider& other = side == 0 ? *e.b : *e.a;
+        // The receiving side must still take part, as the same registration.
+        if (!self.IsRegistered() || self.m_run->serial != (side == 0 ? e.serialA : e.serialB)) continue;
+        if (phys::DestroyAsked(self)) continue;
+        const std::vector<Behaviour*>& receivers = self.Receivers();
+        if (receivers.empty()) continue;
+
+        if (e.type >= EventType::ContactEnter) {
+            DeliverContact(e, side, other, receivers);
+            continue;
+        }
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            Behaviour* b = receivers[i];
+            if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+            if (e.type == EventType::TriggerStay && !b->HasTriggerStayHook()) continue;
+            try {
+                switch (e.type) {
+                    case EventType::TriggerEnter:
+                        b->OnTriggerEnter(other);
+                        break;
+                    case EventType::TriggerStay:
+                        b->OnTriggerStay(other);
+                        break;
+                    default:
+                        b->OnTriggerExit(other);
+                        break;
+                }
+            } catch (...) {
+                ReportHookException(*b, e.type == EventType::TriggerEnter  ? "OnTriggerEnter"
+                                        : e.type == EventType::TriggerStay ? "OnTriggerStay"
+                                                                           : "OnTriggerExit");
+            }
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContact(const Event& e, int side, Collider& other, const std::vector<Behaviour*>& receivers) {
+    const phys::EventContact& c = m_eventContacts[e.contact];
+    Collision collision;
+    collision.collider = &other;
+    collision.rigidbody = side == 0 ? c.bodyB : c.bodyA;
+    collision.normal = side == 0 ? c.manifold.normal : -c.manifold.normal;
+    collision.relativeVelocity = side == 0 ? c.relativeVelocity : -c.relativeVelocity;
+    collision.depth = c.manifold.depth;
+    collision.points = c.manifold.points;
+    collision.pointCount = c.manifold.pointCount;
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Behaviour* b = receivers[i];
+        if (!b->IsActiveAndEnabled() || b->IsDestroyRequested()) continue;
+        if (e.type == EventType::ContactStay && !b->HasCollisionStayHook()) continue;
+        try {
+            switch (e.type) {
+                case EventType::ContactEnter:
+                    b->OnCollisionEnter(collision);
+                    break;
+                case EventType::ContactStay:
+                    b->OnCollisionStay(collision);
+                    break;
+                default:
+                    b->OnCollisionExit(collision);
+                    break;
+            }
+        } catch (...) {
+            ReportHookException(*b, e.type == EventType::ContactEnter  ? "OnCollisionEnter"
+                                    : e.type == EventType::ContactStay ? "OnCollisionStay"
+                                                                       : "OnCollisionExit");
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Internal: the records PhysicsWorld keeps per collider, per pair and per queued event. Only
+// the physics' own sources include this header.
+
+#include "engine/physics/AabbTree.h"
+#include "engine/physics/Shapes.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+namespace phys {
+
+enum class PairKind : uint8_t { Trigger, Contact };
+enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
+
+struct NearStill {
+    Aabb bounds;
+    uint32_t slot;
+};
+
+// One registered collider, by slot.
+struct ColliderEntry {
+    Collider* collider = nullptr;  // null: a free slot
+    Transform* transform = nullptr;
+    const GameObject* object = nullptr;
+    uint32_t serial = 0;  // the collider's registration
+    Rigidbody* body = nullptr;
+    uint64_t version = 0;    // transform version the shape was built from
+    uint64_t movedStep = 0;  // last step whose pose or shape changed
+    WorldShape shape;
+    int32_t treeLeaf = AabbTree::kNull;
+    uint32_t listIndex = 0;   // in the movers or the polled still list
+    uint32_t quietSteps = 0;  // steps without a change, while a mover
+    bool still = false;
+    bool watched = false;  // still, and its transform tells us when it moves
+    bool trigger = false;
+    bool dirty = false;  // in the dirty list
+    // Movers: the still colliders near a grown copy of the bounds, valid while the tree has not
+    // changed since (treeEpoch) and the bounds stay inside the grown box.
+    Aabb nearBox;
+    uint64_t treeEpoch = 0;
+    std::vector<NearStill> nearStill;
+    std::vector<uint32_t> pairs;  // indices of its pair records
+};
+
+// A still collider whose transform another watcher holds: polled by version.
+struct StillPoll {
+    const Transform* transform;
+    uint64_t version;
+    uint32_t slot;
+};
+
+// Two colliders that overlap (or did until this step).
+struct PairRecord {
+    uint32_t a, b;          // slots, a < b
+    uint32_t linkA, linkB;  // this record's place in the pair lists of a and b
+    uint64_t foundStep = 0;
+    PairKind kind = PairKind::Trigger;
+    bool entered = false;
+    Manifold manifold;                 // contacts: normal from b to a
+    glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
+};
+
+struct PhysicsEvent {
+    EventType type;
+    uint8_t sides;  // bit 0: deliver to a, bit 1: deliver to b
+    Collider* a;
+    Collider* b;
+    uint32_t serialA, serialB;
+    uint32_t contact;  // index into the event contacts for contact events
+};
+
+struct EventContact {
+    Manifold manifold;
+    glm::vec3 relativeVelocity;
+    Rigidbody* bodyA;
+    Rigidbody* bodyB;
+};
+
+// The collider, its object or an object above it has been asked to be destroyed.
+bool DestroyAsked(const Collider& c);
+
+}  // namespace phys
+}  // namespace engine
