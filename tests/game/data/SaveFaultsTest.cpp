@@ -106,6 +106,31 @@ TEST_F(SaveFaultsTest, TemporaryFilesAKilledWriterLeftGoAtStart) {
     EXPECT_EQ(ReadText(SavePath()), kDefaultSaveText);
 }
 
+TEST_F(SaveFaultsTest, TwoBuildersOfOneFileSavingAtOnceNeverTearIt) {
+    // As when a scene holds the boot object twice: two savers of one file in one process.
+    GDDUserData first;
+    GDDUserData second;
+    ASSERT_TRUE(WaitIdle(first) && WaitIdle(second));
+    int torn = 0;
+    for (int i = 0; i < 40; ++i) {
+        first.SetTrackingEnable(i % 2 == 0);
+        second.SetDoNotSellMyInformation(i % 3 == 0);
+        first.Save();
+        second.Save();
+        while (first.IsRunning() || second.IsRunning()) {
+            try {
+                GDDUserData::ParseRecord(ReadText(SavePath()));
+            } catch (const std::exception&) {
+                ++torn;
+            }
+        }
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_NO_THROW(GDDUserData::ParseRecord(ReadText(SavePath())));
+    EXPECT_THAT(FileNames(SaveFolder()), ElementsAre("user_data.json"));
+    EXPECT_THAT(Lines(LogLevel::Error), IsEmpty());
+}
+
 TEST_F(SaveFaultsTest, NamedPipesAreRefusedWithoutBlockingTheBoot) {
     struct Case {
         const char* what;
