@@ -22,6 +22,7 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameWorld.h"
+#include "game/run/RunGameManager.h"
 #include "game/services/ServiceRegistry.h"
 
 #include <cstdlib>
@@ -80,6 +81,7 @@ bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     ServiceRegistry::Set(options.services, options.credentials);
     world.AddStartupHook(&GameWorld::FastSetup);
     GameWorld::SetRandomSeedOverride(options.randomSeed);
+    RunGame::RunGameManager::SetStageIdOverride(options.stageId);
     std::string firstScene = options.firstScene;
     // A plain name only: the name comes from the command line and becomes part of a path.
     const bool plainName =

@@ -29,6 +29,8 @@ struct GameSetupOptions {
     Credentials credentials;
     // The global random seed; unset keeps the game's own rule (the current millisecond).
     std::optional<int> randomSeed;
+    // The stage the run-game manager builds; unset keeps stage 0.
+    std::optional<int> stageId;
 };
 
 // The game's name, its writable data folder's name and the variable that names it outright;

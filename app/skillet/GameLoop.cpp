@@ -267,6 +267,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     if (!options.dataDir.empty()) setup.dataDir = options.dataDir;
     setup.firstScene = options.scene;
     setup.randomSeed = options.seed;
+    setup.stageId = options.stage;
     // The local stand-ins of the outside services; they go before the world.
     if (setup.dataDir) engine::DataFolders::SetWritableOverride(*setup.dataDir);
     platform::LocalServices services(

@@ -55,6 +55,8 @@ void AddOptions(CLI::App& app, Options& options) {
     at->needs(shot);
     app.add_option("--seed", options.seed,
                    "Global random seed (without it, the game seeds from the current millisecond)");
+    app.add_option("--stage", options.stage, "Stage id the run-game manager builds (default 0)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--input", options.inputFile,
                    "Scripted input: JSON {\"events\": [...]}, each with \"frame\" and one of \"down\": [x, y], "
                    "\"move\": [x, y], \"up\": true (finger 0, pixels of the 720 x 1280 screen, origin bottom left) "

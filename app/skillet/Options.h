@@ -27,6 +27,7 @@ struct Options {
     std::string screenshot;
     std::optional<uint64_t> screenshotFrame;
     std::optional<int> seed;
+    std::optional<int> stage;
     std::string inputFile;
     std::string recordFile;
     std::string dumpStateFile;

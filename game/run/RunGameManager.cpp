@@ -38,10 +38,10 @@ engine::Routine RunGameManager::BuildGameFlow() {
     engine::GameObject* map = m_stageMgr ? m_stageMgr->StageObj() : nullptr;
     if (map) stageObject = map->GetComponent<RunGame::Stage>();
     if (!stageRefused && !map) {
-        engine::Log::Error("[RunGameManager] no map was built: stageId:{0}", kStageId);
+        engine::Log::Error("[RunGameManager] no map was built: stageId:{0}", StageId());
     } else if (map && !stageObject) {
         engine::Log::Error("[RunGameManager] {0}: the map has no Stage on its root: stageId:{1}",
-                           engine::ObjectPath(*map), kStageId);
+                           engine::ObjectPath(*map), StageId());
     }
     isBuilding = false;
     isBuild = bool(stageObject);
@@ -49,7 +49,7 @@ engine::Routine RunGameManager::BuildGameFlow() {
 
 engine::Routine RunGameManager::BuildStage() {
     engine::Log::Info("[RunGameManager] Stage構築");
-    const int stageId = kStageId;
+    const int stageId = StageId();
     stageRefused = !m_stageMgr->BuildStage(stageId);
     const engine::Ref<StageManager> mgr = m_stageMgr;
     engine::While loading([mgr] { return mgr && mgr->IsStageLoading(); });

@@ -13,6 +13,7 @@
 #include "game/run/StageManager.h"
 
 #include <functional>
+#include <optional>
 
 namespace RunGame {
 
@@ -22,6 +23,9 @@ class RunGameManager : public engine::Behaviour {
 public:
     // The stage number every run builds.
     static constexpr int kStageId = 0;
+    // Testers build another stage (skillet --stage N); none restores kStageId.
+    static void SetStageIdOverride(std::optional<int> stageId) { s_stageIdOverride = stageId; }
+    static int StageId() { return s_stageIdOverride.value_or(kStageId); }
 
     RunGameManager() : Behaviour(FrameHooks::None) {}
     RunGameManager(const RunGameManager& other) : Behaviour(other) {}
@@ -57,6 +61,7 @@ private:
     bool isBuild = false;
     bool stageRefused = false;  // the build request was refused (already reported)
     std::function<void()> onGoalListener;
+    static inline std::optional<int> s_stageIdOverride;
 };
 
 }  // namespace RunGame

@@ -1,9 +1,18 @@
 #include "app/skillet/tools/StateDump.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Transform.h"
 #include "game/data/GameDataUtility.h"
+#include "game/flow/MainGameSceneController.h"
+#include "game/play/CameraControl.h"
+#include "game/play/Cap.h"
+#include "game/play/GoalAnimation.h"
+#include "game/play/Player.h"
+#include "game/play/Popcorn.h"
 #include "game/services/AdjustController.h"
 #include "game/services/AppLovinMaxController.h"
 #include "game/services/FirebaseController.h"
@@ -38,6 +47,99 @@ Json ArgumentValue(const std::string& text) {
     const Json number = Json::parse(text, nullptr, false);
     if (!number.is_discarded() && number.is_number()) return number;
     return text;
+}
+
+Json Vec3(const glm::vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+// Every enabled T on an active object of the loaded scenes, in scene and hierarchy order.
+template <typename T>
+std::vector<T*> FindAll() {
+    std::vector<T*> out;
+    for (const engine::Scene& scene : engine::Scenes::All())
+        for (engine::GameObject* root : scene.RootObjects())
+            for (T* t : root->GetComponentsInChildren<T>())
+                if (t->IsActiveAndEnabled()) out.push_back(t);
+    return out;
+}
+
+Json Optional(const std::optional<uint64_t>& frame) {
+    return frame ? Json(*frame) : Json(nullptr);
+}
+
+const char* SceneStateName(Game::MainGameSceneController::SceneState state) {
+    using S = Game::MainGameSceneController::SceneState;
+    switch (state) {
+        case S::None:
+            return "None";
+        case S::Ready:
+            return "Ready";
+        case S::Free:
+            return "Free";
+        case S::Setting:
+            return "Setting";
+        case S::ShowInterstitial:
+            return "ShowInterstitial";
+    }
+    return "None";
+}
+
+Json MainGame() {
+    const auto* controller = engine::Scenes::FindActiveBehaviour<Game::MainGameSceneController>();
+    return {{"sceneState", controller ? Json(SceneStateName(controller->State())) : Json(nullptr)}};
+}
+
+Json PlayerState(const StateWatcher& watcher) {
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    if (!player) return nullptr;
+    return {{"isStart", player->isStart()},
+            {"isGoal", player->isGoal()},
+            {"isFinish", player->isFinish()},
+            {"popcornNum", player->popcornNum()},
+            {"firePopcornNum", player->firePopcornNum()},
+            {"position", Vec3(player->transform().position())},
+            {"goalFrame", Optional(watcher.goalFrame())},
+            {"finishFrame", Optional(watcher.finishFrame())}};
+}
+
+Json Cups(const std::vector<Game::Cap*>& cups) {
+    Json out = Json::array();
+    for (const Game::Cap* cup : cups)
+        out.push_back({{"name", cup->gameObject().name()}, {"isGrabbed", cup->isGrabbed()}, {"isGoal", cup->isGoal()}});
+    return out;
+}
+
+Json Pieces() {
+    Json out = Json::array();
+    for (const Game::Popcorn* piece : FindAll<Game::Popcorn>()) {
+        // The cup a piece belongs to is the nearest Cap above it.
+        const engine::GameObject* owner = piece->gameObject().parent();
+        while (owner && !owner->GetComponent<Game::Cap>()) owner = owner->parent();
+        out.push_back({{"state", piece->state()},
+                       {"flavor", piece->flavor()},
+                       {"isCap", piece->isCap()},
+                       {"isFire", piece->isFire()},
+                       {"isGoal", piece->isGoal()},
+                       {"cup", owner ? Json(owner->name()) : Json(nullptr)}});
+    }
+    return out;
+}
+
+Json Goal() {
+    const Game::GoalAnimation* goal = engine::Scenes::FindActiveBehaviour<Game::GoalAnimation>();
+    if (!goal) return nullptr;
+    const engine::Animator* animator = goal->gameObject().GetComponentInChildren<engine::Animator>();
+    if (!animator) return {{"eatReactionType", nullptr}, {"isEating", nullptr}, {"animatorState", nullptr}};
+    return {{"eatReactionType", animator->GetInteger("eatReactionType")},
+            {"isEating", animator->GetBool("isEating")},
+            {"animatorState", animator->GetCurrentState().name}};
+}
+
+Json CameraState() {
+    const Game::CameraControl* control = engine::Scenes::FindActiveBehaviour<Game::CameraControl>();
+    if (!control) return nullptr;
+    return {{"index", control->CameraIndex()}};
 }
 
 Json UserData() {
@@ -98,7 +200,13 @@ void StateWatcher::AfterFrame(uint64_t frame) {
     if (mainGame.IsLoaded() && mainGame.Id() != m_mainGameScene) {
         m_mainGameScene = mainGame.Id();
         ++m_stagesStarted;
+        m_goalFrame.reset();
+        m_finishFrame.reset();
     }
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    if (!player) return;
+    if (player->isGoal() && !m_goalFrame) m_goalFrame = frame;
+    if (player->isFinish() && !m_finishFrame) m_finishFrame = frame;
 }
 
 Json DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call, const std::string& args) {
@@ -126,12 +234,13 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["scenes"] = std::move(scenes);
     dump["activeScene"] = active.IsValid() ? Json(active.Name()) : Json(nullptr);
     dump["stagesStarted"] = watcher.stagesStarted();
-    dump["mainGame"] = {{"sceneState", nullptr}};
-    dump["player"] = nullptr;
-    dump["cups"] = nullptr;
-    dump["popcorn"] = nullptr;
-    dump["goal"] = nullptr;
-    dump["camera"] = nullptr;
+    dump["mainGame"] = MainGame();
+    dump["player"] = PlayerState(watcher);
+    const std::vector<Game::Cap*> cups = FindAll<Game::Cap>();
+    dump["cups"] = dump["player"].is_null() && cups.empty() ? Json(nullptr) : Cups(cups);
+    dump["popcorn"] = dump["cups"].is_null() ? Json(nullptr) : Pieces();
+    dump["goal"] = Goal();
+    dump["camera"] = CameraState();
     dump["windows"] = nullptr;
     dump["startGuideActive"] = nullptr;
     dump["userData"] = UserData();

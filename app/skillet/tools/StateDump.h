@@ -26,9 +26,14 @@ public:
 
     std::optional<uint64_t> lastFrame() const { return m_lastFrame; }
     int stagesStarted() const { return m_stagesStarted; }
+    // The frames the current stage's player reached the goal and finished (none yet: empty).
+    std::optional<uint64_t> goalFrame() const { return m_goalFrame; }
+    std::optional<uint64_t> finishFrame() const { return m_finishFrame; }
 
 private:
     std::optional<uint64_t> m_lastFrame;
+    std::optional<uint64_t> m_goalFrame;
+    std::optional<uint64_t> m_finishFrame;
     uint32_t m_mainGameScene = 0;  // id of the MainGame scene last seen loaded
     int m_stagesStarted = 0;
 };
