@@ -205,6 +205,7 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             return false;
         }
     }
+    const uint64_t versionBefore = m_transform->version();
     const glm::vec3 worldPos = m_transform->position();
     const glm::quat worldRot = m_transform->rotation();
     const glm::vec3 worldScale = m_transform->lossyScale();
@@ -236,6 +237,7 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         m_transform->MarkDirty();
     }
+    m_transform->KeepVersionAbove(versionBefore);
     PropagateActive(newParent ? newParent->m_activeInHierarchy : true);
     return true;
 }

@@ -8,13 +8,38 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    m_worldDirty = true;
-    ++m_version;
-    if (TransformWatcher* w = m_watch.watcher) {
-        m_watch.watcher = nullptr;
-        w->OnTransformChanged(*this, m_watch.tag);
+    ++m_run->changes;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (TransformWatcher* w = m_run->watcher) {
+        m_run->watcher = nullptr;
+        w->OnTransformChanged(*this, m_run->watchTag);
     }
-    for (const auto& child : gameObject().children()) child->transform().MarkDirty();
+    if (m_run->stale) return;
+    m_run->stale = true;
+    for (const auto& child : gameObject().children()) child->transform().Invalidate();
+}
+
+uint64_t Transform::version() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent()) v += t->m_run->changes;
+    return v;
+}
+
+void Transform::KeepVersionAbove(uint64_t before) {
+    const uint64_t now = version();
+    if (now <= before) m_run->changes += before - now + 1;
+}
+
+bool Transform::Watch(TransformWatcher* watcher, uint32_t tag) {
+    if (m_run->watcher) return false;
+    // Watched poses are valid, so the next change above or here reaches this transform.
+    if (m_run->stale) UpdateWorld();
+    m_run->watcher = watcher;
+    m_run->watchTag = tag;
+    return true;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -40,15 +65,27 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(glm::quat(glm::radians(degrees)));
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (m_worldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
-                          glm::scale(glm::mat4(1.0f), m_localScale);
-        const Transform* p = parent();
-        m_world = p ? p->localToWorldMatrix() * local : local;
-        m_worldDirty = false;
+void Transform::UpdateWorld() const {
+    const Runtime& run = *m_run;  // the world pose fields are mutable
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
+                            glm::scale(glm::mat4(1.0f), m_localScale);
+    if (const Transform* p = parent()) {
+        if (p->m_run->stale) p->UpdateWorld();
+        const Runtime& up = *p->m_run;
+        run.world = up.world * local;
+        run.worldRotation = up.worldRotation * m_localRotation;
+        run.lossyScale = up.lossyScale * m_localScale;
+    } else {
+        run.world = local;
+        run.worldRotation = m_localRotation;
+        run.lossyScale = m_localScale;
     }
-    return m_world;
+    run.stale = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (m_run->stale) UpdateWorld();
+    return m_run->world;
 }
 
 glm::vec3 Transform::position() const {
@@ -56,15 +93,13 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    glm::quat r = m_localRotation;
-    for (const Transform* p = parent(); p; p = p->parent()) r = p->m_localRotation * r;
-    return r;
+    if (m_run->stale) UpdateWorld();
+    return m_run->worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = m_localScale;
-    for (const Transform* p = parent(); p; p = p->parent()) s *= p->m_localScale;
-    return s;
+    if (m_run->stale) UpdateWorld();
+    return m_run->lossyScale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

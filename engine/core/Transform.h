@@ -3,6 +3,7 @@
 // values derived through its parents. +Z is forward, +Y up, +X right. Euler angles in degrees.
 
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -73,21 +74,16 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     // Grows whenever the world pose of this transform may have changed (its own or a parent's).
-    uint64_t version() const { return m_version; }
+    uint64_t version() const;
 
     // One watch at a time: the watcher is told, once, of the next change of the world pose (the
     // moment version() grows), with its tag; then the watch is over. False, and nothing
     // changes, while a watch is on. A watcher must Unwatch before it goes away. Clones start
     // unwatched.
-    bool Watch(TransformWatcher* watcher, uint32_t tag) {
-        if (m_watch.watcher) return false;
-        m_watch.watcher = watcher;
-        m_watch.tag = tag;
-        return true;
-    }
+    bool Watch(TransformWatcher* watcher, uint32_t tag);
     // Stops the watch if `watcher` holds it with `tag`.
     void Unwatch(const TransformWatcher* watcher, uint32_t tag) {
-        if (m_watch.watcher == watcher && m_watch.tag == tag) m_watch.watcher = nullptr;
+        if (m_run->watcher == watcher && m_run->watchTag == tag) m_run->watcher = nullptr;
     }
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<Transform>(); }
@@ -95,23 +91,35 @@ public:
 private:
     friend class GameObject;
 
+    // A setter changed the local pose: counts the change and marks the world pose stale.
     void MarkDirty();
+    // The world pose may have changed: the watcher is told, and this transform and those below
+    // it are marked stale. A stale transform's children are stale already, so the walk stops
+    // there: a second setter in one frame costs nothing below.
+    void Invalidate();
+    // Rebuilds the world pose from the parent's (rebuilt first when stale).
+    void UpdateWorld() const;
+    // After a change of parent: version() stays above `before`, as the new parents may have
+    // counted fewer changes than the old.
+    void KeepVersionAbove(uint64_t before);
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
-    mutable glm::mat4 m_world{1.0f};
-    mutable bool m_worldDirty = true;
-    uint64_t m_version = 1;
 
-    struct WatchSlot {
+    // Derived and watched state: a copy starts stale and unwatched.
+    struct Runtime {
+        // The world pose, valid while `stale` is false; a valid pose has a valid parent pose.
+        mutable glm::mat4 world{1.0f};
+        mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        mutable glm::vec3 lossyScale{1.0f};
+        mutable bool stale = true;
+        // Changes of this transform's own pose; version() adds those of its parents.
+        uint64_t changes = 1;
         TransformWatcher* watcher = nullptr;
-        uint32_t tag = 0;
-        WatchSlot() = default;
-        WatchSlot(const WatchSlot&) {}  // a copy starts unwatched
-        WatchSlot& operator=(const WatchSlot&) { return *this; }
+        uint32_t watchTag = 0;
     };
-    WatchSlot m_watch;
+    RuntimeState<Runtime> m_run;
 };
 
 }  // namespace engine
