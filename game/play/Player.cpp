@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
-#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "framework/InputUtility.h"
 #include "game/play/CameraControl.h"
 #include "game/play/Cap.h"
 #include "game/play/Popcorn.h"
@@ -32,7 +32,7 @@ void Player::Update() {
 
 void Player::Initialize() {
     capList.clear();
-    prevCursorPos = glm::vec3(engine::Input::mousePosition(), 0.0f);
+    prevCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
     forwardSpeed = kForwardSpeed;
     m_isGoal = false;
     if (const engine::GameObject* panTemplate = m_flypanObject.Get()) {
@@ -57,11 +57,11 @@ void Player::Initialize() {
 
 void Player::UpdateCursorPosition() {
     prevCursorPos = nowCursorPos;
-    nowCursorPos = glm::vec3(engine::Input::mousePosition(), 0.0f);
+    nowCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
 }
 
 void Player::WaitForTap() {
-    if (!engine::Input::GetMouseButton(0)) return;
+    if (!TavikLib::InputUtility::IsPointerHeld()) return;
     if (CameraControl* cameras = m_cameraControlScript.Get()) {
         cameras->SetCameraSpeed(forwardSpeed);
     } else {
@@ -73,7 +73,8 @@ void Player::WaitForTap() {
 
 glm::vec3 Player::GetMoveSpeed() const {
     const float dt = engine::Time::deltaTime();
-    const float x = engine::Input::GetMouseButton(0) ? (nowCursorPos.x - prevCursorPos.x) * m_sensitivity * dt : 0.0f;
+    const float x =
+        TavikLib::InputUtility::IsPointerHeld() ? (nowCursorPos.x - prevCursorPos.x) * m_sensitivity * dt : 0.0f;
     return glm::vec3(x, 0.0f, forwardSpeed * dt);
 }
 

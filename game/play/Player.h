@@ -1,5 +1,6 @@
 #pragma once
-// Player: the runner. It waits for the first touch (which also starts the run camera), then
+// Player: the runner. It waits for the first touch (which also starts the run camera; a press
+// that belongs to the UI does not count, see InputUtility::IsPointerHeld), then
 // moves forward at 8 units per second while the finger's sideways drag steers it inside the
 // lane [-xLimit, +xLimit]. It owns the chain: entry 0 is the pan it makes at start, then every
 // cup in pick-up order; each frame it lays the chain out along z from its own position, swaps
