@@ -51,10 +51,15 @@ engine::Routine SceneUtility::FadeCoroutine(float time, float targetAlpha) {
     if (time < 0.0f) time = SerializeGameDef::ScreenFadeTime();
     engine::Image* image = GetFadeImage();
     if (!image) co_return;
+    // The fade stops pointers while it runs and while the screen stays covered; once clear
+    // it lets them through to the UI below.
+    image->SetRaycastTarget(true);
+    engine::Ref<engine::Image> ref(image);
     engine::Tween tween = engine::FadeTo(*image, targetAlpha, time);
     // Goes on once the tween stops running: completed, or stopped with a destroyed image.
     engine::Until done = tween.WaitForCompletion();
     co_await done;
+    if (engine::Image* still = ref.Get()) still->SetRaycastTarget(still->alpha() > 0.0f);
 }
 
 }  // namespace Game

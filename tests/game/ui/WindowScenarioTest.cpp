@@ -1,0 +1,205 @@
+// The windows of the real Preload and MainGame scene files, driven by scripted pointer input:
+// the consent window (switch on, OK, the consent stored), the update notice, and the opt-out
+// window behind the settings button. The scene controllers' own objects are left out: these
+// scenarios play the controllers' part (open the window, store the consent on OK).
+
+#include "UiKit.h"
+
+#include "engine/core/Application.h"
+#include "engine/data/SceneReader.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/GameSetup.h"
+#include "game/data/DataTestSupport.h"
+#include "game/flow/GameDef.h"
+#include "game/ui/OptoutWindow.h"
+#include "game/ui/PrivacyPolicyWindow.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowScenarioTest : public gamedata_test::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        engine::Assets::SetRoot(fs::path(SKILLET_SOURCE_DIR) / "assets");
+        Game::RegisterAllComponents(registry);
+        // The game definitions give the current policy version.
+        engine::SceneReader(registry).ReadScene(
+            R"({"objects": [{"name": "SerializeGameDef", "components": [{"type": "SerializeGameDef",
+                "fields": {"_PrivacyPolicyVersion": 3}}]}]})",
+            "Scenes/Test.scene");
+        ASSERT_TRUE(RunToEnd(Game::GameDataUtility::CreateGDDInstance()));
+        log.Clear();
+    }
+
+    // The UI objects of a scene file (its canvas and event system), as the scene loads them.
+    void LoadUi(const std::string& scene) {
+        const std::string text = gamedata_test::ReadText(fs::path(SKILLET_SOURCE_DIR) / "assets/Scenes" / scene);
+        nlohmann::json file = nlohmann::json::parse(text);
+        nlohmann::json ui = {{"objects", nlohmann::json::array()}};
+        for (auto& o : file["objects"])
+            if (o["name"] == "UICanvas" || o["name"] == "EventSystem") ui["objects"].push_back(o);
+        // The settings button calls the scene controller, which this test leaves out.
+        const engine::SceneReadResult r =
+            engine::SceneReader(registry).ReadScene(StripControllerCalls(ui).dump(), "Scenes/" + scene);
+        ASSERT_EQ(r.errors, 0u) << ::testing::PrintToString(log.Lines());
+        Tick();
+    }
+    static nlohmann::json StripControllerCalls(nlohmann::json j) {
+        if (j.is_object()) {
+            if (j.contains("target") && j["target"].is_object() &&
+                j["target"].value("ref", "") == "/MainGameSceneController")
+                return nullptr;
+            for (auto& [k, v] : j.items()) v = StripControllerCalls(v);
+            if (j.contains("onClick") && j["onClick"].is_array()) {
+                nlohmann::json kept = nlohmann::json::array();
+                for (auto& l : j["onClick"])
+                    if (!l.is_null()) kept.push_back(l);
+                j["onClick"] = kept;
+            }
+        } else if (j.is_array()) {
+            for (auto& v : j) v = StripControllerCalls(v);
+        }
+        return j;
+    }
+    engine::GameObject* Find(const std::string& path) {
+        for (engine::Scene scene : world.Scenes())
+            for (engine::GameObject* root : scene.RootObjects())
+                if (root->name() == "UICanvas")
+                    if (engine::GameObject* found = root->Find(path)) return found;
+        return nullptr;
+    }
+    void TapAndSettle(const engine::GameObject& go) {
+        kit().Tap(go);
+        Tick(20);
+    }
+    ui_test::UiKit& kit() {
+        // Taps only; the kit's own canvas is not used.
+        if (!m_kit) m_kit = std::make_unique<ui_test::UiKit>(tw);
+        return *m_kit;
+    }
+    Game::GDDUserData& User() { return *Game::GameDataUtility::GetUserData(); }
+
+    // The preload's part: store the consent when OK is pressed.
+    void StoreConsentOnOk(Game::Window& window) {
+        window.OnOKListener += [](Game::Window*) {
+            Game::GDDUserData* user = Game::GameDataUtility::GetUserData();
+            user->UpdateConsentPrivacyPolicyVersion();
+            user->Save();
+        };
+    }
+
+    engine::ComponentRegistry registry;
+    std::unique_ptr<ui_test::UiKit> m_kit;
+};
+
+TEST_F(WindowScenarioTest, FirstStartSwitchOnOkAndTheConsentIsStored) {
+    engine::Application::SetIdentity(Game::Identity());
+    LoadUi("Preload.scene");
+    engine::GameObject* root = Find("PrivacyPolicyWindow");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->activeSelf());
+    auto* window = root->GetComponent<Game::PrivacyPolicyWindow>();
+    ASSERT_NE(window, nullptr);
+    StoreConsentOnOk(*window);
+    window->Open(false);
+    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
+    EXPECT_THAT(Find("PrivacyPolicyWindow/Panel/TitleBar/AppNameText")->GetComponent<engine::TextLabel>()->text(),
+                HasSubstr(engine::Application::productName() + "へようこそ"));
+
+    engine::GameObject* ok = Find("PrivacyPolicyWindow/Panel/OKButton");
+    engine::GameObject* toggle = Find("PrivacyPolicyWindow/Panel/ConfirmRow/ConfirmToggle");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    TapAndSettle(*ok);  // OK is unusable while the switch is off
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(User().ConsentPrivacyPolicyVersion(), Game::GameDef::InvalidPrivacyPolicyVersion);
+
+    TapAndSettle(*toggle);
+    EXPECT_TRUE(window->confirmToggle()->IsOn());
+    TapAndSettle(*ok);
+    EXPECT_TRUE(window->IsClose());
+    ASSERT_TRUE(TickUntil([&] { return !User().IsRunning() && !window->IsDoingChange(); }));
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_EQ(User().ConsentPrivacyPolicyVersion(), 3);
+    EXPECT_THAT(gamedata_test::ReadText(SavePath()), HasSubstr("\"consentPrivacyPolicyVersion\": 3"));
+    EXPECT_THAT(log.Sink().Lines(engine::LogLevel::Error), ::testing::ElementsAre());
+}
+
+TEST_F(WindowScenarioTest, ThePolicyLinksOpenTheirAddresses) {
+    LoadUi("Preload.scene");
+    auto* window = Find("PrivacyPolicyWindow")->GetComponent<Game::PrivacyPolicyWindow>();
+    window->Open(true);
+    Tick();
+    auto* text = Find("PrivacyPolicyWindow/Panel/MainText")->GetComponent<engine::RichTextLabel>();
+    ASSERT_EQ(text->linkCount(), 4u);
+    // Tap the middle of the first glyph of each link, in order.
+    const engine::Canvas* canvas = engine::UiSystem::CanvasOf(text->gameObject());
+    const engine::UiRect rect = engine::UiSystem::RectOf(text->gameObject(), *canvas);
+    const engine::TextLayout& layout = text->Layout(rect.size());
+    const auto& spans = text->styled().spans;
+    int lastLink = -1;
+    for (const engine::LaidGlyph& g : layout.glyphs()) {
+        const int link = spans[g.span].style.link;
+        if (link <= lastLink) continue;
+        lastLink = link;
+        const engine::LaidLine& line = layout.lines()[g.line];
+        kit().Tap(rect.min + glm::vec2(g.pen.x + g.advance * 0.5f, line.baseline + 6.0f));
+    }
+    EXPECT_THAT(tw.headless.urlOpener.opened,
+                ::testing::ElementsAre("https://skillet-run.example/terms", "https://skillet-run.example/privacy",
+                                       "https://skillet-run.example/terms", "https://skillet-run.example/privacy"));
+}
+
+TEST_F(WindowScenarioTest, AfterAPolicyChangeTheNoticeSwitchOnOkAndTheNewVersionIsStored) {
+    LoadUi("Preload.scene");
+    auto* window =
+        Find("PrivacyPolicyUpdateNotificationWindow")->GetComponent<Game::PrivacyPolicyUpdateNotificationWindow>();
+    ASSERT_NE(window, nullptr);
+    StoreConsentOnOk(*window);
+    window->Open(false);
+    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
+    TapAndSettle(*Find("PrivacyPolicyUpdateNotificationWindow/Panel/ConfirmRow/ConfirmToggle"));
+    TapAndSettle(*Find("PrivacyPolicyUpdateNotificationWindow/Panel/OKButton"));
+    EXPECT_TRUE(window->IsClose());
+    ASSERT_TRUE(TickUntil([&] { return !User().IsRunning(); }));
+    EXPECT_EQ(User().ConsentPrivacyPolicyVersion(), 3);
+}
+
+TEST_F(WindowScenarioTest, TheSettingsWindowOptsOutAndTheChoiceIsStored) {
+    LoadUi("MainGame.scene");
+    engine::GameObject* gear = Find("SettingButton");
+    ASSERT_NE(gear, nullptr);
+    const engine::Canvas* canvas = engine::UiSystem::CanvasOf(*gear);
+    const engine::UiRect gearRect = engine::UiSystem::RectOf(*gear, *canvas);
+    EXPECT_GT(gearRect.min.x, 540.0f) << "top right";
+    EXPECT_GT(gearRect.min.y, 1100.0f) << "top right";
+    const engine::UiRect bar = engine::UiSystem::RectOf(*Find("StartTapSwipeGuide/GuideBar"), *canvas);
+    EXPECT_GE(bar.min.y, 150.0f) << "above the banner's strip";
+
+    auto* window = Find("OptoutWindow")->GetComponent<Game::OptoutWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Open(false);  // what the settings button has the scene controller do
+    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
+    engine::GameObject* success = Find("OptoutWindow/SuccessText");
+    engine::GameObject* check = Find("OptoutWindow/Panel/ConfirmRow/ConfirmToggle/ToggleCheckImage");
+    ASSERT_NE(success, nullptr);
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(success->activeSelf());
+    TapAndSettle(*Find("OptoutWindow/Panel/ConfirmRow/ConfirmToggle"));
+    EXPECT_TRUE(success->activeSelf());
+    EXPECT_TRUE(check->activeSelf());
+    ASSERT_TRUE(TickUntil([&] { return !User().IsRunning(); }));
+    EXPECT_THAT(gamedata_test::ReadText(SavePath()), HasSubstr("\"isDoNotSellMyInformation\": true"));
+    TapAndSettle(*Find("OptoutWindow/Panel/CloseButton"));
+    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
+    EXPECT_FALSE(Find("OptoutWindow")->activeSelf());
+}
+
+}  // namespace
