@@ -110,6 +110,16 @@ void BM_UnchangedUiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedUiFrame)->Unit(benchmark::kMicrosecond);
 
+// The baseline: a frame of the same world with no UI.
+void BM_EmptyFrame(benchmark::State& state) {
+    UiWorld ui;
+    for (int i = 0; i < 3; ++i) ui.world.Tick(1.0 / 60.0);
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) ui.world.Tick(1.0 / 60.0);
+    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
