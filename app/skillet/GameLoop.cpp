@@ -1,5 +1,6 @@
 #include "app/skillet/GameLoop.h"
 
+#include "app/skillet/tools/AutoPlayer.h"
 #include "app/skillet/tools/DebugDraw.h"
 #include "app/skillet/tools/FrameLogFile.h"
 #include "app/skillet/tools/InputRecorder.h"
@@ -230,6 +231,11 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     if (!options.inputFile.empty()) {
         script = std::make_unique<InputScriptPlayer>(LoadInputScript(options.inputFile));
         chosen.ports.input = script.get();
+    }
+    std::unique_ptr<AutoPlayer> bot;
+    if (options.autoplay) {
+        bot = std::make_unique<AutoPlayer>();
+        chosen.ports.input = bot.get();
     }
     std::unique_ptr<InputRecorder> recorder;
     if (!options.recordFile.empty()) {

@@ -65,6 +65,8 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--record", options.recordFile, "Write the session's real input to FILE in the --input format");
     app.add_option("--dump-state", options.dumpStateFile, "At exit, write the state of the run to FILE as JSON");
     app.add_option("--log", options.logFile, "Also write the log to FILE, each line led by its frame (f=1234 )");
+    app.add_flag("--autoplay", options.autoplay,
+                 "A small bot plays the stages: it steers towards free cups and away from fire (instead of --input)");
     app.add_flag("--debug-draw", options.debugDraw,
                  "Draw trigger volumes, paths, the cameras and the frame timings over the game");
 }

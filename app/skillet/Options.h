@@ -33,6 +33,7 @@ struct Options {
     std::string dumpStateFile;
     std::string logFile;
     bool debugDraw = false;
+    bool autoplay = false;
 
     // --check-assets [DIR]: check the asset folder (DIR, else --assets) and exit.
     std::string checkAssetsDir;

@@ -1,0 +1,94 @@
+#include "app/skillet/tools/AutoPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/play/Cap.h"
+#include "game/play/Player.h"
+#include "game/play/Tags.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace skillet {
+namespace {
+
+constexpr float kLookAhead = 30.0f;      // units of track the bot looks at
+constexpr float kFireAhead = 12.0f;      // fire closer than this is avoided
+constexpr float kFireMargin = 0.8f;      // room kept beside a fire zone
+constexpr float kPixelsPerUnit = 60.0f;  // a drag of 60 px moves the runner 1 unit (sensitivity 1)
+constexpr float kGain = 0.3f;            // of the distance closed per frame
+constexpr float kMaxDrag = 30.0f;        // pixels per frame
+
+// Free cups ahead as (distance ahead, x); fire zones ahead as x ranges.
+void Collect(const engine::GameObject& object, const glm::vec3& runner, std::vector<std::pair<float, float>>& cups,
+             std::vector<AutoPlayer::Hazard>& fires) {
+    if (!object.activeInHierarchy()) return;
+    const glm::vec3 p = object.transform().position();
+    if (const auto* cup = object.GetComponent<Game::Cap>();
+        cup && cup->IsActiveAndEnabled() && !cup->isGrabbed() && p.z > runner.z + 0.5f && p.z < runner.z + kLookAhead)
+        cups.emplace_back(p.z - runner.z, p.x);
+    if (object.CompareTag(Game::Tags::kFire))
+        for (const engine::Collider* c : object.GetComponents<engine::Collider>()) {
+            const auto box = c->bounds();
+            if (c->IsActiveAndEnabled() && box.max.z > runner.z && box.min.z < runner.z + kFireAhead)
+                fires.push_back({box.min.x, box.max.x});
+        }
+    for (size_t i = 0; i < object.childCount(); ++i) Collect(*object.GetChild(i), runner, cups, fires);
+}
+
+}  // namespace
+
+float AutoPlayer::ChooseTarget(float runnerX, const float* cupX, int cupCount, const Hazard* fires, int fireCount,
+                               float laneLimit) {
+    // The first cup in the list is the nearest ahead; without one, the middle of the lane.
+    float target = cupCount > 0 ? cupX[0] : 0.0f;
+    for (int i = 0; i < fireCount; ++i) {
+        const Hazard& f = fires[i];
+        if (target < f.minX - kFireMargin || target > f.maxX + kFireMargin) continue;
+        // Pass on the side nearer the runner that stays on the track.
+        const float left = f.minX - kFireMargin, right = f.maxX + kFireMargin;
+        const bool leftFits = left >= -laneLimit, rightFits = right <= laneLimit;
+        if (leftFits && (!rightFits || std::abs(runnerX - left) <= std::abs(runnerX - right)))
+            target = left;
+        else if (rightFits)
+            target = right;
+    }
+    return std::clamp(target, -laneLimit, laneLimit);
+}
+
+engine::InputState AutoPlayer::Poll() {
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    const bool playing = player && !player->isGoal() && !player->isFinish();
+    if (!playing) {
+        if (m_down) m_input.Release(0);
+        m_down = false;
+        return m_input.Poll();
+    }
+    const glm::vec3 runner = player->transform().position();
+    std::vector<std::pair<float, float>> ahead;
+    std::vector<Hazard> fires;
+    for (const engine::Scene& scene : engine::Scenes::All())
+        for (const engine::GameObject* root : scene.RootObjects()) Collect(*root, runner, ahead, fires);
+    std::sort(ahead.begin(), ahead.end());  // nearest first
+    std::vector<float> cups;
+    for (const auto& [distance, x] : ahead) cups.push_back(x);
+    const float target =
+        ChooseTarget(runner.x, cups.data(), int(cups.size()), fires.data(), int(fires.size()), player->XLimit());
+
+    if (!m_down) {
+        m_pointer = {360.0f, 300.0f};
+        m_input.Press(0, m_pointer);
+        m_down = true;
+    } else {
+        const float drag = std::clamp((target - runner.x) * kPixelsPerUnit * kGain, -kMaxDrag, kMaxDrag);
+        m_pointer.x = std::clamp(m_pointer.x + drag, 0.0f, 720.0f);
+        m_input.Move(0, m_pointer);
+    }
+    return m_input.Poll();
+}
+
+}  // namespace skillet

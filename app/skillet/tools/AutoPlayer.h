@@ -1,0 +1,31 @@
+#pragma once
+// AutoPlayer: a small bot for --autoplay that plays stage after stage, so a long unattended run
+// exercises the whole loop. While a runner is on the track it holds finger 0 down and drags it
+// to steer towards the nearest free cup ahead, away from fire zones ahead; after the goal it
+// lifts the finger. It reads the stage as the previous frame left it and plays through the
+// input port, as a player would.
+
+#include "engine/core/ScriptedInput.h"
+
+namespace skillet {
+
+class AutoPlayer final : public engine::InputSource {
+public:
+    engine::InputState Poll() override;
+
+    // The lane x the bot steers to when the runner is at `runnerX`, from the candidates (free
+    // cups ahead, fire zones ahead as [min, max] in x); exposed for tests.
+    struct Hazard {
+        float minX = 0.0f;
+        float maxX = 0.0f;
+    };
+    static float ChooseTarget(float runnerX, const float* cupX, int cupCount, const Hazard* fires, int fireCount,
+                              float laneLimit);
+
+private:
+    engine::ScriptedInput m_input;
+    bool m_down = false;
+    glm::vec2 m_pointer{360.0f, 300.0f};
+};
+
+}  // namespace skillet
