@@ -42,7 +42,9 @@ BENCHMARK(BM_WavLength)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithSources(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     {
-        platform::HeadlessPlatform headless;
+        platform::HeadlessSettings settings;
+        settings.maxVoices = size_t(state.range(0));
+        platform::HeadlessPlatform headless(settings);
         World world(headless.Ports());
         auto clip = AudioClip::Create("loop", 48000, 2, 48000);
         std::vector<AudioSource*> sources;
@@ -61,10 +63,13 @@ void BM_FrameWithSources(benchmark::State& state) {
             for (auto* s : sources) playing += s->isPlaying();
             benchmark::DoNotOptimize(playing);
         }
+        state.SetComplexityN(state.range(0));
     }
     Log::SetConsoleEnabled(true);
 }
-BENCHMARK(BM_FrameWithSources)->Arg(8)->Arg(32);
+// The backend holds at most 64 voices by default; the larger runs give it room for all of them.
+// Complexity(oN) fits the times to a line: the frame must cost the same per source at any count.
+BENCHMARK(BM_FrameWithSources)->RangeMultiplier(4)->Range(8, 2048)->Complexity(benchmark::oN);
 
 }  // namespace
 

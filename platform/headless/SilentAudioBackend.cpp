@@ -7,36 +7,49 @@
 namespace platform {
 
 SilentAudioBackend::Voice* SilentAudioBackend::Find(engine::VoiceId voice) {
-    for (Voice& v : m_voices)
-        if (v.id == voice) return &v;
-    return nullptr;
+    auto it = m_index.find(voice);
+    return it == m_index.end() ? nullptr : &m_voices[it->second];
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(engine::VoiceId voice) const {
-    for (const Voice& v : m_voices)
-        if (v.id == voice) return &v;
-    return nullptr;
+    auto it = m_index.find(voice);
+    return it == m_index.end() ? nullptr : &m_voices[it->second];
+}
+
+void SilentAudioBackend::Compact() {
+    if (m_voices.size() == m_index.size()) return;
+    std::erase_if(m_voices, [](const Voice& v) { return v.id == engine::kNoVoice; });
+    for (size_t i = 0; i < m_voices.size(); ++i) m_index[m_voices[i].id] = i;
 }
 
 engine::VoiceId SilentAudioBackend::Play(std::shared_ptr<const engine::AudioClip> clip,
                                          const engine::VoiceParams& params) {
-    if (!clip || m_voices.size() >= m_maxVoices) return engine::kNoVoice;
+    if (!clip || m_index.size() >= m_maxVoices) return engine::kNoVoice;
+    // Stopped voices wait for the next frame's compaction; many stops between frames compact here.
+    if (m_voices.size() >= 2 * m_maxVoices) Compact();
     Voice v;
     v.id = m_nextId++;
     v.length = clip->lengthTicks();
     v.clip = std::move(clip);
     v.volume = engine::ClampVolume(params.volume);
     v.loop = params.loop;
+    m_index.emplace(v.id, m_voices.size());
     m_voices.push_back(std::move(v));
     return m_voices.back().id;
 }
 
 void SilentAudioBackend::Stop(engine::VoiceId voice) {
-    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+    auto it = m_index.find(voice);
+    if (it == m_index.end()) return;
+    Voice& v = m_voices[it->second];
+    v.id = engine::kNoVoice;
+    v.clip.reset();
+    m_index.erase(it);
 }
 
 void SilentAudioBackend::StopAll() {
     m_voices.clear();
+    m_index.clear();
 }
 
 void SilentAudioBackend::SetVolume(engine::VoiceId voice, float volume) {
@@ -87,13 +100,13 @@ const engine::AudioClip* SilentAudioBackend::Clip(engine::VoiceId voice) const {
 void SilentAudioBackend::Advance(int64_t ticks) {
     if (m_pausedAll || ticks <= 0) return;
     for (Voice& v : m_voices) {
-        if (v.paused) continue;
+        if (v.paused || v.id == engine::kNoVoice) continue;
         v.position += ticks;
         // A looping voice wraps; an empty clip cannot loop and ends like any other.
         if (v.loop && v.length > 0) v.position %= v.length;
+        if (v.position >= v.length && !(v.loop && v.length > 0)) Stop(v.id);
     }
-    std::erase_if(m_voices,
-                  [](const Voice& v) { return !v.paused && v.position >= v.length && !(v.loop && v.length > 0); });
+    Compact();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -30,7 +31,7 @@ public:
     void Advance(int64_t ticks) override;
 
     // --- inspection ---
-    size_t VoiceCount() const { return m_voices.size(); }
+    size_t VoiceCount() const { return m_index.size(); }
     size_t maxVoices() const { return m_maxVoices; }
     int64_t PositionTicks(engine::VoiceId voice) const;
     // The voice's own volume and the one heard (times the master volume); 0 when stopped.
@@ -50,10 +51,15 @@ private:
         bool loop = false;
         bool paused = false;
     };
+    // O(1) through the index: a frame that asks every source about its voice costs time linear
+    // in the sources.
     Voice* Find(engine::VoiceId voice);
     const Voice* Find(engine::VoiceId voice) const;
+    // Drops the stopped voices from the list and renumbers the index.
+    void Compact();
 
-    std::vector<Voice> m_voices;  // start order
+    std::vector<Voice> m_voices;                          // start order; a stopped voice has id kNoVoice until Compact
+    std::unordered_map<engine::VoiceId, size_t> m_index;  // live voice -> place in m_voices
     size_t m_maxVoices;
     engine::VoiceId m_nextId = 1;
     float m_masterVolume = 1.0f;
