@@ -48,10 +48,17 @@ engine::Routine GameDataUtility::CreateGDDInstance() {
 }
 
 engine::Routine GameDataUtility::KeepSaved(std::weak_ptr<GDDBuilder> builder) {
-    // Real time: a paused game still keeps its saves.
+    // Unscaled time, so a paused game still keeps its saves. The clock starts at a failure, so
+    // the tries come at the same times after it however long the first load took.
     for (;;) {
+        engine::Until unsaved([builder] {
+            const std::shared_ptr<GDDBuilder> b = builder.lock();
+            return !b || b->IsUnsaved();
+        });
+        co_await unsaved;
+        if (builder.expired()) co_return;
         const double due = engine::Time::unscaledTime() + kSaveRetrySeconds;
-        engine::Until later([due] { return engine::Time::unscaledTime() >= due; });
+        engine::Until later([builder, due] { return builder.expired() || engine::Time::unscaledTime() >= due; });
         co_await later;
         std::shared_ptr<GDDBuilder> b = builder.lock();
         if (!b) co_return;

@@ -214,6 +214,8 @@ TEST_F(SaveFaultsTest, ASaveFolderRemovedWhileTheGameRunsIsMadeAgainByTheNextSav
 
 TEST_F(SaveFaultsTest, AFailedSaveIsTriedAgainEveryFewSecondsLoggingOnlyTheFirstFailureAndTheOutcome) {
     GDDUserData& data = StartedUserData();
+    // Play a while first: the tries are timed from the failure, not from the boot.
+    TickSeconds(4.6, data);
     BlockTheFile();
     data.SetTrackingEnable(false);
     data.Save();
