@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -46,8 +47,8 @@ void BuildScene(int renderers) {
     camera->transform().SetEulerAngles({35, 0, 0});
     const char* meshes[] = {"cube", "sphere", "cylinder"};
     std::shared_ptr<engine::Material> materials[4];
-    for (int m = 0; m < 4; ++m)
-        materials[m] = engine::Material::Create("M" + std::to_string(m), {0.2f * m, 0.5f, 0.8f, 1});
+    const char* names[] = {"Cream", "Red", "Graphite", "Violet"};
+    for (int m = 0; m < 4; ++m) materials[m] = engine::Material::Create(names[m], {0.2f * float(m), 0.5f, 0.8f, 1.0f});
     for (int i = 0; i < renderers; ++i) {
         auto* r = engine::GameObject::Create("R")->AddComponent<engine::MeshRenderer>();
         r->SetMesh(meshes[i % 3]);
@@ -59,13 +60,15 @@ void BuildScene(int renderers) {
 void FrameTime(benchmark::State& state) {
     GlBench& gl = Gl();
     if (!gl.window) {
-        state.SkipWithError(("no GL context: " + gl.reason).c_str());
+        std::string message = "no GL context: ";
+        message += gl.reason;
+        state.SkipWithError(message.c_str());
         return;
     }
     platform::HeadlessPlatform headless({.workerThreads = 0});
     platform::SdlRenderBackend backend(*gl.window, &headless.fonts, false);
     std::string error;
-    if (!backend.Init({.samples = 4, .offscreenSize = {720, 1280}}, &error)) {
+    if (!backend.Init({.samples = 4, .assetRoot = {}, .offscreenSize = {720, 1280}}, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -62,12 +62,18 @@ const AtlasGlyph& GlyphAtlas::Get(TtfFontBackend& fonts, engine::FontFaceId face
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (rgba && rgba->w > 0 && rgba->h > 0) {
-        glm::ivec2 at;
-        if (!Place(rgba->w, rgba->h, at)) {
+        glm::ivec2 at{0, 0};
+        bool placed = Place(rgba->w, rgba->h, at);
+        if (!placed) {
             ++m_restarts;
             engine::Log::Info("[GlyphAtlas] the glyph atlas is full; it starts over");
             Reset();
-            Place(rgba->w, rgba->h, at);
+            placed = Place(rgba->w, rgba->h, at);
+        }
+        if (!placed) {
+            // Larger than the whole atlas: not drawn.
+            SDL_FreeSurface(rgba);
+            return m_glyphs.emplace(key, glyph).first->second;
         }
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         TTF_GlyphMetrics32(font, Uint32(codePoint), &minX, &maxX, &minY, &maxY, &advance);
