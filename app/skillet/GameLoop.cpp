@@ -251,17 +251,18 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
         chosen.gl->SetDebugLines([](std::vector<platform::DebugLine>& lines) { CollectDebugLines(lines); });
         chosen.gl->SetOverlay([&frameTimes](std::vector<platform::UiQuad>& quads) { frameTimes.AppendQuads(quads); });
     }
+    // Kept for the whole run: the callback below reads them after every swap.
+    bool preloadShown = false;
+    auto lastShown = ProcessClock::now();
     if (chosen.window) {
-        bool logged = false;
-        auto lastShown = ProcessClock::now();
         platform::SdlRenderBackend& render = chosen.window->render();
-        chosen.window->render().SetOnPresented([&, started](uint64_t frame) {
+        render.SetOnPresented([&, started](uint64_t frame) {
             const auto now = ProcessClock::now();
             frameTimes.Add(now - lastShown);
             lastShown = now;
             if (drawTimes.size() < kMaxDrawTimes) drawTimes.push_back(render.lastDrawTime());
-            if (logged || engine::Scenes::GetActive().Name() != "Preload") return;
-            logged = true;
+            if (preloadShown || !engine::Scenes::GetByName("Preload").IsLoaded()) return;
+            preloadShown = true;
             const auto ms = std::chrono::duration<double, std::milli>(now - started).count();
             engine::Log::Info("[skillet] first frame of Preload shown {0:.1f} ms after start (frame {1})", ms, frame);
         });
