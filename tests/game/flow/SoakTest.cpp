@@ -118,7 +118,9 @@ TEST(SoakTest, StagesInARowWithRandomServiceFaults) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("[soak] %d stages in %.1f s; resident %.1f MB at stage 10, %.1f MB at stage %d; peak %.1f MB\n",
                     stages, seconds, rssAt10 / 1048576.0, rssEnd / 1048576.0, stages, PeakResidentBytes() / 1048576.0);
-        if (stages >= 10) EXPECT_LE(rssEnd - rssAt10, 2L * 1024 * 1024) << "memory grew over the run";
+        if (stages >= 10) {
+            EXPECT_LE(rssEnd - rssAt10, 2L * 1024 * 1024) << "memory grew over the run";
+        }
     }
     // The save file is a whole record with the opt-out in it.
     std::ifstream in(dir / "Save" / "user_data.json");
