@@ -50,7 +50,10 @@ public:
                                 << R"("isDoNotSellMyInformation":false})";
         }
         Game::RegisterAllComponents(registry);
-        world = std::make_unique<engine::World>(headless.Ports());
+        // Nothing is drawn: a soak or a benchmark measures the game, not the draw lists.
+        engine::Platform ports = headless.Ports();
+        ports.render = nullptr;
+        world = std::make_unique<engine::World>(ports);
         const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
         services = std::make_unique<platform::LocalServices>(*world,
                                                              platform::LocalServicesOptions{settings, dataDir, assets});
