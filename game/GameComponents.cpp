@@ -22,7 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("_DefaultSeVolume", &SerializeGameDef::m_defaultSeVolume)
         .Field("_PrivacyPolicyVersion", &SerializeGameDef::m_privacyPolicyVersion);
     registry.Add<GameWorld>("GameWorld");
-    registry.Add<PreloadSceneController>("PreloadSceneController");
+    RegisterPreloadComponents(registry);
     RegisterMainGameComponents(registry);
     registry.Add<PrefabShowSceneController>("PrefabShowSceneController");
     RegisterServiceComponents(registry);

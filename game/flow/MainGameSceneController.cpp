@@ -44,7 +44,12 @@ void MainGameSceneController::OnBuild() {
 }
 
 void MainGameSceneController::SetEvents() {
-    // The opt-out window calls OnCloseSetting when it closes.
+    OptoutWindow* win = _OptoutWin.Get();
+    if (!win) return;
+    engine::Ref<MainGameSceneController> self(this);
+    win->OnCloseListener += [self](Window* w) {
+        if (self) self->OnCloseSetting(w);
+    };
 }
 
 engine::Routine MainGameSceneController::BuildCoroutine() {
@@ -129,9 +134,14 @@ void MainGameSceneController::StateIn_Free() {
 
 void MainGameSceneController::StateIn_Setting() {
     // The run stands still under the window; the window and the rest of the UI keep running.
+    OptoutWindow* win = _OptoutWin.Get();
+    if (!win) {
+        engine::Log::Error("[MainGameSceneController] no opt-out window in the scene data: _OptoutWin");
+        ChangeState(SceneState::Free);
+        return;
+    }
     m_pause.Pause(_RunGameManager ? &_RunGameManager->gameObject() : nullptr);
-    engine::Log::Error("[MainGameSceneController] no opt-out window in the scene data: _OptoutWin");
-    OnCloseSetting();
+    win->Open(false);
 }
 
 void MainGameSceneController::StateIn_ShowInterstitial() {
@@ -192,7 +202,7 @@ void MainGameSceneController::RequestReload() {
     ChangeState(SceneState::None);
 }
 
-void MainGameSceneController::OnCloseSetting() {
+void MainGameSceneController::OnCloseSetting(Window*) {
     m_pause.Resume();
     ChangeState(SceneState::Free);
 }
@@ -208,7 +218,8 @@ namespace Game {
 
 void RegisterMainGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<MainGameSceneController>("MainGameSceneController")
-        .Field("_RunGameManager", &MainGameSceneController::_RunGameManager);
+        .Field("_RunGameManager", &MainGameSceneController::_RunGameManager)
+        .Field("_OptoutWin", &MainGameSceneController::_OptoutWin);
     static const bool methods = [] {
         engine::Methods::Register<MainGameSceneController>("OnSettingButton",
                                                            &MainGameSceneController::OnSettingButton);

@@ -14,6 +14,7 @@
 #include "framework/Callback.h"
 #include "framework/SceneController.h"
 #include "game/flow/RunPause.h"
+#include "game/ui/OptoutWindow.h"
 
 #include <cstdint>
 
@@ -41,14 +42,14 @@ public:
 
     MainGameSceneController() = default;
     MainGameSceneController(const MainGameSceneController& other)
-        : SceneController(other), _RunGameManager(other._RunGameManager) {}
+        : SceneController(other), _RunGameManager(other._RunGameManager), _OptoutWin(other._OptoutWin) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<MainGameSceneController>(); }
 
     void ChangeState(SceneState _state);
     void OnGoalAction();
     void OnCloseInterstitial();
     void ToNextStage();
-    void OnCloseSetting();
+    void OnCloseSetting(Window* _win = nullptr);
     void OnSettingButton();
 
     SceneState State() const { return sceneState; }
@@ -75,6 +76,7 @@ private:
     void RequestReload();
 
     engine::Ref<RunGame::RunGameManager> _RunGameManager;
+    engine::Ref<OptoutWindow> _OptoutWin;
     SceneState sceneState = SceneState::None;
 
     RunPause m_pause;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/data/GameDataUtility.h"
 #include "game/flow/GameDef.h"
 #include "game/flow/SceneRequest.h"
@@ -28,6 +29,7 @@ void PreloadSceneController::OnBuild() {
 
 void PreloadSceneController::SetCaption(std::string text) {
     m_nowLoadingText = std::move(text);
+    if (engine::RichTextLabel* label = _NowLoadingText.Get()) label->SetText(m_nowLoadingText);
 }
 
 engine::Routine PreloadSceneController::NowLoadingAnimeCoroutine() {
@@ -105,16 +107,51 @@ engine::Routine PreloadSceneController::Preloading() {
 }
 
 engine::Routine PreloadSceneController::ConfirmPrivacyPolicy() {
-    // The consent windows are scene data of this scene; without one the preload goes on without
-    // storing anything, and the question comes again at the next start.
-    engine::Log::Error("[PreloadSceneController] no consent window in the scene data: _PrivacyPolicyWin");
-    co_return;
+    engine::Routine confirm = ConfirmWith(_PrivacyPolicyWin.Get(), "_PrivacyPolicyWin");
+    co_await confirm;
 }
 
 engine::Routine PreloadSceneController::ConfirmPrivacyPolicyUpdate() {
-    engine::Log::Error(
-        "[PreloadSceneController] no consent window in the scene data: _PrivacyPolicyUpdateNotificationWin");
-    co_return;
+    engine::Routine confirm =
+        ConfirmWith(_PrivacyPolicyUpdateNotificationWin.Get(), "_PrivacyPolicyUpdateNotificationWin");
+    co_await confirm;
+}
+
+engine::Routine PreloadSceneController::ConfirmWith(Window* window, const char* field) {
+    if (!window) {
+        // Without the window the preload goes on storing nothing; the question comes again at
+        // the next start.
+        engine::Log::Error("[PreloadSceneController] no consent window in the scene data: {0}", field);
+        co_return;
+    }
+    engine::Ref<PreloadSceneController> self(this);
+    window->OnOKListener += [self](Window* win) {
+        if (self) self->OnSubmitPrivacyPolicy(win);
+    };
+    window->Open(false);
+    engine::Ref<Window> watched(window);
+    engine::Until closed([watched] { return !watched || watched->IsClose(); });
+    co_await closed;
+}
+
+void PreloadSceneController::OnSubmitPrivacyPolicy(Window*) {
+    GDDUserData* user = GameDataUtility::GetUserData();
+    if (!user) {
+        engine::Log::Error("[PreloadSceneController] no user data; the consent is not stored");
+        return;
+    }
+    user->UpdateConsentPrivacyPolicyVersion();
+    // A save or load that still runs is waited for; the consent is not dropped.
+    engine::Routines::Run(SaveWhenFree());
+}
+
+engine::Routine PreloadSceneController::SaveWhenFree() {
+    engine::While busy([] {
+        GDDUserData* u = GameDataUtility::GetUserData();
+        return u && u->IsRunning();
+    });
+    co_await busy;
+    if (GDDUserData* user = GameDataUtility::GetUserData()) user->Save();
 }
 
 void PreloadSceneController::InitializeAnalytics() {
@@ -146,6 +183,17 @@ void PreloadSceneController::ApplyTrackingChoice() {
     if (FirebaseController* firebase = FirebaseController::Instance()) firebase->SetAnalyticsCollectionEnable(tracking);
     if (AppLovinMaxController* ads = AppLovinMaxController::Instance())
         ads->SetDoNotSell(user->IsDoNotSellMyInformation());
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void RegisterPreloadComponents(engine::ComponentRegistry& registry) {
+    registry.Add<PreloadSceneController>("PreloadSceneController")
+        .Field("_PrivacyPolicyWin", &PreloadSceneController::_PrivacyPolicyWin)
+        .Field("_PrivacyPolicyUpdateNotificationWin", &PreloadSceneController::_PrivacyPolicyUpdateNotificationWin)
+        .Field("_NowLoadingText", &PreloadSceneController::_NowLoadingText);
 }
 
 }  // namespace Game

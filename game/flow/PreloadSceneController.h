@@ -7,13 +7,22 @@
 // service reports ready (possibly after this scene is gone) and applies the stored tracking
 // choice to attribution, analytics and ads.
 
+#include "engine/core/Ref.h"
+#include "engine/ui/RichTextLabel.h"
 #include "framework/Callback.h"
 #include "framework/SceneController.h"
+#include "game/ui/PrivacyPolicyWindow.h"
 
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Game {
+
+void RegisterPreloadComponents(engine::ComponentRegistry& registry);
 
 class PreloadSceneController : public TavikLib::SceneController {
 public:
@@ -23,10 +32,20 @@ public:
     // The longest wait for a remote-configuration fetch that does not complete.
     static constexpr float RemoteConfigFetchWaitTime = 5.0f;
 
+    PreloadSceneController() = default;
+    PreloadSceneController(const PreloadSceneController& other)
+        : SceneController(other),
+          _PrivacyPolicyWin(other._PrivacyPolicyWin),
+          _PrivacyPolicyUpdateNotificationWin(other._PrivacyPolicyUpdateNotificationWin),
+          _NowLoadingText(other._NowLoadingText) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<PreloadSceneController>(); }
 
     // The caption's current text ("Now Loading" with 0 to 3 dots).
     const std::string& NowLoadingText() const { return m_nowLoadingText; }
+
+    // OK in either consent window: the stored version becomes the current one and is saved (as
+    // soon as the save file is free).
+    void OnSubmitPrivacyPolicy(Window* win);
 
     // The consent handler: applies the stored tracking choice to attribution, analytics and the
     // ads' do-not-sell flag. Runs on the ad service's ready notification.
@@ -37,13 +56,20 @@ protected:
     void OnBuild() override;
 
 private:
+    friend void RegisterPreloadComponents(engine::ComponentRegistry& registry);
+
     engine::Routine NowLoadingAnimeCoroutine();
+    engine::Routine ConfirmWith(Window* window, const char* field);
+    static engine::Routine SaveWhenFree();
     engine::Routine Preloading();
     engine::Routine ConfirmPrivacyPolicy();
     engine::Routine ConfirmPrivacyPolicyUpdate();
     void InitializeAnalytics();
     void SetCaption(std::string text);
 
+    engine::Ref<PrivacyPolicyWindow> _PrivacyPolicyWin;
+    engine::Ref<PrivacyPolicyUpdateNotificationWindow> _PrivacyPolicyUpdateNotificationWin;
+    engine::Ref<engine::RichTextLabel> _NowLoadingText;
     std::string m_nowLoadingText;
     // The consent handler added to the ad controller (one per run, whichever preload added it).
     static inline TavikLib::Callback<>::HandlerId s_consentHandler = 0;

@@ -3,8 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/data/GameDataUtility.h"
-#include "game/services/AdjustController.h"
-#include "game/services/AppLovinMaxController.h"
+#include "game/services/TrackingOptOut.h"
 
 namespace Game {
 
@@ -35,31 +34,18 @@ void OptoutWindow::UpdateOptoutView(bool _isOptOut) {
 }
 
 void OptoutWindow::OnConfirmToggle(bool) {
-    // The toggle can change only while the user has not opted out, so any change opts out.
-    if (GDDUserData* user = GameDataUtility::GetUserData()) {
-        user->SetTrackingEnable(false);
-        user->SetDoNotSellMyInformation(true);
-        user->Save();
-    } else {
-        engine::Log::Error("[OptoutWindow] no user data: the opt-out is not saved");
-    }
-    // The services follow whether or not the save worked.
-    if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) {
-        ads->SetDoNotSell(true);
-    } else {
-        engine::Log::Warn("[OptoutWindow] no AppLovinMaxController: the ads do not hear of the opt-out");
-    }
-    if (AdjustController* adjust = AdjustController::Instance()) {
-        adjust->GDPR_ForgetMe();
-        adjust->SetAdjustEnable(false);
-    } else {
-        engine::Log::Warn("[OptoutWindow] no AdjustController: attribution does not hear of the opt-out");
-    }
-    for (const auto& child : gameObject().children())
-        if (child->name() == kSuccessTextName) {
-            child->SetActive(true);
-            break;
-        }
+    // The toggle can change only while the user has not opted out, so any change opts out. The
+    // choice is stored as soon as the save file is free and every service hears of it at once;
+    // the success text shows once the choice is stored.
+    engine::Ref<OptoutWindow> self(this);
+    TrackingOptOut::Apply([self] {
+        if (!self) return;
+        for (const auto& child : self->gameObject().children())
+            if (child->name() == kSuccessTextName) {
+                child->SetActive(true);
+                break;
+            }
+    });
     UpdateOptoutView(true);
 }
 

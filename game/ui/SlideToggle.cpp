@@ -77,7 +77,7 @@ void SlideToggle::ExecMoveAnime(bool _isEnable, bool _isImmediate) {
     m_slide.Kill();
     SetToggleInteractive(false);
     engine::Ref<SlideToggle> self(this);
-    m_slide = engine::Tweens::LocalMoveX(t, target, m_moveAnimeTime).SetEase(engine::Ease::Linear);
+    m_slide = engine::Tweens::LocalMoveX(t, target, m_moveAnimeTime).SetEase(engine::Ease::Linear).SetUnscaled();
     m_slide.OnComplete([self] {
         if (SlideToggle* s = self.Get()) s->SetToggleInteractive(true);
     });

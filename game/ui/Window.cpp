@@ -55,7 +55,9 @@ engine::Routine Window::OpenAnimeCoroutine(engine::Ref<Window> window, engine::R
     engine::CanvasGroup* g = group.Get();
     if (!g) co_return;
     g->SetAlpha(0.0f);
+    // Unscaled: a window opens over a paused game too.
     engine::Tween tween = engine::FadeTo(*g, 1.0f, time);
+    tween.SetUnscaled();
     engine::Until done = tween.WaitForCompletion();
     co_await done;
 }
@@ -86,6 +88,7 @@ engine::Routine Window::CloseAnimeCoroutine(engine::Ref<engine::CanvasGroup> gro
     engine::CanvasGroup* g = group.Get();
     if (!g) co_return;
     engine::Tween tween = engine::FadeTo(*g, 0.0f, time);
+    tween.SetUnscaled();
     engine::Until done = tween.WaitForCompletion();
     co_await done;
 }
