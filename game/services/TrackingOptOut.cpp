@@ -70,12 +70,22 @@ void TrackingOptOut::Apply(std::function<void()> onStored) {
 }
 
 void TrackingOptOut::TellServices() {
-    if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) ads->SetDoNotSell(true);
+    if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) {
+        ads->SetDoNotSell(true);
+    } else {
+        engine::Log::Warn("[TrackingOptOut] no AppLovinMaxController: the ads do not hear of the opt-out");
+    }
     if (AdjustController* adjust = AdjustController::Instance()) {
         adjust->GDPR_ForgetMe();
         adjust->SetAdjustEnable(false);
+    } else {
+        engine::Log::Warn("[TrackingOptOut] no AdjustController: attribution does not hear of the opt-out");
     }
-    if (FirebaseController* firebase = FirebaseController::Instance()) firebase->SetAnalyticsCollectionEnable(false);
+    if (FirebaseController* firebase = FirebaseController::Instance()) {
+        firebase->SetAnalyticsCollectionEnable(false);
+    } else {
+        engine::Log::Warn("[TrackingOptOut] no FirebaseController: analytics do not hear of the opt-out");
+    }
 }
 
 }  // namespace Game

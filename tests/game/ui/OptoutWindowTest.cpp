@@ -56,15 +56,16 @@ TEST_F(OptoutWindowTest, SwitchingOnOptsOutSavesAndLocksTheToggle) {
     EXPECT_TRUE(User().IsDoNotSellMyInformation());
     EXPECT_FALSE(User().IsTrackingEnable());
     EXPECT_TRUE(check->activeSelf());
-    EXPECT_TRUE(success->activeSelf());
     EXPECT_FALSE(toggle->interactable());
-    ASSERT_TRUE(TickUntil([&] { return !User().IsRunning(); }));
+    // The success text waits until the choice is stored.
+    ASSERT_TRUE(TickUntil([&] { return success->activeSelf(); }));
+    EXPECT_FALSE(User().IsRunning());
     const std::string saved = gamedata_test::ReadText(SavePath());
     EXPECT_THAT(saved, HasSubstr("\"isTrackingEnable\": false"));
     EXPECT_THAT(saved, HasSubstr("\"isDoNotSellMyInformation\": true"));
     // No service controllers in this world: one line each, the save is not held up.
-    EXPECT_TRUE(log.Contains("[OptoutWindow] no AppLovinMaxController: the ads do not hear of the opt-out"));
-    EXPECT_TRUE(log.Contains("[OptoutWindow] no AdjustController: attribution does not hear of the opt-out"));
+    EXPECT_TRUE(log.Contains("[TrackingOptOut] no AppLovinMaxController: the ads do not hear of the opt-out"));
+    EXPECT_TRUE(log.Contains("[TrackingOptOut] no AdjustController: attribution does not hear of the opt-out"));
     // Locked: a second tap changes nothing.
     kit->Tap(toggle->gameObject());
     EXPECT_TRUE(toggle->isOn());
