@@ -193,9 +193,10 @@ TEST_F(WindowScenarioTest, TheSettingsWindowOptsOutAndTheChoiceIsStored) {
     ASSERT_NE(check, nullptr);
     EXPECT_FALSE(success->activeSelf());
     TapAndSettle(*Find("OptoutWindow/Panel/ConfirmRow/ConfirmToggle"));
-    EXPECT_TRUE(success->activeSelf());
     EXPECT_TRUE(check->activeSelf());
-    ASSERT_TRUE(TickUntil([&] { return !User().IsRunning(); }));
+    // The success text shows once the choice is stored.
+    ASSERT_TRUE(TickUntil([&] { return success->activeSelf(); }));
+    EXPECT_FALSE(User().IsRunning());
     EXPECT_THAT(gamedata_test::ReadText(SavePath()), HasSubstr("\"isDoNotSellMyInformation\": true"));
     TapAndSettle(*Find("OptoutWindow/Panel/CloseButton"));
     ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
