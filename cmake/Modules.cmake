@@ -5,6 +5,10 @@ function(skillet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(SKILLET_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # g++ 12 at -O3 warns falsely of overlapping and out-of-bounds copies inside the standard library.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds)
+    endif()
   endif()
 endfunction()
 
