@@ -22,6 +22,19 @@
 
 namespace {
 
+// Sanitizers keep freed memory in quarantine or shadow it, so resident memory grows there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizer = true;
+#else
+constexpr bool kSanitizer = false;
+#endif
+#else
+constexpr bool kSanitizer = false;
+#endif
+
 namespace fs = std::filesystem;
 
 int SoakStages() {
@@ -118,7 +131,8 @@ TEST(SoakTest, StagesInARowWithRandomServiceFaults) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("[soak] %d stages in %.1f s; resident %.1f MB at stage 10, %.1f MB at stage %d; peak %.1f MB\n",
                     stages, seconds, rssAt10 / 1048576.0, rssEnd / 1048576.0, stages, PeakResidentBytes() / 1048576.0);
-        if (stages >= 10) {
+        // Under a sanitizer only the live-object check above holds.
+        if (stages >= 10 && !kSanitizer) {
             EXPECT_LE(rssEnd - rssAt10, 2L * 1024 * 1024) << "memory grew over the run";
         }
     }
