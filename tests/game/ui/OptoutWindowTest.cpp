@@ -87,7 +87,8 @@ TEST_F(OptoutWindowTest, TheSuccessTextStaysAfterTheWindowClosesAndOpensAgain) {
     window->Open(true);
     kit->Tap(toggle->gameObject());
     kit->Tap(close->gameObject());
-    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
+    // The save runs on a worker: the text shows once it is stored, whether or not the window is still open.
+    ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange() && success->activeSelf(); }));
     EXPECT_FALSE(root->activeSelf());
     window->Open(true);
     EXPECT_TRUE(success->activeSelf());
