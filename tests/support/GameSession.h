@@ -1,36 +1,24 @@
 #pragma once
-// A whole game session on the headless platform, for soak runs and benchmarks (no test
-// framework): the real scene files and maps, the local service stand-ins, a writable data folder
-// of its own, save-data tasks run inline, 1/60 s frames. PlayStage() plays one stage from its Free
-// to the next stage's Free with a finger held still.
+// A whole game session on the headless platform (see WholeGame.h), for soak runs and benchmarks
+// (no test framework): a writable data folder of its own, save-data tasks run inline, 1/60 s
+// frames, nothing drawn. PlayStage() plays one stage from its Free to the next stage's Free with a
+// finger held still.
 //
 //   test::GameSession game(folder, settings);
 //   game.BootToFirstStage();
 //   while (...) game.PlayStage();
 
+#include "WholeGame.h"
 #include "engine/assets/DataFolders.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scenes.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/data/ComponentRegistry.h"
 #include "framework/SceneManager.h"
-#include "game/GameSetup.h"
-#include "game/data/GameDataUtility.h"
 #include "game/flow/MainGameSceneController.h"
-#include "game/services/ServiceRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdk/local/LocalServices.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-
-#ifndef SKILLET_SOURCE_DIR
-#error "GameSession needs SKILLET_SOURCE_DIR, the repository folder"
-#endif
 
 namespace test {
 
@@ -49,30 +37,17 @@ public:
             std::ofstream(save) << R"({"consentPrivacyPolicyVersion":1,"isTrackingEnable":true,)"
                                 << R"("isDoNotSellMyInformation":false})";
         }
-        Game::RegisterAllComponents(registry);
         // Nothing is drawn: a soak or a benchmark measures the game, not the draw lists.
         engine::Platform ports = headless.Ports();
         ports.render = nullptr;
         world = std::make_unique<engine::World>(ports);
-        const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
-        services = std::make_unique<platform::LocalServices>(*world,
-                                                             platform::LocalServicesOptions{settings, dataDir, assets});
-        Game::GameSetupOptions options;
-        options.assetsRoot = assets;
-        options.dataDir = dataDir;
-        options.services = services->Ports();
-        options.credentials.maxSdkKey = Game::Secret("session-sdk-key");
-        options.credentials.adjustAppToken = Game::Secret("session-app-token");
-        Game::StartGame(*world, registry, options);
+        game = std::make_unique<WholeGame>(*world, dataDir, settings);
+        services = game->services.get();
     }
     ~GameSession() {
-        Game::GameDataUtility::Release();
-        Game::ServiceRegistry::Clear();
-        services.reset();
+        game.reset();
         world.reset();
         engine::DataFolders::SetWritableOverride({});
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::ResetForTests();
     }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -86,13 +61,8 @@ public:
         return done();
     }
 
-    static Game::MainGameSceneController* MainGame() {
-        return engine::Scenes::FindActiveBehaviour<Game::MainGameSceneController>();
-    }
-    static bool InFree() {
-        Game::MainGameSceneController* m = MainGame();
-        return m && m->State() == State::Free;
-    }
+    static Game::MainGameSceneController* MainGame() { return WholeGame::MainGame(); }
+    static bool InFree() { return WholeGame::InFree(); }
 
     // Boots, consents if asked, and ticks to the first stage's Free; false after 30 s of frames.
     bool BootToFirstStage() {
@@ -119,9 +89,9 @@ public:
     }
 
     platform::HeadlessPlatform headless;
-    engine::ComponentRegistry registry;
     std::unique_ptr<engine::World> world;
-    std::unique_ptr<platform::LocalServices> services;
+    std::unique_ptr<WholeGame> game;
+    platform::LocalServices* services = nullptr;
     int changes = 0;  // scene changes since the first stage's Free
 };
 

@@ -1,20 +1,14 @@
 #pragma once
-// A whole game on the headless platform: the real scene files, a fresh writable data folder, the
-// local service stand-ins with chosen settings and the game's set-up, ticked at 1/60 s with the
-// save-data tasks run inline, so every scenario repeats exactly.
+// A whole game on the headless platform (see support/WholeGame.h) with a fresh writable data
+// folder per test, ticked at 1/60 s with the save-data tasks run inline, so every scenario repeats
+// exactly.
 
 #include "engine/assets/DataFolders.h"
-#include "engine/core/Application.h"
 #include "engine/core/Scenes.h"
-#include "engine/core/Time.h"
-#include "engine/data/ComponentRegistry.h"
 #include "framework/SceneManager.h"
-#include "game/GameSetup.h"
-#include "game/data/GameDataUtility.h"
 #include "game/flow/MainGameSceneController.h"
-#include "game/services/ServiceRegistry.h"
-#include "platform/sdk/local/LocalServices.h"
 #include "support/TestWorld.h"
+#include "support/WholeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +28,7 @@ public:
     // `dataDir` keeps its content between runs of one test (a later start of the same device).
     // `workers` 0 runs the save-data tasks inline; a test that holds a save needs a worker.
     GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {}, int workers = 0)
-        : tw(platform::HeadlessSettings{.workerThreads = workers}) {
-        Game::RegisterAllComponents(registry);
-        const fs::path assets = fs::path(SKILLET_SOURCE_DIR) / "assets";
-        services = std::make_unique<platform::LocalServices>(
-            tw.world, platform::LocalServicesOptions{settings, dataDir / "data", assets});
-        Game::GameSetupOptions options;
-        options.assetsRoot = assets;
-        options.dataDir = dataDir / "data";
-        options.services = services->Ports();
-        options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
-        options.credentials.adjustAppToken = Game::Secret("test-app-token");
-        Game::StartGame(tw.world, registry, options);
-    }
-    ~GameRun() {
-        Game::GameDataUtility::Release();
-        Game::ServiceRegistry::Clear();
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::ResetForTests();
-    }
+        : tw(platform::HeadlessSettings{.workerThreads = workers}), game(tw.world, dataDir / "data", settings) {}
 
     // One frame after the save-data work of the last one has landed, as a headless run does.
     void Frame() {
@@ -75,18 +51,9 @@ public:
         return TickUntil([&] { return tw.log.Contains(line); }, maxFrames);
     }
     // The live main game controller, or null.
-    static Game::MainGameSceneController* MainGame() {
-        return engine::Scenes::FindActiveBehaviour<Game::MainGameSceneController>();
-    }
+    static Game::MainGameSceneController* MainGame() { return test::WholeGame::MainGame(); }
     // Ticks until a main game controller plays its stage (Free).
-    bool TickUntilFree(int maxFrames = 60 * 60) {
-        return TickUntil(
-            [] {
-                Game::MainGameSceneController* m = MainGame();
-                return m && m->State() == Game::MainGameSceneController::SceneState::Free;
-            },
-            maxFrames);
-    }
+    bool TickUntilFree(int maxFrames = 60 * 60) { return TickUntil(test::WholeGame::InFree, maxFrames); }
     // Puts a finger down and holds it still until the stage's goal has been seen (the scene has
     // left Free); false when that takes longer than `maxFrames`.
     bool PlayToGoal(int maxFrames = 60 * 90) {
@@ -115,8 +82,8 @@ public:
     static bool IsChanging() { return TavikLib::SceneManager::IsDoingSceneChange(); }
 
     test::TestWorld tw;
-    engine::ComponentRegistry registry;
-    std::unique_ptr<platform::LocalServices> services;
+    test::WholeGame game;
+    std::unique_ptr<platform::LocalServices>& services = game.services;
 };
 
 // A fresh temporary folder per test, removed at the end; the user data file helpers.

@@ -1,0 +1,67 @@
+#pragma once
+// The game's own set-up on a headless world, shared by the scenario tests, the soak and the
+// benchmarks: every component registered, the local service stand-ins on `dataDir`, stand-in
+// credentials and the real asset folder. The destructor releases the process-wide state the game
+// keeps (user data, service registry, time scale, identity), so the next start is a fresh one.
+
+#include "engine/core/Application.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/GameSetup.h"
+#include "game/data/GameDataUtility.h"
+#include "game/flow/MainGameSceneController.h"
+#include "game/services/ServiceRegistry.h"
+#include "platform/sdk/local/LocalServices.h"
+
+#include <filesystem>
+#include <memory>
+
+#ifndef SKILLET_SOURCE_DIR
+#error "WholeGame needs SKILLET_SOURCE_DIR, the repository folder"
+#endif
+
+namespace test {
+
+class WholeGame {
+public:
+    // Starts the game on `world`, which must outlive this object.
+    WholeGame(engine::World& world, const std::filesystem::path& dataDir, const platform::ServiceSettings& settings) {
+        Game::RegisterAllComponents(registry);
+        const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
+        services =
+            std::make_unique<platform::LocalServices>(world, platform::LocalServicesOptions{settings, dataDir, assets});
+        Game::GameSetupOptions options;
+        options.assetsRoot = assets;
+        options.dataDir = dataDir;
+        options.services = services->Ports();
+        options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
+        options.credentials.adjustAppToken = Game::Secret("test-app-token");
+        Game::StartGame(world, registry, options);
+    }
+    ~WholeGame() {
+        Game::GameDataUtility::Release();
+        Game::ServiceRegistry::Clear();
+        services.reset();
+        engine::Time::SetTimeScale(1.0f);
+        engine::Application::ResetForTests();
+    }
+    WholeGame(const WholeGame&) = delete;
+    WholeGame& operator=(const WholeGame&) = delete;
+
+    // The live main game controller, or null.
+    static Game::MainGameSceneController* MainGame() {
+        return engine::Scenes::FindActiveBehaviour<Game::MainGameSceneController>();
+    }
+    // Whether a main game controller plays its stage.
+    static bool InFree() {
+        Game::MainGameSceneController* m = MainGame();
+        return m && m->State() == Game::MainGameSceneController::SceneState::Free;
+    }
+
+    engine::ComponentRegistry registry;
+    std::unique_ptr<platform::LocalServices> services;
+};
+
+}  // namespace test
