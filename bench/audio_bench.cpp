@@ -1,5 +1,5 @@
 // Audio: reading a clip's length from a long mp3 and a wav, and one frame of sources playing on
-// the silent backend (the backend's advance plus each source's isPlaying check).
+// the silent backend (the backend's advance plus each source's IsPlaying check).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -60,7 +60,7 @@ void BM_FrameWithSources(benchmark::State& state) {
         for (auto _ : state) {
             backend.Advance(frame);
             int playing = 0;
-            for (auto* s : sources) playing += s->isPlaying();
+            for (auto* s : sources) playing += s->IsPlaying();
             benchmark::DoNotOptimize(playing);
         }
         state.SetComplexityN(state.range(0));

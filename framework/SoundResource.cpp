@@ -127,7 +127,7 @@ void SoundBGM::Update() {
         case State::Play:
             source->SetVolume(fadeInTime > 0.0f ? AdvanceFade(fadeInTime) * volume : volume);
             // A clip that has ended starts again while the track is playing.
-            if (!source->isPlaying()) source->Play();
+            if (!source->IsPlaying()) source->Play();
             break;
         case State::Stop:
             source->SetVolume(fadeOutTime > 0.0f ? (1.0f - AdvanceFade(fadeOutTime)) * volume : 0.0f);

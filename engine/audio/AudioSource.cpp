@@ -113,11 +113,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     m_run->shots.push_back(v);
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::IsPlaying() const {
     return !m_run->paused && StateOf(m_run->main) != VoiceState::Stopped;
 }
 
-bool AudioSource::isPaused() const {
+bool AudioSource::IsPaused() const {
     return m_run->paused && StateOf(m_run->main) != VoiceState::Stopped;
 }
 

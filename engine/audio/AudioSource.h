@@ -1,7 +1,7 @@
 #pragma once
 // AudioSource: a component that plays clips through the world's AudioSystem.
 //   - One main voice: Play (from the start; a playing clip restarts), Stop, Pause / UnPause
-//     (holding the position), isPlaying, time.
+//     (holding the position), IsPlaying, time.
 //   - One-shots: PlayOneShot(clip, volumeScale) starts an extra voice each call; they overlap,
 //     follow the source's volume, pause with the source and finish on their own (Stop leaves
 //     them alone). Disabling or destroying the source ends every voice.
@@ -44,8 +44,8 @@ public:
 
     // The main voice is sounding: false once a non-looping clip has ended, after Stop and while
     // this source is paused. A global pause (AudioSystem::SetPaused) does not change it.
-    bool isPlaying() const;
-    bool isPaused() const;
+    bool IsPlaying() const;
+    bool IsPaused() const;
     // Seconds into the main voice's clip (within the current loop); 0 without a main voice.
     double time() const;
     // One-shots still sounding or paused.

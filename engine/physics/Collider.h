@@ -42,7 +42,7 @@ class Collider : public Behaviour {
 public:
     ~Collider() override;
 
-    bool isTrigger() const { return m_isTrigger; }
+    bool IsTrigger() const { return m_isTrigger; }
     void SetTrigger(bool trigger);
     const glm::vec3& center() const { return m_center; }
     void SetCenter(const glm::vec3& center);

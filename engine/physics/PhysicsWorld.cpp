@@ -162,7 +162,7 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 void PhysicsWorld::RefreshShape(Entry& e) {
     e.shape = e.collider->ShapeIn(Collider::FrameOf(*e.transform));
     e.version = e.transform->version();
-    e.trigger = e.collider->isTrigger();
+    e.trigger = e.collider->IsTrigger();
 }
 
 void PhysicsWorld::TakeOffLists(uint32_t slot, bool transformAlive) {

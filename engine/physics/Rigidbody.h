@@ -35,7 +35,7 @@ public:
     void SetVelocity(const glm::vec3& v) { m_velocity = v; }
     bool useGravity() const { return m_useGravity; }
     void SetUseGravity(bool use) { m_useGravity = use; }
-    bool isKinematic() const { return m_isKinematic; }
+    bool IsKinematic() const { return m_isKinematic; }
     void SetKinematic(bool kinematic);
     // Linear damping per second (0: none).
     float drag() const { return m_drag; }

@@ -15,7 +15,7 @@ public:
     // Listeners get the new state as a bool argument.
     DataEvent onValueChanged;
 
-    bool isOn() const { return m_isOn; }
+    bool IsOn() const { return m_isOn; }
     // Changes the state; the listeners run when it changed.
     void SetIsOn(bool on);
     // Changes the state without running the listeners.

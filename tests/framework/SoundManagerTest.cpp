@@ -98,7 +98,7 @@ TEST_F(SoundManagerTest, FadeInRisesToTheMusicVolumeOverItsTimeInScaledFrames) {
         Tick(row.frame - frame);
         frame = row.frame;
         EXPECT_FLOAT_EQ(Volume("Title"), row.volume) << "frame " << frame;
-        EXPECT_TRUE(Source("Title").isPlaying()) << "frame " << frame;
+        EXPECT_TRUE(Source("Title").IsPlaying()) << "frame " << frame;
     }
     EXPECT_FLOAT_EQ(Track("Title")->FadeDeltaTime(), 2.0f);
 
@@ -123,13 +123,13 @@ TEST_F(SoundManagerTest, StopFadesOutInHalfItsTimeBecauseTheTrackIsCurrentAndFad
     // Stepped once as the current track and once as the fading-out one: two ticks a frame.
     Tick(15);
     EXPECT_FLOAT_EQ(Volume("Title"), 0.5f);
-    EXPECT_TRUE(Source("Title").isPlaying());
+    EXPECT_TRUE(Source("Title").IsPlaying());
     Tick(14);
     EXPECT_NEAR(Volume("Title"), 2.0f / 60, 1e-6);
     EXPECT_TRUE(title->IsStateStop());
     Tick();
     EXPECT_EQ(Volume("Title"), 0.0f);
-    EXPECT_FALSE(Source("Title").isPlaying());
+    EXPECT_FALSE(Source("Title").IsPlaying());
     EXPECT_TRUE(title->IsStateNone());
     EXPECT_TRUE(SoundManager::IsPlayBGM("Title"));  // current whatever its state
 }
@@ -138,10 +138,10 @@ TEST_F(SoundManagerTest, StopWithoutFadeSilencesAndStopsInTheNextFrame) {
     SoundManager::PlayBGM("Title");
     Tick(5);
     SoundManager::StopBGM(0.0f);
-    EXPECT_TRUE(Source("Title").isPlaying());
+    EXPECT_TRUE(Source("Title").IsPlaying());
     Tick();
     EXPECT_EQ(Volume("Title"), 0.0f);
-    EXPECT_FALSE(Source("Title").isPlaying());
+    EXPECT_FALSE(Source("Title").IsPlaying());
     EXPECT_TRUE(Track("Title")->IsStateNone());
 }
 
@@ -166,9 +166,9 @@ TEST_F(SoundManagerTest, PauseStopsTheSourceAndResumeStartsTheClipAgainWithoutFa
     Tick(90);
     SoundManager::PauseBGM();
     EXPECT_TRUE(Track("Title")->IsStatePause());
-    EXPECT_FALSE(Source("Title").isPlaying());
+    EXPECT_FALSE(Source("Title").IsPlaying());
     Tick(10);
-    EXPECT_FALSE(Source("Title").isPlaying());
+    EXPECT_FALSE(Source("Title").IsPlaying());
     SoundManager::ResumeBGM();
     Tick();
     EXPECT_TRUE(Track("Title")->IsStatePlay());
@@ -186,9 +186,9 @@ TEST_F(SoundManagerTest, AnEndedClipStartsAgainWhileTheTrackPlays) {
     WriteClip("Sound/BGM/Jingle.mp3", 0.25);
     SoundManager::PlayBGM("Jingle");
     Tick(15);  // 0.25 s: the clip has just ended
-    EXPECT_FALSE(Source("Jingle").isPlaying());
+    EXPECT_FALSE(Source("Jingle").IsPlaying());
     Tick();
-    EXPECT_TRUE(Source("Jingle").isPlaying());
+    EXPECT_TRUE(Source("Jingle").IsPlaying());
 }
 
 TEST_F(SoundManagerTest, MusicOrdersBeforeTheClipHasLoaded) {
@@ -231,7 +231,7 @@ TEST_F(SoundManagerTest, MusicOrdersBeforeTheClipHasLoaded) {
         ASSERT_NE(title, nullptr);
         EXPECT_TRUE(title->IsBuild());
         EXPECT_EQ(title->IsStatePlay(), c.plays);
-        EXPECT_EQ(Source("Title").isPlaying(), c.plays);
+        EXPECT_EQ(Source("Title").IsPlaying(), c.plays);
     }
     // The last case resumed without fade; a plain play order keeps its fade-in.
     EXPECT_EQ(Volume("Title"), 1.0f);
@@ -353,9 +353,9 @@ TEST_F(SoundManagerTest, StartingATrackLeavesThePreviousOneSounding) {
     SoundManager::PlayBGM("Field", 0.0f, 1.0f);
     Tick(5);
     EXPECT_EQ(manager->CurrentBgm(), Track("Field"));
-    EXPECT_TRUE(Source("Title").isPlaying());
+    EXPECT_TRUE(Source("Title").IsPlaying());
     EXPECT_TRUE(Track("Title")->IsStatePlay());
-    EXPECT_TRUE(Source("Field").isPlaying());
+    EXPECT_TRUE(Source("Field").IsPlaying());
 }
 
 TEST_F(SoundManagerTest, StoppingAgainKeepsTheFadingTrackAndItsFade) {
@@ -376,7 +376,7 @@ TEST_F(SoundManagerTest, StoppingAgainKeepsTheFadingTrackAndItsFade) {
     EXPECT_TRUE(title->IsStateNone());
     SoundManager::ResumeBGM();
     Tick();
-    EXPECT_TRUE(Source("Title").isPlaying());
+    EXPECT_TRUE(Source("Title").IsPlaying());
 }
 
 TEST_F(SoundManagerTest, TheNextStopDeletesTheTrackThatWasFadingOut) {
@@ -406,7 +406,7 @@ TEST_F(SoundManagerTest, TheNextStopDeletesTheTrackThatWasFadingOut) {
     SoundManager::PlayBGM("Title");
     EXPECT_THAT(log.Lines(), ElementsAre("[SoundBGM] LoadBGM begin:Sound/BGM/Title.mp3"));
     Tick();
-    EXPECT_TRUE(Source("Title").isPlaying());
+    EXPECT_TRUE(Source("Title").IsPlaying());
 }
 
 TEST_F(SoundManagerTest, ATrackDeletedWhileLoadingDropsItsLoad) {

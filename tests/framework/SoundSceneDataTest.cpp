@@ -65,7 +65,7 @@ TEST_F(SoundSceneDataTest, SceneDataSetsTheFoldersAndTheGamesSoundsLoad) {
     EXPECT_EQ(manager->SeAudioSource()->volume(), 0.7f);
     EXPECT_EQ(manager->SeAudioSource()->oneShotCount(), 1u);
     tw.Tick(30);
-    EXPECT_TRUE(manager->FindBGM("Title")->AudioSourceOf()->isPlaying());
+    EXPECT_TRUE(manager->FindBGM("Title")->AudioSourceOf()->IsPlaying());
     EXPECT_FLOAT_EQ(manager->FindBGM("Title")->AudioSourceOf()->volume(), 0.5f);
 }
 

@@ -58,7 +58,7 @@ void Walk(const engine::GameObject& object, const engine::VirtualCamera* live, s
     for (const engine::Collider* collider : object.GetComponents<engine::Collider>()) {
         if (!collider->IsActiveAndEnabled()) continue;
         const auto box = collider->bounds();
-        Box(box.min, box.max, collider->isTrigger() ? kTrigger : kSolid, out);
+        Box(box.min, box.max, collider->IsTrigger() ? kTrigger : kSolid, out);
     }
     if (const auto* path = object.GetComponent<engine::SmoothPath>()) Path(*path, out);
     if (const auto* camera = object.GetComponent<engine::VirtualCamera>(); camera && camera->IsActiveAndEnabled())

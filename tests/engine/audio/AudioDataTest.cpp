@@ -56,11 +56,11 @@ TEST_F(AudioDataTest, SceneSourcePlaysItsClipOnWaking) {
     EXPECT_EQ(quiet->clip(), fanfare->clip()) << "one clip object per address";
     EXPECT_EQ(fanfare->volume(), 0.25f);
     EXPECT_TRUE(fanfare->loop());
-    EXPECT_TRUE(fanfare->isPlaying());
-    EXPECT_FALSE(quiet->isPlaying());
+    EXPECT_TRUE(fanfare->IsPlaying());
+    EXPECT_FALSE(quiet->IsPlaying());
     EXPECT_EQ(silent->VoiceCount(), 1u);
     Tick(60);
-    EXPECT_TRUE(fanfare->isPlaying()) << "looping past the clip's end";
+    EXPECT_TRUE(fanfare->IsPlaying()) << "looping past the clip's end";
     EXPECT_THAT(log.Lines(), ElementsAre());
 
     // A clone keeps the settings and plays on waking too.
@@ -69,7 +69,7 @@ TEST_F(AudioDataTest, SceneSourcePlaysItsClipOnWaking) {
     EXPECT_EQ(copy->volume(), 0.25f);
     EXPECT_TRUE(copy->loop());
     EXPECT_TRUE(copy->playOnAwake());
-    EXPECT_TRUE(copy->isPlaying());
+    EXPECT_TRUE(copy->IsPlaying());
 }
 
 TEST_F(AudioDataTest, BadValuesGetOneLineEach) {

@@ -45,19 +45,19 @@ public:
             source->SetClip(clip);
             source->Play();
         }
-        if (Time::frameCount() >= playFrame) seen.push_back(source->isPlaying());
+        if (Time::frameCount() >= playFrame) seen.push_back(source->IsPlaying());
     }
 };
 
 TEST_F(AudioSourceTest, PlayingEndsExactlyAfterTheClipLength) {
     source->SetClip(Clip(0.5));
     source->Play();
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     Tick(29);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(29 * kFrameTicks));
     Tick();
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->time(), 0.0);
     EXPECT_EQ(silent->VoiceCount(), 0u);
 }
@@ -79,9 +79,9 @@ TEST_F(AudioSourceTest, SoundIgnoresTheTimeScale) {
     source->Play();
     Time::SetTimeScale(0.0f);
     Tick(29);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     Tick();
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, LoopKeepsPlayingAndWraps) {
@@ -89,13 +89,13 @@ TEST_F(AudioSourceTest, LoopKeepsPlayingAndWraps) {
     source->SetLoop(true);
     source->Play();
     Tick(40);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(10 * kFrameTicks));
     Tick(600);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(silent->VoiceCount(), 1u);
     source->Stop();
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(silent->VoiceCount(), 0u);
 }
 
@@ -107,10 +107,10 @@ TEST_F(AudioSourceTest, PlayRestartsAndANewClipStopsTheMainVoice) {
     EXPECT_EQ(source->time(), 0.0);
     EXPECT_EQ(silent->VoiceCount(), 1u);
     Tick(29);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
 
     source->SetClip(Clip(1.0, "other"));
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(silent->VoiceCount(), 0u);
 }
 
@@ -126,7 +126,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapFollowTheVolumeAndOutliveStop) {
     EXPECT_EQ(silent->VoiceCount(), 3u);
 
     source->Stop();  // the main voice only
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->oneShotCount(), 2u);
 
     source->SetVolume(0.5f);
@@ -147,8 +147,8 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionOfEveryVoice) {
     source->PlayOneShot(Clip(0.5, "shot"));
     Tick(10);
     source->Pause();
-    EXPECT_FALSE(source->isPlaying());
-    EXPECT_TRUE(source->isPaused());
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_TRUE(source->IsPaused());
     source->PlayOneShot(Clip(0.5, "late"));  // a paused source stays silent: it waits too
     EXPECT_EQ(silent->State(3), VoiceState::Paused);
     Tick(100);
@@ -156,13 +156,13 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionOfEveryVoice) {
     EXPECT_EQ(source->oneShotCount(), 2u);
 
     source->UnPause();
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     Tick(19);
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(29 * kFrameTicks));
     Tick();
-    EXPECT_FALSE(source->isPlaying());
-    EXPECT_FALSE(source->isPaused());
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(source->IsPaused());
     EXPECT_EQ(source->oneShotCount(), 1u);  // the late shot has 10 frames to go
     Tick(10);
     EXPECT_EQ(source->oneShotCount(), 0u);
@@ -175,7 +175,7 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsTimeButNotIsPlaying) {
     system().SetPaused(true);
     Tick(50);
     // A caller that restarts a source that is not playing must not see a global pause as an end.
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(10 * kFrameTicks));
 
     // A per-voice pause survives the global resume.
@@ -185,7 +185,7 @@ TEST_F(AudioSourceTest, GlobalPauseHoldsTimeButNotIsPlaying) {
     EXPECT_DOUBLE_EQ(source->time(), Time::ToSeconds(10 * kFrameTicks));
     source->UnPause();
     Tick(20);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, VolumesAreClamped) {
@@ -240,7 +240,7 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingEndsEveryVoice) {
     source->PlayOneShot(Clip(1.0));
     source->gameObject().SetActive(false);
     EXPECT_EQ(silent->VoiceCount(), 0u);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
 
     source->gameObject().SetActive(true);
     source->Play();
@@ -266,14 +266,14 @@ TEST_F(AudioSourceTest, CloneCopiesSettingsAndPlayOnAwakeStartsTheClone) {
     EXPECT_EQ(copy->volume(), 0.25f);
     EXPECT_TRUE(copy->loop());
     EXPECT_TRUE(copy->playOnAwake());
-    EXPECT_TRUE(copy->isPlaying());
+    EXPECT_TRUE(copy->IsPlaying());
     EXPECT_EQ(silent->Clip(1), music.get());
     EXPECT_EQ(silent->Volume(1), 0.25f);
 
     // A playing source clones without its voices.
     copy->SetPlayOnAwake(false);
     auto* second = GameObject::Instantiate(copy->gameObject())->GetComponent<AudioSource>();
-    EXPECT_FALSE(second->isPlaying());
+    EXPECT_FALSE(second->IsPlaying());
     EXPECT_EQ(silent->VoiceCount(), 1u);
 }
 
@@ -287,7 +287,7 @@ TEST_F(AudioSourceTest, ANewBackendEndsTheOldVoicesAndKeepsTheListenerSettings) 
     SilentAudioBackend* fresh = next.get();
     system().SetBackend(std::move(next));
     silent = nullptr;  // destroyed with the old backend
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(fresh->masterVolume(), 0.5f);
     EXPECT_TRUE(fresh->pausedAll());
 
@@ -295,10 +295,10 @@ TEST_F(AudioSourceTest, ANewBackendEndsTheOldVoicesAndKeepsTheListenerSettings) 
     auto* other = GameObject::Create("Other")->AddComponent<AudioSource>();
     other->SetClip(Clip(1.0));
     other->Play();
-    EXPECT_TRUE(other->isPlaying());
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(other->IsPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     source->Stop();
-    EXPECT_TRUE(other->isPlaying());
+    EXPECT_TRUE(other->IsPlaying());
 }
 
 TEST_F(AudioSourceTest, ThePlatformsBackendByDefaultAndNoSoundWithoutOne) {
@@ -308,7 +308,7 @@ TEST_F(AudioSourceTest, ThePlatformsBackendByDefaultAndNoSoundWithoutOne) {
     EXPECT_EQ(system().Phase(), SystemPhase::Animate);
     source->SetClip(Clip(1.0));
     source->Play();
-    EXPECT_TRUE(source->isPlaying());
+    EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(tw.headless.audio.VoiceCount(), 1u);
 }
 
@@ -317,9 +317,9 @@ TEST(AudioWithoutDeviceTest, AWorldWithoutASoundDeviceRefusesEveryPlayAndGoesOn)
     auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
     source->SetClip(AudioClip::Create("clip", 48000, 1, 48000));
     source->Play();
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
     world.Tick(test::kFrame);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 }  // namespace

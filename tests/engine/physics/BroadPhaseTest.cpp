@@ -83,7 +83,7 @@ TEST(BroadPhaseTest, ReportedOverlapsMatchATestOfEveryPairWhileCollidersMoveStop
         for (Collider* c : all) shapes.push_back(c->worldShape());
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
-                if (!all[i]->isTrigger() && !all[j]->isTrigger()) continue;
+                if (!all[i]->IsTrigger() && !all[j]->IsTrigger()) continue;
                 if (!phys::Overlap(shapes[i], shapes[j])) continue;
                 out.insert({all[i], all[j]});
                 out.insert({all[j], all[i]});

@@ -67,13 +67,13 @@ TEST_F(PhysicsDataTest, SceneTriggerZoneMeetsABodylessMoverWithTheValuesRead) {
     GameObject* zone = roots[0];
     GameObject* cup = roots[2];
     const auto* box = zone->GetComponent<BoxCollider>();
-    EXPECT_TRUE(box->isTrigger());
+    EXPECT_TRUE(box->IsTrigger());
     EXPECT_EQ(box->center(), glm::vec3(0, 5, 0));
     EXPECT_EQ(box->size(), glm::vec3(4, 2, 2));
     EXPECT_TRUE(box->IsRegistered());
     EXPECT_FALSE(roots[1]->GetComponent<BoxCollider>()->IsRegistered());
     const auto* sphere = cup->GetComponent<SphereCollider>();
-    EXPECT_FALSE(sphere->isTrigger());
+    EXPECT_FALSE(sphere->IsTrigger());
     EXPECT_EQ(sphere->radius(), 1.5f);
     EXPECT_EQ(sphere->attachedRigidbody(), nullptr);
 
@@ -107,7 +107,7 @@ TEST_F(PhysicsDataTest, ClonesOfATemplateKeepTheColliderAndBodyValues) {
         GameObject* cart = GameObject::Instantiate(*tmpl);
         const auto* capsule = cart->GetComponent<CapsuleCollider>();
         ASSERT_NE(capsule, nullptr);
-        EXPECT_TRUE(capsule->isTrigger());
+        EXPECT_TRUE(capsule->IsTrigger());
         EXPECT_EQ(capsule->center(), glm::vec3(0, 1, 0));
         EXPECT_EQ(capsule->radius(), 0.3f);
         EXPECT_EQ(capsule->height(), 3.0f);
@@ -119,7 +119,7 @@ TEST_F(PhysicsDataTest, ClonesOfATemplateKeepTheColliderAndBodyValues) {
         EXPECT_EQ(body->mass(), 3.0f);
         EXPECT_EQ(body->velocity(), glm::vec3(0, 0, 4));
         EXPECT_FALSE(body->useGravity());
-        EXPECT_TRUE(body->isKinematic());
+        EXPECT_TRUE(body->IsKinematic());
         EXPECT_EQ(body->drag(), 0.5f);
         EXPECT_EQ(body->bounciness(), 0.8f);
         EXPECT_EQ(body->friction(), 0.2f);
@@ -160,7 +160,7 @@ float SizeY(const GameObject& g) {
     return g.GetComponent<BoxCollider>()->size().y;
 }
 float Trigger(const GameObject& g) {
-    return g.GetComponent<BoxCollider>()->isTrigger() ? 1.0f : 0.0f;
+    return g.GetComponent<BoxCollider>()->IsTrigger() ? 1.0f : 0.0f;
 }
 float SphereOn(const GameObject& g) {
     return g.GetComponent<SphereCollider>()->enabled() ? 1.0f : 0.0f;

@@ -254,11 +254,11 @@ TEST_F(TriggerTest, TemplatesWithCollidersCloneIntoWorkingTriggers) {
     EXPECT_THAT(calls, ElementsAre("2 Player enter Cup"));
     auto* cloned = a->GetComponent<BoxCollider>();
     ASSERT_NE(cloned, nullptr);
-    EXPECT_TRUE(cloned->isTrigger());
+    EXPECT_TRUE(cloned->IsTrigger());
     EXPECT_EQ(cloned->size(), glm::vec3(1, 2, 1));
     EXPECT_EQ(cloned->attachedRigidbody(), a->GetComponent<Rigidbody>());
     EXPECT_EQ(a->GetComponent<Rigidbody>()->mass(), 3.0f);
-    EXPECT_TRUE(a->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(a->GetComponent<Rigidbody>()->IsKinematic());
     EXPECT_EQ(physics().ColliderCount(), 3u);
 }
 

@@ -155,7 +155,7 @@ TEST_F(EventSystemTest, AToggleFlipsOnClickAndShowsItsGraphic) {
     Tick();
     EXPECT_FALSE(check->enabled());
     Tap({360, 640});
-    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(toggle->IsOn());
     EXPECT_TRUE(check->enabled());
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(check->enabled());

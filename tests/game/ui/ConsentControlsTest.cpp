@@ -47,7 +47,7 @@ TEST_F(SlideToggleTest, AMoveWidthAndTheInitialStatePlaceTheKnob) {
     Game::SlideToggle* on = kit.SwitchAt(nullptr, {360, 640}, 80.0f, 0.2f, true);
     Tick();
     EXPECT_FLOAT_EQ(KnobX(*on), 40.0f);
-    EXPECT_TRUE(on->bgToggle()->isOn());
+    EXPECT_TRUE(on->bgToggle()->IsOn());
 }
 
 TEST_F(SlideToggleTest, SetEnableFromCodeNeitherMovesTheKnobNorCallsTheListener) {
@@ -57,7 +57,7 @@ TEST_F(SlideToggleTest, SetEnableFromCodeNeitherMovesTheKnobNorCallsTheListener)
     s->SetEnable(true);
     Tick(30);
     EXPECT_TRUE(s->IsEnable());
-    EXPECT_TRUE(s->bgToggle()->isOn());
+    EXPECT_TRUE(s->bgToggle()->IsOn());
     EXPECT_FLOAT_EQ(KnobX(*s), -60.0f);
     EXPECT_EQ(changes, 0);
 }

@@ -68,7 +68,7 @@ TEST_F(OptoutWindowTest, SwitchingOnOptsOutSavesAndLocksTheToggle) {
     EXPECT_TRUE(log.Contains("[TrackingOptOut] no AdjustController: attribution does not hear of the opt-out"));
     // Locked: a second tap changes nothing.
     kit->Tap(toggle->gameObject());
-    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(toggle->IsOn());
 }
 
 TEST_F(OptoutWindowTest, AUserWhoAlreadyOptedOutSeesTheTickAndALockedToggle) {
@@ -79,7 +79,7 @@ TEST_F(OptoutWindowTest, AUserWhoAlreadyOptedOutSeesTheTickAndALockedToggle) {
     EXPECT_FALSE(success->activeSelf());
     Tick(20);
     kit->Tap(toggle->gameObject());
-    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(toggle->IsOn());
     EXPECT_FALSE(success->activeSelf());
 }
 
