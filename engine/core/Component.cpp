@@ -34,6 +34,7 @@ void Component::RequestDestroy() {
         Log::Error("A Transform cannot be destroyed alone; destroy its GameObject '{0}'", m_live->gameObject->name());
         return;
     }
+    if (m_live->gameObject) m_live->gameObject->NoteStructureChange();
     if (World* w = World::Current()) w->QueueDestroy(*this);
 }
 

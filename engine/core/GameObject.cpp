@@ -59,13 +59,20 @@ GameObject* GameObject::CreateChild(std::string name) {
     go->m_activeInHierarchy = m_activeInHierarchy;
     GameObject* raw = go.get();
     m_children.push_back(std::move(go));
+    NoteStructureChange();
     return raw;
+}
+
+void GameObject::NoteStructureChange() const {
+    if (!m_structureWatched) return;
+    if (World* w = World::Current()) ++w->m_structureVersion;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_live->gameObject = this;
     m_components.push_back(std::move(component));
+    NoteStructureChange();
     if (raw->IsBehaviour()) CurrentWorld().OnBehaviourAdded(static_cast<Behaviour&>(*raw));
     if (m_lifecycleLive && m_activeInHierarchy) ActivateComponent(*raw);
 }
@@ -210,6 +217,9 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::quat worldRot = m_transform->rotation();
     const glm::vec3 worldScale = m_transform->lossyScale();
 
+    NoteStructureChange();
+    if (m_parent) m_parent->NoteStructureChange();
+    if (newParent) newParent->NoteStructureChange();
     std::unique_ptr<GameObject> self;
     if (m_parent) {
         auto& siblings = m_parent->m_children;
@@ -243,6 +253,7 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 void GameObject::RequestDestroy() {
+    NoteStructureChange();
     CurrentWorld().QueueDestroy(*this);
 }
 
@@ -308,6 +319,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
         raw->m_parent = parent;
         raw->SetSceneRecursive(parent->m_sceneId);
         parent->m_children.push_back(std::move(clone));
+        parent->NoteStructureChange();
     } else {
         w.AddRoot(std::move(clone), w.TargetScene().id);
     }
@@ -353,6 +365,7 @@ void GameObject::CopyInto(const GameObject& original, GameObject& target) {
         cc->SetSceneRecursive(target.m_sceneId);
         children.push_back(cc.get());
         target.m_children.push_back(std::move(cc));
+        target.NoteStructureChange();
     }
     map.Seal();
     for (Component* c : clones) c->RemapReferences(map);

@@ -109,6 +109,11 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
 
+    // For caches of object trees: from now on, adding or removing a component or a child of
+    // this object, moving it or destroying it grows World::structureVersion(). Active states
+    // and enabled flags do not count; a cache reads them each time.
+    void WatchStructure() { m_structureWatched = true; }
+
 protected:
     void RequestDestroy() override;
 
@@ -141,6 +146,7 @@ private:
     // Runs Awake / OnEnable or OnDisable over the subtree after its hierarchy state changed.
     void PropagateActive(bool parentActive);
     void SetSceneRecursive(uint32_t sceneId);
+    void NoteStructureChange() const;
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map,
                                                  std::vector<Component*>& clones);
 
@@ -150,6 +156,7 @@ private:
     bool m_activeInHierarchy = true;
     // False while a scene or a clone is being put together; lifecycle calls wait for it.
     bool m_lifecycleLive = true;
+    bool m_structureWatched = false;
     uint32_t m_sceneId = 0;
     GameObject* m_parent = nullptr;
     Transform* m_transform = nullptr;

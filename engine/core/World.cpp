@@ -455,6 +455,7 @@ void World::DestroyComponentNow(Component& component) {
     auto& list = go.m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);
+    go.NoteStructureChange();
 }
 
 void World::RunDestruction() {
@@ -475,9 +476,11 @@ void World::RunDestruction() {
                         owned = std::move(*it);
                         siblings.erase(it);
                     }
+                    parent->NoteStructureChange();
                 } else {
                     owned = TakeRoot(*go);
                 }
+                go->NoteStructureChange();
                 DestroyTree(std::move(owned));
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 DestroyComponentNow(*c);

@@ -102,6 +102,10 @@ public:
 
     RoutineScheduler& routines() { return m_routines; }
 
+    // Grows with every change to the components or children of an object under structure watch
+    // (GameObject::WatchStructure), and with its destruction: caches of object trees compare it.
+    uint64_t structureVersion() const { return m_structureVersion; }
+
     // Counts, for tests and benchmarks.
     size_t LiveObjectCount() const { return m_liveObjects; }
     size_t BehaviourCount() const { return m_behaviourCount; }
@@ -203,6 +207,7 @@ private:
     std::vector<std::function<void()>> m_posted;
 
     size_t m_liveObjects = 0;  // GameObjects alive in this world
+    uint64_t m_structureVersion = 0;
 };
 
 }  // namespace engine

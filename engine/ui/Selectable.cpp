@@ -24,7 +24,11 @@ bool Selectable::IsInteractable() const {
 }
 
 glm::vec4 Selectable::Tint() const {
-    if (!IsInteractable()) return m_disabledColor;
+    return Tint(GroupStateOf(gameObject()).interactable);
+}
+
+glm::vec4 Selectable::Tint(bool groupsInteractable) const {
+    if (!(m_interactable && IsActiveAndEnabled() && groupsInteractable)) return m_disabledColor;
     return m_pressed ? m_pressedColor : m_normalColor;
 }
 

@@ -27,6 +27,8 @@ public:
     void SetTargetGraphic(Graphic* graphic) { m_targetGraphic = graphic; }
     // The colour factor for the target graphic in the current state.
     glm::vec4 Tint() const;
+    // The same, with what the UI groups above say already known.
+    glm::vec4 Tint(bool groupsInteractable) const;
 
     uint8_t WantedPointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
     bool ClaimsPointer() const override { return IsInteractable(); }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -22,26 +23,6 @@ std::string PathOf(const GameObject& object) {
     std::string path = object.name();
     for (const GameObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
     return path;
-}
-
-// The groups of one object applied to the state from above.
-GroupState ApplyGroups(const GameObject& object, GroupState state) {
-    for (const auto& c : object.components()) {
-        const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!group || !group->enabled() || group->IsDestroyRequested()) continue;
-        if (group->ignoreParentGroups()) state = GroupState{};
-        state.alpha *= group->alpha();
-        state.interactable = state.interactable && group->interactable();
-        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
-    }
-    return state;
-}
-
-const Canvas* OwnCanvas(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
-            return canvas;
-    return nullptr;
 }
 
 const RectTransform* OwnRect(const GameObject& object) {
@@ -69,52 +50,139 @@ void UiSystem::OnWorldShutdown() {
     m_presses.clear();
     m_elements.clear();
     m_sorted.clear();
+    m_cacheValid = false;
+    m_cachedCanvases.clear();
+    m_nodes.clear();
+    m_parts.clear();
     m_drawList.Clear();
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+    m_cacheValid = false;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
     std::erase(m_sorted, &canvas);
-    // Elements of the last refresh may point into the canvas's tree.
+    // Elements of the last refresh and the cache may point into the canvas's tree.
     m_elements.clear();
+    m_cacheValid = false;
 }
 
 void UiSystem::Refresh() {
     m_screen = Screen::size();
     m_sorted.assign(m_canvases.begin(), m_canvases.end());
-    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
+    // Enabling serials are unique, so the order is total: a plain sort, which (unlike a stable
+    // sort) needs no buffer.
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableSerial() < b->enableSerial();
     });
+    const World* world = World::Current();
+    if (!m_cacheValid || !world || m_cachedVersion != world->structureVersion() || m_cachedCanvases != m_sorted)
+        RebuildCache();
     m_scales.resize(m_sorted.size());
     m_elements.clear();
     for (uint32_t i = 0; i < m_sorted.size(); ++i) {
         Canvas& canvas = *m_sorted[i];
         m_scales[i] = canvas.ScaleFactor(m_screen);
-        GameObject& root = canvas.gameObject();
+        const GameObject& root = canvas.gameObject();
         GroupState above;
         if (root.parent()) above = GroupStateOf(*root.parent());
-        Visit(root, canvas.RootRect(m_screen), above, i, true);
+        LayOutCanvas(i, canvas.RootRect(m_screen), above);
     }
 }
 
-void UiSystem::Visit(GameObject& object, const UiRect& parentRect, GroupState group, uint32_t canvas, bool isRoot) {
-    if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
-    if (!isRoot && OwnCanvas(object)) return;  // a nested canvas draws as its own
-    UiRect rect = parentRect;
-    if (!isRoot)
-        if (const RectTransform* rt = OwnRect(object)) rect = rt->ResolveWithTransform(parentRect);
-    group = ApplyGroups(object, group);
-    for (const auto& c : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled() || graphic->IsDestroyRequested()) continue;
-        m_elements.push_back(UiElement{graphic, &object, rect, group, canvas});
+void UiSystem::RebuildCache() {
+    m_cachedCanvases = m_sorted;
+    m_nodes.clear();
+    m_parts.clear();
+    m_canvasNodes.clear();
+    for (Canvas* canvas : m_sorted) {
+        m_canvasNodes.push_back(uint32_t(m_nodes.size()));
+        CacheTree(canvas->gameObject(), uint32_t(m_nodes.size()));
     }
-    for (const auto& child : object.children()) Visit(*child, rect, group, canvas, false);
+    m_canvasNodes.push_back(uint32_t(m_nodes.size()));
+    m_nodeRects.resize(m_nodes.size());
+    m_nodeGroups.resize(m_nodes.size());
+    const World* world = World::Current();
+    m_cachedVersion = world ? world->structureVersion() : 0;
+    m_cacheValid = true;
+}
+
+void UiSystem::CacheTree(GameObject& object, uint32_t parent) {
+    // Inactive objects too: activating one changes no structure, so the cache must hold it.
+    object.WatchStructure();
+    const auto index = uint32_t(m_nodes.size());
+    m_nodes.push_back(Node{&object, OwnRect(object), parent, 0, uint32_t(m_parts.size()), 0});
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (dynamic_cast<Canvas*>(component)) {
+            m_parts.push_back({component, PartKind::Canvas});
+        } else if (dynamic_cast<CanvasGroup*>(component)) {
+            m_parts.push_back({component, PartKind::Group});
+        } else if (dynamic_cast<Selectable*>(component)) {
+            m_parts.push_back({component, PartKind::Selectable});
+        } else if (dynamic_cast<Image*>(component)) {
+            m_parts.push_back({component, PartKind::Image});
+        } else if (dynamic_cast<TextLabel*>(component)) {
+            m_parts.push_back({component, PartKind::Text});
+        } else if (dynamic_cast<Graphic*>(component)) {
+            m_parts.push_back({component, PartKind::Graphic});
+        }
+    }
+    m_nodes[index].partCount = uint32_t(m_parts.size()) - m_nodes[index].firstPart;
+    for (const auto& child : object.children()) CacheTree(*child, index);
+    m_nodes[index].end = uint32_t(m_nodes.size());
+}
+
+void UiSystem::LayOutCanvas(uint32_t canvas, const UiRect& rootRect, GroupState above) {
+    const uint32_t first = m_canvasNodes[canvas];
+    const uint32_t last = m_canvasNodes[canvas + 1];
+    for (uint32_t i = first; i < last;) {
+        const Node& node = m_nodes[i];
+        GameObject& object = *node.object;
+        const std::span<const Part> parts(m_parts.data() + node.firstPart, node.partCount);
+        const bool isRoot = i == first;
+        bool skip = !object.activeInHierarchy() || object.IsDestroyRequested();
+        // A nested canvas draws as its own.
+        for (const Part& part : parts)
+            if (!skip && !isRoot && part.kind == PartKind::Canvas)
+                skip = static_cast<const Canvas*>(part.component)->IsActiveAndEnabled();
+        if (skip) {
+            i = node.end;
+            continue;
+        }
+        UiRect rect = isRoot ? rootRect : m_nodeRects[node.parent];
+        if (!isRoot && node.rect) rect = node.rect->ResolveWithTransform(rect);
+        GroupState group = isRoot ? above : m_nodeGroups[node.parent];
+        const Selectable* selectable = nullptr;
+        for (const Part& part : parts) {
+            if (part.kind == PartKind::Group) {
+                const auto* g = static_cast<const CanvasGroup*>(part.component);
+                if (!g->enabled() || g->IsDestroyRequested()) continue;
+                if (g->ignoreParentGroups()) group = GroupState{};
+                group.alpha *= g->alpha();
+                group.interactable = group.interactable && g->interactable();
+                group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts();
+            } else if (part.kind == PartKind::Selectable && !selectable && !part.component->IsDestroyRequested()) {
+                selectable = static_cast<const Selectable*>(part.component);
+            }
+        }
+        for (const Part& part : parts) {
+            if (part.kind != PartKind::Image && part.kind != PartKind::Text && part.kind != PartKind::Graphic) continue;
+            auto* graphic = static_cast<Graphic*>(part.component);
+            if (!graphic->enabled() || graphic->IsDestroyRequested()) continue;
+            const UiGraphicKind kind = part.kind == PartKind::Image  ? UiGraphicKind::Image
+                                       : part.kind == PartKind::Text ? UiGraphicKind::Text
+                                                                     : UiGraphicKind::Other;
+            m_elements.push_back(UiElement{graphic, &object, rect, group, canvas, kind, selectable});
+        }
+        m_nodeRects[i] = rect;
+        m_nodeGroups[i] = group;
+        ++i;
+    }
 }
 
 const UiElement* UiSystem::HitTest(const glm::vec2& screenPoint) const {
@@ -280,9 +348,9 @@ const UiDrawList& UiSystem::BuildDrawList() {
             m_drawList.canvases.push_back(cd);
         }
         glm::vec4 tint(1.0f);
-        if (const auto* sel = e.object->GetComponent<Selectable>(); sel && sel->targetGraphic() == e.graphic)
-            tint = sel->Tint();
-        if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+        if (e.selectable && e.selectable->targetGraphic() == e.graphic) tint = e.selectable->Tint(e.group.interactable);
+        if (e.kind == UiGraphicKind::Image) {
+            const auto* image = static_cast<const Image*>(e.graphic);
             UiDrawItem item;
             item.kind = UiDrawKind::Image;
             item.rect = e.rect;
@@ -292,7 +360,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
             item.sprite = &image->sprite();
             item.cornerRadius = image->cornerRadius();
             if (item.color.a > 0.0f) m_drawList.items.push_back(item);
-        } else if (dynamic_cast<const TextLabel*>(e.graphic)) {
+        } else if (e.kind == UiGraphicKind::Text) {
             AddText(e, tint, e.group.alpha);
         }
         m_drawList.canvases.back().itemCount = uint32_t(m_drawList.items.size()) - m_drawList.canvases.back().firstItem;

@@ -4,6 +4,11 @@
 // in drawing order. That list serves the pointer hit test (topmost first), the event system
 // and the draw list. Memory is reused from one refresh to the next.
 //
+// The canvases' trees are read through a flat cache of their objects and UI components, made
+// again only when a canvas comes or goes or the world's structure version moves (the cached
+// objects are under structure watch); active states, enabled flags and layout values are read
+// on every refresh.
+//
 // Each frame (right after the physics step) it refreshes and, when an EventSystem is enabled,
 // turns the input snapshot into pointer events: touches by finger id, else the mouse's primary
 // button as pointer -1. Down goes to the first object from the hit element upwards with a
@@ -27,8 +32,12 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
+class Selectable;
+
+enum class UiGraphicKind : uint8_t { Image, Text, Other };
 
 struct UiElement {
     Graphic* graphic = nullptr;
@@ -36,6 +45,8 @@ struct UiElement {
     UiRect rect;          // canvas reference pixels
     GroupState group;     // what the groups above say
     uint32_t canvas = 0;  // index into the refresh's canvases
+    UiGraphicKind kind = UiGraphicKind::Other;
+    const Selectable* selectable = nullptr;  // the object's first selectable, or null
 };
 
 class UiSystem final : public WorldSystem {
@@ -86,7 +97,25 @@ private:
         bool released = false;
     };
 
-    void Visit(GameObject& object, const UiRect& parentRect, GroupState group, uint32_t canvas, bool isRoot);
+    // One object of a canvas's tree, in depth-first order; its subtree is [index, end).
+    struct Node {
+        GameObject* object = nullptr;
+        const RectTransform* rect = nullptr;  // the first one, or null
+        uint32_t parent = 0;                  // node index; the canvas root is its own parent
+        uint32_t end = 0;
+        uint32_t firstPart = 0;
+        uint32_t partCount = 0;
+    };
+    enum class PartKind : uint8_t { Canvas, Group, Selectable, Image, Text, Graphic };
+    // A UI component of a node, in component order.
+    struct Part {
+        Component* component = nullptr;
+        PartKind kind = PartKind::Graphic;
+    };
+
+    void RebuildCache();
+    void CacheTree(GameObject& object, uint32_t parent);
+    void LayOutCanvas(uint32_t canvas, const UiRect& rootRect, GroupState above);
     void ProcessPointers();
     void PointerDown(int pointerId, const glm::vec2& position);
     void PointerUp(int pointerId, const glm::vec2& position);
@@ -99,6 +128,16 @@ private:
 
     std::vector<Canvas*> m_canvases;  // enabled, in enabling order
     std::vector<Canvas*> m_sorted;
+    // The cache: nodes of every sorted canvas (canvas i owns [m_canvasNodes[i], m_canvasNodes[i + 1])).
+    std::vector<Canvas*> m_cachedCanvases;
+    std::vector<Node> m_nodes;
+    std::vector<Part> m_parts;
+    std::vector<uint32_t> m_canvasNodes;
+    uint64_t m_cachedVersion = 0;
+    bool m_cacheValid = false;
+    // Per node, this refresh's rectangle and group state.
+    std::vector<UiRect> m_nodeRects;
+    std::vector<GroupState> m_nodeGroups;
     std::vector<float> m_scales;  // per sorted canvas
     std::vector<UiElement> m_elements;
     std::vector<Press> m_presses;
