@@ -12,6 +12,16 @@ function(skillet_warnings target)
   endif()
 endfunction()
 
+# The standard and third-party headers nearly every source includes, parsed once per target.
+set(SKILLET_PCH_HEADERS <algorithm> <chrono> <functional> <memory> <mutex> <optional> <string> <string_view>
+  <unordered_map> <vector> <fmt/args.h> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+
+function(skillet_pch target)
+  if(SKILLET_PCH)
+    target_precompile_headers(${target} PRIVATE ${SKILLET_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # Sets OUT to the dependencies that exist: targets, or imported names with "::". Modules
 # without sources yet have no target and are left out.
 function(skillet_existing_deps out)
@@ -35,6 +45,7 @@ function(skillet_module name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${deps})
   skillet_warnings(${name})
+  skillet_pch(${name})
 endfunction()
 
 # skillet_tests(NAME DIR [DEPS...] [ENV_MODIFICATION "VAR=op:value"]): one GoogleTest executable
@@ -51,6 +62,7 @@ function(skillet_tests name dir)
   target_link_libraries(${name} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SKILLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   skillet_warnings(${name})
+  skillet_pch(${name} <filesystem> <gmock/gmock.h> <gtest/gtest.h>)
   set(props ENVIRONMENT "SKILLET_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(arg_ENV_MODIFICATION)
     list(APPEND props ENVIRONMENT_MODIFICATION "${arg_ENV_MODIFICATION}")
