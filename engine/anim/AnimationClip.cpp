@@ -1,7 +1,10 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/anim/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -61,96 +64,80 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 
 namespace {
 
-using namespace json_fields;
-
-CurveProperty ReadProperty(const nlohmann::json& v, const std::string& where) {
-    const std::string s = String(v, where);
-    if (s == "position") return CurveProperty::Position;
-    if (s == "rotation") return CurveProperty::Rotation;
-    if (s == "scale") return CurveProperty::Scale;
-    Fail(where, "\"" + s + "\" is not one of position, rotation, scale");
+void ReadCurve(const nlohmann::json& j, AnimationCurve& c, FirstFieldError& r) {
+    if (!ExpectKeys(j, {"path", "property", "interpolation", "keys"}, r)) return;
+    ReadOptional(j, "path", c.path, r);
+    RequireKey(j, "property", r, [&](const nlohmann::json& v) {
+        ReadNamed(v,
+                  {{"position", CurveProperty::Position},
+                   {"rotation", CurveProperty::Rotation},
+                   {"scale", CurveProperty::Scale}},
+                  c.property, r);
+    });
+    ReadKey(j, "interpolation", r, [&](const nlohmann::json& v) {
+        ReadNamed(v,
+                  {{"linear", Interpolation::Linear},
+                   {"smooth", Interpolation::Smooth},
+                   {"constant", Interpolation::Constant}},
+                  c.interpolation, r);
+    });
+    RequireKey(j, "keys", r, [&](const nlohmann::json& keys) {
+        if (!ReadElements(keys, r, [&](const nlohmann::json& k) {
+                if (!ExpectKeys(k, {"time", "value"}, r)) return;
+                Keyframe key;
+                ReadRequired(k, "time", key.time, r);
+                ReadRequired(k, "value", key.value, r);
+                c.keys.push_back(key);
+            }))
+            return;
+        if (keys.empty()) r.Error("a curve needs at least one key");
+    });
 }
 
-Interpolation ReadInterpolation(const nlohmann::json& v, const std::string& where) {
-    const std::string s = String(v, where);
-    if (s == "linear") return Interpolation::Linear;
-    if (s == "smooth") return Interpolation::Smooth;
-    if (s == "constant") return Interpolation::Constant;
-    Fail(where, "\"" + s + "\" is not one of linear, smooth, constant");
-}
-
-glm::vec3 ReadVec3(const nlohmann::json& v, const std::string& where) {
-    if (!v.is_array() || v.size() != 3) Fail(where, "expected an array of three numbers");
-    return {Number(v[0], Index(where, 0)), Number(v[1], Index(where, 1)), Number(v[2], Index(where, 2))};
-}
-
-AnimationCurve ReadCurve(const nlohmann::json& j, const std::string& where) {
-    ExpectObject(j, where, {"path", "property", "interpolation", "keys"});
-    AnimationCurve c;
-    if (const auto* p = Find(j, "path")) c.path = String(*p, Join(where, "path"));
-    c.property = ReadProperty(Require(j, "property", where), Join(where, "property"));
-    if (const auto* i = Find(j, "interpolation")) c.interpolation = ReadInterpolation(*i, Join(where, "interpolation"));
-    const std::string keysAt = Join(where, "keys");
-    const auto& keys = Array(Require(j, "keys", where), keysAt);
-    if (keys.empty()) Fail(keysAt, "a curve needs at least one key");
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const std::string at = Index(keysAt, k);
-        ExpectObject(keys[k], at, {"time", "value"});
-        const float t = Number(Require(keys[k], "time", at), Join(at, "time"));
-        if (!std::isfinite(t)) Fail(Join(at, "time"), "expected a finite number");
-        c.keys.push_back({t, ReadVec3(Require(keys[k], "value", at), Join(at, "value"))});
-    }
-    return c;
-}
-
-AnimationEvent ReadEvent(const nlohmann::json& j, const std::string& where, float length) {
-    ExpectObject(j, where, {"time", "function", "intParameter", "floatParameter", "stringParameter"});
-    AnimationEvent e;
-    e.time = Number(Require(j, "time", where), Join(where, "time"));
+bool ReadEvent(const nlohmann::json& j, AnimationEvent& e, float length, FirstFieldError& r) {
+    if (!ExpectKeys(j, {"time", "function", "intParameter", "floatParameter", "stringParameter"}, r)) return false;
+    ReadRequired(j, "time", e.time, r);
+    ReadRequired(j, "function", e.functionName, r);
+    if (r.failed()) return false;
     if (!(e.time >= 0.0f && e.time <= length))
-        Fail(Join(where, "time"), "outside the clip (0 to " + fmt::format("{}", length) + " s)");
-    e.functionName = String(Require(j, "function", where), Join(where, "function"));
-    if (e.functionName.empty()) Fail(Join(where, "function"), "empty method name");
+        r.ErrorAt("time", "outside the clip (0 to " + fmt::format("{}", length) + " s)");
+    if (e.functionName.empty()) r.ErrorAt("function", "empty method name");
     int given = 0;
-    if (const auto* v = Find(j, "intParameter")) {
-        e.parameter = Integer(*v, Join(where, "intParameter"));
+    auto parameter = [&](const char* key, auto value) {
+        if (!ReadOptional(j, key, value, r)) return;
+        e.parameter = std::move(value);
         ++given;
-    }
-    if (const auto* v = Find(j, "floatParameter")) {
-        e.parameter = Number(*v, Join(where, "floatParameter"));
-        ++given;
-    }
-    if (const auto* v = Find(j, "stringParameter")) {
-        e.parameter = String(*v, Join(where, "stringParameter"));
-        ++given;
-    }
-    if (given > 1) Fail(where, "an event takes at most one parameter");
-    return e;
+    };
+    parameter("intParameter", 0);
+    parameter("floatParameter", 0.0f);
+    parameter("stringParameter", std::string());
+    if (given > 1) r.Error("an event takes at most one parameter");
+    return !r.failed();
 }
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string* error) {
-    try {
-        ExpectObject(json, "", {"name", "length", "curves", "events"});
-        auto clip = std::make_shared<AnimationClip>();
-        clip->m_name = String(Require(json, "name", ""), "name");
-        clip->m_length = Number(Require(json, "length", ""), "length");
-        if (!(clip->m_length > 0.0f) || !std::isfinite(clip->m_length)) Fail("length", "expected a positive number");
-        if (const auto* curves = Find(json, "curves")) {
-            Array(*curves, "curves");
-            for (size_t i = 0; i < curves->size(); ++i) clip->AddCurve(ReadCurve((*curves)[i], Index("curves", i)));
-        }
-        if (const auto* events = Find(json, "events")) {
-            Array(*events, "events");
-            for (size_t i = 0; i < events->size(); ++i)
-                clip->AddEvent(ReadEvent((*events)[i], Index("events", i), clip->m_length));
-        }
-        return clip;
-    } catch (const FieldError& e) {
-        if (error) *error = e.what();
-        return nullptr;
-    }
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, FirstFieldError& r) {
+    if (!ExpectKeys(json, {"name", "length", "curves", "events"}, r)) return nullptr;
+    auto clip = std::make_shared<AnimationClip>();
+    ReadRequired(json, "name", clip->m_name, r);
+    ReadRequired(json, "length", clip->m_length, r);
+    if (!r.failed() && !(clip->m_length > 0.0f)) r.ErrorAt("length", "expected a positive number");
+    if (r.failed()) return nullptr;
+    ReadKey(json, "curves", r, [&](const nlohmann::json& curves) {
+        ReadElements(curves, r, [&](const nlohmann::json& j) {
+            AnimationCurve curve;
+            ReadCurve(j, curve, r);
+            if (!r.failed()) clip->AddCurve(std::move(curve));
+        });
+    });
+    ReadKey(json, "events", r, [&](const nlohmann::json& events) {
+        ReadElements(events, r, [&](const nlohmann::json& j) {
+            AnimationEvent event;
+            if (ReadEvent(j, event, clip->m_length, r)) clip->AddEvent(std::move(event));
+        });
+    });
+    return r.failed() ? nullptr : clip;
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class FirstFieldError;
+
 // Which local transform value a curve drives.
 enum class CurveProperty { Position, Rotation, Scale };
 
@@ -73,8 +75,9 @@ public:
     const std::vector<AnimationEvent>& events() const { return m_events; }
 
     // Reads a clip object: {"name", "length", "curves": [...], "events": [...]}. Returns null
-    // and fills `error` with the field at fault ("curves[1].keys[0].time: expected a number").
-    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, std::string* error);
+    // after an error, which `report` keeps with the field at fault
+    // ("curves[1].keys[0].time: expected a number, got a string").
+    static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, FirstFieldError& report);
 
 private:
     std::string m_name;

@@ -1,9 +1,10 @@
 #include "engine/anim/AnimatorController.h"
 
-#include "engine/anim/JsonFields.h"
+#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 
-#include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -47,188 +48,175 @@ int AnimatorController::FindClip(std::string_view name) const {
 
 namespace {
 
-using namespace json_fields;
-
-ParameterType ReadType(const nlohmann::json& v, const std::string& where) {
-    const std::string s = String(v, where);
-    if (s == "int") return ParameterType::Int;
-    if (s == "bool") return ParameterType::Bool;
-    if (s == "float") return ParameterType::Float;
-    if (s == "trigger") return ParameterType::Trigger;
-    Fail(where, "\"" + s + "\" is not one of int, bool, float, trigger");
-}
-
-AnimatorCondition ReadCondition(const AnimatorController& c, const nlohmann::json& j, const std::string& where) {
-    ExpectObject(j, where, {"parameter", "mode", "threshold"});
-    AnimatorCondition cond;
-    const std::string paramAt = Join(where, "parameter");
-    const std::string name = String(Require(j, "parameter", where), paramAt);
-    cond.parameter = c.FindParameter(name);
-    if (cond.parameter < 0) Fail(paramAt, "no parameter named \"" + name + "\"");
-    const ParameterType type = c.parameters()[size_t(cond.parameter)].type;
-    const std::string modeAt = Join(where, "mode");
-    const auto* modeJson = Find(j, "mode");
-    if (!modeJson && type != ParameterType::Trigger) Fail(modeAt, "missing");
-    const std::string mode = modeJson ? String(*modeJson, modeAt) : "true";
-    const bool numeric = type == ParameterType::Int || type == ParameterType::Float;
-    if (mode == "greater")
-        cond.mode = ConditionMode::Greater;
-    else if (mode == "less")
-        cond.mode = ConditionMode::Less;
-    else if (mode == "equals")
-        cond.mode = ConditionMode::Equals;
-    else if (mode == "notEqual")
-        cond.mode = ConditionMode::NotEqual;
-    else if (mode == "true")
-        cond.mode = ConditionMode::True;
-    else if (mode == "false")
-        cond.mode = ConditionMode::False;
-    else
-        Fail(modeAt, "\"" + mode + "\" is not one of greater, less, equals, notEqual, true, false");
-    const bool numericMode = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
-                             cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
-    if (numeric != numericMode || (type == ParameterType::Trigger && cond.mode != ConditionMode::True))
-        Fail(modeAt, "\"" + mode + "\" does not apply to the parameter \"" + name + "\"");
-    if (numericMode) {
-        const std::string at = Join(where, "threshold");
-        cond.threshold = type == ParameterType::Int ? float(Integer(Require(j, "threshold", where), at))
-                                                    : Number(Require(j, "threshold", where), at);
-    } else if (Find(j, "threshold")) {
-        Fail(Join(where, "threshold"), "unknown field for this mode");
-    }
-    return cond;
-}
-
-int ReadStateRef(const AnimatorController& c, const nlohmann::json& j, const std::string& where) {
-    const std::string name = String(j, where);
+// The index of the state a JSON string names, or -1 after an error.
+int ReadStateRef(const AnimatorController& c, const nlohmann::json& j, FieldReport& r) {
+    std::string name;
+    FieldCodec<std::string>::Read(name, j, r);
+    if (!j.is_string()) return -1;
     const int index = c.FindState(name);
-    if (index < 0) Fail(where, "no state named \"" + name + "\"");
+    if (index < 0) r.Error("no state named \"" + name + "\"");
     return index;
 }
 
-std::shared_ptr<AnimatorController> Read(const nlohmann::json& json) {
-    ExpectObject(json, "", {"parameters", "clips", "states", "defaultState", "transitions"});
+void ReadParameter(AnimatorController& c, const nlohmann::json& p, FirstFieldError& r) {
+    if (!ExpectKeys(p, {"name", "type", "default"}, r)) return;
+    std::string name;
+    ReadRequired(p, "name", name, r);
+    if (r.failed()) return;
+    if (name.empty()) return r.ErrorAt("name", "empty name");
+    if (c.FindParameter(name) >= 0) return r.ErrorAt("name", "a second parameter named \"" + name + "\"");
+    ParameterType type = ParameterType::Bool;
+    RequireKey(p, "type", r, [&](const nlohmann::json& v) {
+        ReadNamed(v,
+                  {{"int", ParameterType::Int},
+                   {"bool", ParameterType::Bool},
+                   {"float", ParameterType::Float},
+                   {"trigger", ParameterType::Trigger}},
+                  type, r);
+    });
+    if (r.failed()) return;
+    float value = 0.0f;
+    ReadKey(p, "default", r, [&](const nlohmann::json& d) {
+        int i = 0;
+        bool b = false;
+        switch (type) {
+            case ParameterType::Int:
+                FieldCodec<int>::Read(i, d, r);
+                value = float(i);
+                break;
+            case ParameterType::Bool:
+                FieldCodec<bool>::Read(b, d, r);
+                value = b ? 1.0f : 0.0f;
+                break;
+            case ParameterType::Float:
+                FieldCodec<float>::Read(value, d, r);
+                break;
+            case ParameterType::Trigger:
+                r.Error("a trigger has no default");
+        }
+    });
+    if (!r.failed()) c.AddParameter(name, type, value);
+}
+
+void ReadState(AnimatorController& c, const nlohmann::json& s, FirstFieldError& r) {
+    if (!ExpectKeys(s, {"name", "clip", "speed", "loop"}, r)) return;
+    AnimatorState state;
+    ReadRequired(s, "name", state.name, r);
+    if (r.failed()) return;
+    if (state.name.empty()) return r.ErrorAt("name", "empty name");
+    if (c.FindState(state.name) >= 0) return r.ErrorAt("name", "a second state named \"" + state.name + "\"");
+    ReadKey(s, "clip", r, [&](const nlohmann::json& v) {
+        std::string clip;
+        FieldCodec<std::string>::Read(clip, v, r);
+        state.clip = c.FindClip(clip);
+        if (v.is_string() && state.clip < 0) r.Error("no clip named \"" + clip + "\"");
+    });
+    if (ReadOptional(s, "speed", state.speed, r) && !r.failed() && !(state.speed >= 0.0f))
+        r.ErrorAt("speed", "expected a number of zero or more");
+    ReadOptional(s, "loop", state.loop, r);
+    if (!r.failed()) c.AddState(std::move(state));
+}
+
+void ReadCondition(const AnimatorController& c, const nlohmann::json& j, AnimatorCondition& cond, FirstFieldError& r) {
+    if (!ExpectKeys(j, {"parameter", "mode", "threshold"}, r)) return;
+    std::string name;
+    ReadRequired(j, "parameter", name, r);
+    if (r.failed()) return;
+    cond.parameter = c.FindParameter(name);
+    if (cond.parameter < 0) return r.ErrorAt("parameter", "no parameter named \"" + name + "\"");
+    const ParameterType type = c.parameters()[size_t(cond.parameter)].type;
+    // A trigger's mode may be left out: it can only be "true".
+    const bool hasMode = ReadKey(j, "mode", r, [&](const nlohmann::json& v) {
+        ReadNamed(v,
+                  {{"greater", ConditionMode::Greater},
+                   {"less", ConditionMode::Less},
+                   {"equals", ConditionMode::Equals},
+                   {"notEqual", ConditionMode::NotEqual},
+                   {"true", ConditionMode::True},
+                   {"false", ConditionMode::False}},
+                  cond.mode, r);
+    });
+    if (!hasMode && type != ParameterType::Trigger) return r.ErrorAt("mode", "missing");
+    if (r.failed()) return;
+    const bool numeric = type == ParameterType::Int || type == ParameterType::Float;
+    const bool numericMode = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
+                             cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
+    if (numeric != numericMode || (type == ParameterType::Trigger && cond.mode != ConditionMode::True)) {
+        const std::string mode = hasMode ? j["mode"].get<std::string>() : "true";
+        return r.ErrorAt("mode", "\"" + mode + "\" does not apply to the parameter \"" + name + "\"");
+    }
+    if (!numericMode) {
+        if (detail::FindMember(j, "threshold")) r.ErrorAt("threshold", "unknown key for this mode");
+    } else if (type == ParameterType::Int) {
+        int threshold = 0;
+        ReadRequired(j, "threshold", threshold, r);
+        cond.threshold = float(threshold);
+    } else {
+        ReadRequired(j, "threshold", cond.threshold, r);
+    }
+}
+
+void ReadTransition(AnimatorController& c, const nlohmann::json& t, FirstFieldError& r) {
+    if (!ExpectKeys(t, {"from", "to", "exitTime", "conditions"}, r)) return;
+    AnimatorTransition tr;
+    RequireKey(t, "from", r, [&](const nlohmann::json& v) {
+        tr.from = v.is_string() && v.get_ref<const std::string&>() == "*" ? AnimatorTransition::kAnyState
+                                                                          : ReadStateRef(c, v, r);
+    });
+    RequireKey(t, "to", r, [&](const nlohmann::json& v) { tr.to = ReadStateRef(c, v, r); });
+    tr.hasExitTime = ReadOptional(t, "exitTime", tr.exitTime, r);
+    if (!r.failed() && !(tr.exitTime >= 0.0f)) r.ErrorAt("exitTime", "expected a number of zero or more");
+    ReadKey(t, "conditions", r, [&](const nlohmann::json& conditions) {
+        ReadElements(conditions, r, [&](const nlohmann::json& j) {
+            AnimatorCondition cond;
+            ReadCondition(c, j, cond, r);
+            tr.conditions.push_back(cond);
+        });
+    });
+    if (!r.failed()) c.AddTransition(std::move(tr));
+}
+
+std::shared_ptr<AnimatorController> Read(const nlohmann::json& json, FirstFieldError& r) {
+    if (!ExpectKeys(json, {"parameters", "clips", "states", "defaultState", "transitions"}, r)) return nullptr;
     auto c = std::make_shared<AnimatorController>();
-
-    if (const auto* params = Find(json, "parameters")) {
-        Array(*params, "parameters");
-        for (size_t i = 0; i < params->size(); ++i) {
-            const std::string at = Index("parameters", i);
-            const auto& p = (*params)[i];
-            ExpectObject(p, at, {"name", "type", "default"});
-            const std::string name = String(Require(p, "name", at), Join(at, "name"));
-            if (name.empty()) Fail(Join(at, "name"), "empty name");
-            if (c->FindParameter(name) >= 0) Fail(Join(at, "name"), "a second parameter named \"" + name + "\"");
-            const ParameterType type = ReadType(Require(p, "type", at), Join(at, "type"));
-            float value = 0.0f;
-            if (const auto* d = Find(p, "default")) {
-                const std::string dAt = Join(at, "default");
-                switch (type) {
-                    case ParameterType::Int:
-                        value = float(Integer(*d, dAt));
-                        break;
-                    case ParameterType::Bool:
-                        value = Bool(*d, dAt) ? 1.0f : 0.0f;
-                        break;
-                    case ParameterType::Float:
-                        value = Number(*d, dAt);
-                        break;
-                    case ParameterType::Trigger:
-                        Fail(dAt, "a trigger has no default");
-                }
-            }
-            c->AddParameter(name, type, value);
-        }
-    }
-
-    if (const auto* clips = Find(json, "clips")) {
-        Array(*clips, "clips");
-        for (size_t i = 0; i < clips->size(); ++i) {
-            const std::string at = Index("clips", i);
-            std::string inner;
-            auto clip = AnimationClip::FromJson((*clips)[i], &inner);
-            if (!clip) Fail(at, inner);
-            if (c->FindClip(clip->name()) >= 0) Fail(Join(at, "name"), "a second clip named \"" + clip->name() + "\"");
+    ReadKey(json, "parameters", r, [&](const nlohmann::json& parameters) {
+        ReadElements(parameters, r, [&](const nlohmann::json& p) { ReadParameter(*c, p, r); });
+    });
+    ReadKey(json, "clips", r, [&](const nlohmann::json& clips) {
+        ReadElements(clips, r, [&](const nlohmann::json& j) {
+            auto clip = AnimationClip::FromJson(j, r);
+            if (!clip) return;
+            if (c->FindClip(clip->name()) >= 0)
+                return r.ErrorAt("name", "a second clip named \"" + clip->name() + "\"");
             c->AddClip(std::move(clip));
-        }
-    }
-
-    const auto& states = Array(Require(json, "states", ""), "states");
-    if (states.empty()) Fail("states", "a controller needs at least one state");
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string at = Index("states", i);
-        const auto& s = states[i];
-        ExpectObject(s, at, {"name", "clip", "speed", "loop"});
-        AnimatorState state;
-        state.name = String(Require(s, "name", at), Join(at, "name"));
-        if (state.name.empty()) Fail(Join(at, "name"), "empty name");
-        if (c->FindState(state.name) >= 0) Fail(Join(at, "name"), "a second state named \"" + state.name + "\"");
-        if (const auto* clip = Find(s, "clip")) {
-            const std::string clipName = String(*clip, Join(at, "clip"));
-            state.clip = c->FindClip(clipName);
-            if (state.clip < 0) Fail(Join(at, "clip"), "no clip named \"" + clipName + "\"");
-        }
-        if (const auto* speed = Find(s, "speed")) {
-            state.speed = Number(*speed, Join(at, "speed"));
-            if (!(state.speed >= 0.0f) || !std::isfinite(state.speed))
-                Fail(Join(at, "speed"), "expected a number of zero or more");
-        }
-        if (const auto* loop = Find(s, "loop")) state.loop = Bool(*loop, Join(at, "loop"));
-        c->AddState(std::move(state));
-    }
-
-    if (const auto* d = Find(json, "defaultState")) c->SetDefaultState(ReadStateRef(*c, *d, "defaultState"));
-
-    if (const auto* transitions = Find(json, "transitions")) {
-        Array(*transitions, "transitions");
-        for (size_t i = 0; i < transitions->size(); ++i) {
-            const std::string at = Index("transitions", i);
-            const auto& t = (*transitions)[i];
-            ExpectObject(t, at, {"from", "to", "exitTime", "conditions"});
-            AnimatorTransition tr;
-            const auto& from = Require(t, "from", at);
-            tr.from = from.is_string() && from.get<std::string>() == "*" ? AnimatorTransition::kAnyState
-                                                                         : ReadStateRef(*c, from, Join(at, "from"));
-            tr.to = ReadStateRef(*c, Require(t, "to", at), Join(at, "to"));
-            if (const auto* e = Find(t, "exitTime")) {
-                tr.hasExitTime = true;
-                tr.exitTime = Number(*e, Join(at, "exitTime"));
-                if (!(tr.exitTime >= 0.0f) || !std::isfinite(tr.exitTime))
-                    Fail(Join(at, "exitTime"), "expected a number of zero or more");
-            }
-            if (const auto* conds = Find(t, "conditions")) {
-                const std::string cAt = Join(at, "conditions");
-                Array(*conds, cAt);
-                for (size_t k = 0; k < conds->size(); ++k)
-                    tr.conditions.push_back(ReadCondition(*c, (*conds)[k], Index(cAt, k)));
-            }
-            c->AddTransition(std::move(tr));
-        }
-    }
-    return c;
+        });
+    });
+    RequireKey(json, "states", r, [&](const nlohmann::json& states) {
+        if (ReadElements(states, r, [&](const nlohmann::json& s) { ReadState(*c, s, r); }) && states.empty())
+            r.Error("a controller needs at least one state");
+    });
+    ReadKey(json, "defaultState", r, [&](const nlohmann::json& v) {
+        const int state = ReadStateRef(*c, v, r);
+        if (state >= 0) c->SetDefaultState(state);
+    });
+    ReadKey(json, "transitions", r, [&](const nlohmann::json& transitions) {
+        ReadElements(transitions, r, [&](const nlohmann::json& t) { ReadTransition(*c, t, r); });
+    });
+    return r.failed() ? nullptr : c;
 }
 
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, std::string* error) {
-    try {
-        return Read(json);
-    } catch (const FieldError& e) {
-        if (error) *error = e.what();
-        return nullptr;
-    }
+    FirstFieldError report;
+    auto controller = Read(json, report);
+    if (!controller && error) *error = report.text();
+    return controller;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view label) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("AnimatorController {0}: not valid JSON (byte {1})", label, e.byte);
-        return nullptr;
-    }
     std::string error;
-    auto controller = FromJson(json, &error);
+    auto controller = ReadAnimatorController(text, error);
     if (!controller) Log::Error("AnimatorController {0}: {1}", label, error);
     return controller;
 }

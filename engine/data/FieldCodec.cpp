@@ -37,7 +37,7 @@ std::string Quote(std::string_view text) {
     return fmt::format("'{}...'", text.substr(0, cut));
 }
 
-bool ReadFiniteNumber(const nlohmann::json& j, double maxMagnitude, double& out, FieldContext& ctx) {
+bool ReadFiniteNumber(const nlohmann::json& j, double maxMagnitude, double& out, FieldReport& ctx) {
     if (!j.is_number()) {
         ctx.Error(fmt::format("expected a number, got {}", JsonKindName(j)));
         return false;
@@ -52,7 +52,7 @@ bool ReadFiniteNumber(const nlohmann::json& j, double maxMagnitude, double& out,
 }
 
 bool ReadInteger(const nlohmann::json& j, int64_t lo, uint64_t hi, int64_t& outSigned, uint64_t& outUnsigned,
-                 bool& isUnsigned, FieldContext& ctx) {
+                 bool& isUnsigned, FieldReport& ctx) {
     isUnsigned = false;
     if (j.is_number_unsigned()) {
         const uint64_t u = j.get<uint64_t>();
@@ -91,7 +91,7 @@ bool ReadInteger(const nlohmann::json& j, int64_t lo, uint64_t hi, int64_t& outS
     return false;
 }
 
-bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldContext& ctx) {
+bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReport& ctx) {
     if (!j.is_array() || j.size() != size_t(count)) {
         ctx.Error(fmt::format("expected an array of {} numbers, got {}", count, JsonKindName(j)));
         return false;
@@ -112,7 +112,7 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldContext& ct
     return true;
 }
 
-bool ReadColor(const nlohmann::json& j, Color& out, FieldContext& ctx) {
+bool ReadColor(const nlohmann::json& j, Color& out, FieldReport& ctx) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         const bool shapeOk =
@@ -315,18 +315,23 @@ void ReadTemplateRef(TemplateRef& out, const nlohmann::json& j, FieldContext& ct
 }
 
 bool ReadEnum(const nlohmann::json& j, std::type_index type, int64_t& out, FieldContext& ctx) {
-    if (!j.is_string()) {
-        ctx.Error(fmt::format("expected an enum name, got {}", JsonKindName(j)));
-        return false;
-    }
     const auto* values = ctx.registry().EnumValues(type);
     if (!values) {
         ctx.Error("the field's enum type is not registered");
         return false;
     }
+    return ReadNamedValue(j, *values, out, ctx);
+}
+
+bool ReadNamedValue(const nlohmann::json& j, const std::vector<std::pair<std::string, int64_t>>& values, int64_t& out,
+                    FieldReport& ctx) {
+    if (!j.is_string()) {
+        ctx.Error(fmt::format("expected an enum name, got {}", JsonKindName(j)));
+        return false;
+    }
     const std::string& name = j.get_ref<const std::string&>();
     std::string names;
-    for (const auto& [n, v] : *values) {
+    for (const auto& [n, v] : values) {
         if (n == name) {
             out = v;
             return true;
@@ -337,11 +342,17 @@ bool ReadEnum(const nlohmann::json& j, std::type_index type, int64_t& out, Field
     return false;
 }
 
+const nlohmann::json* FindMember(const nlohmann::json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
 bool IsNull(const nlohmann::json& j) {
     return j.is_null();
 }
 
-bool ReadArraySize(const nlohmann::json& j, size_t& count, FieldContext& ctx) {
+bool ReadArraySize(const nlohmann::json& j, size_t& count, FieldReport& ctx) {
     if (!j.is_array()) {
         ctx.Error(fmt::format("expected an array, got {}", JsonKindName(j)));
         return false;
@@ -354,7 +365,7 @@ const nlohmann::json& ArrayElement(const nlohmann::json& j, size_t index) {
     return j[index];
 }
 
-void ReadObjectMembers(const nlohmann::json& j, FieldContext& ctx,
+void ReadObjectMembers(const nlohmann::json& j, FieldReport& ctx,
                        const std::function<bool(const std::string& key, const nlohmann::json& value)>& member) {
     if (!j.is_object()) {
         ctx.Error(fmt::format("expected an object, got {}", JsonKindName(j)));
@@ -367,6 +378,20 @@ void ReadObjectMembers(const nlohmann::json& j, FieldContext& ctx,
     }
 }
 
+}  // namespace detail
+
+bool ExpectKeys(const nlohmann::json& j, std::initializer_list<std::string_view> keys, FieldReport& report) {
+    bool ok = j.is_object();
+    detail::ReadObjectMembers(j, report, [&](const std::string& key, const nlohmann::json&) {
+        const bool known = std::find(keys.begin(), keys.end(), key) != keys.end();
+        ok = ok && known;
+        return known;
+    });
+    return ok;
+}
+
+namespace detail {
+
 const char* RegisteredName(const ComponentRegistry& registry, std::type_index type, const char* fallback) {
     const ComponentInfo* info = registry.Find(type);
     return info ? info->name.c_str() : fallback;
@@ -374,7 +399,7 @@ const char* RegisteredName(const ComponentRegistry& registry, std::type_index ty
 
 }  // namespace detail
 
-void FieldCodec<bool>::Read(bool& out, const nlohmann::json& j, FieldContext& ctx) {
+void FieldCodec<bool>::Read(bool& out, const nlohmann::json& j, FieldReport& ctx) {
     if (!j.is_boolean()) {
         ctx.Error(fmt::format("expected a boolean, got {}", JsonKindName(j)));
         return;
@@ -382,7 +407,7 @@ void FieldCodec<bool>::Read(bool& out, const nlohmann::json& j, FieldContext& ct
     out = j.get<bool>();
 }
 
-void FieldCodec<std::string>::Read(std::string& out, const nlohmann::json& j, FieldContext& ctx) {
+void FieldCodec<std::string>::Read(std::string& out, const nlohmann::json& j, FieldReport& ctx) {
     if (!j.is_string()) {
         ctx.Error(fmt::format("expected a string, got {}", JsonKindName(j)));
         return;

@@ -4,7 +4,9 @@
 // glm::vec2/3/4, glm::quat (Euler degrees [x, y, z]), Color, Ref<GameObject>, Ref<T> (T a
 // component), TemplateRef, DataEvent, plain structs with a JsonFields() list (nested objects,
 // see JsonFields.h), and std::vector of any of these. Another type specialises FieldCodec<V>
-// with Read, kHasRefs, and Remap when kHasRefs.
+// with Read, kHasRefs, and Remap when kHasRefs. Plain values read against a FieldReport, so an
+// asset's reader (with the strict-object helpers at the end) uses them too; references, events
+// and templates need a scene file's FieldContext.
 //
 // Only the JSON forward declarations are included here: every look into a JSON value goes
 // through the functions of `detail`, defined once in FieldCodec.cpp, so the many files that
@@ -25,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -45,20 +48,25 @@ namespace detail {
 std::string Quote(std::string_view text);
 
 bool IsNull(const nlohmann::json& j);
-bool ReadFiniteNumber(const nlohmann::json& j, double maxMagnitude, double& out, FieldContext& ctx);
+bool ReadFiniteNumber(const nlohmann::json& j, double maxMagnitude, double& out, FieldReport& ctx);
 bool ReadInteger(const nlohmann::json& j, int64_t lo, uint64_t hi, int64_t& outSigned, uint64_t& outUnsigned,
-                 bool& isUnsigned, FieldContext& ctx);
-bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldContext& ctx);
-bool ReadColor(const nlohmann::json& j, Color& out, FieldContext& ctx);
+                 bool& isUnsigned, FieldReport& ctx);
+bool ReadFloats(const nlohmann::json& j, float* out, int count, FieldReport& ctx);
+bool ReadColor(const nlohmann::json& j, Color& out, FieldReport& ctx);
 // The value of a registered enum `type` named by a JSON string.
 bool ReadEnum(const nlohmann::json& j, std::type_index type, int64_t& out, FieldContext& ctx);
 // The element count of a JSON array; false after one error when `j` is not an array.
-bool ReadArraySize(const nlohmann::json& j, size_t& count, FieldContext& ctx);
+bool ReadArraySize(const nlohmann::json& j, size_t& count, FieldReport& ctx);
 const nlohmann::json& ArrayElement(const nlohmann::json& j, size_t index);
 // Calls `member` for each key of a JSON object, with the key pushed on the context; a key for
 // which it returns false is an "unknown key" error. One error when `j` is not an object.
-void ReadObjectMembers(const nlohmann::json& j, FieldContext& ctx,
+void ReadObjectMembers(const nlohmann::json& j, FieldReport& ctx,
                        const std::function<bool(const std::string& key, const nlohmann::json& value)>& member);
+// The value at `key` of a JSON object, or null when there is none (or `j` is no object).
+const nlohmann::json* FindMember(const nlohmann::json& j, std::string_view key);
+// The value of the JSON string naming one of `values`; one error listing them for another name.
+bool ReadNamedValue(const nlohmann::json& j, const std::vector<std::pair<std::string, int64_t>>& values, int64_t& out,
+                    FieldReport& ctx);
 // {"ref": "/Path", "component": "Type"}: the path and the component name ("" when left out).
 bool ReadRefObject(const nlohmann::json& j, std::string& path, std::string& component, FieldContext& ctx);
 // Finds the component that a reference names on `object`: by registered name when given,
@@ -80,13 +88,13 @@ bool FitsComponent(const Component& c) {
 template <>
 struct FieldCodec<bool> {
     static constexpr bool kHasRefs = false;
-    static void Read(bool& out, const nlohmann::json& j, FieldContext& ctx);
+    static void Read(bool& out, const nlohmann::json& j, FieldReport& ctx);
 };
 
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static constexpr bool kHasRefs = false;
-    static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) {
+    static void Read(V& out, const nlohmann::json& j, FieldReport& ctx) {
         int64_t s = 0;
         uint64_t u = 0;
         bool isUnsigned = false;
@@ -99,7 +107,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static constexpr bool kHasRefs = false;
-    static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) {
+    static void Read(V& out, const nlohmann::json& j, FieldReport& ctx) {
         double d = 0;
         if (detail::ReadFiniteNumber(j, double(std::numeric_limits<V>::max()), d, ctx)) out = static_cast<V>(d);
     }
@@ -108,7 +116,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
 template <>
 struct FieldCodec<std::string> {
     static constexpr bool kHasRefs = false;
-    static void Read(std::string& out, const nlohmann::json& j, FieldContext& ctx);
+    static void Read(std::string& out, const nlohmann::json& j, FieldReport& ctx);
 };
 
 template <typename V>
@@ -123,7 +131,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static constexpr bool kHasRefs = false;
-    static void Read(glm::vec<N, float, glm::defaultp>& out, const nlohmann::json& j, FieldContext& ctx) {
+    static void Read(glm::vec<N, float, glm::defaultp>& out, const nlohmann::json& j, FieldReport& ctx) {
         float v[4] = {};
         if (!detail::ReadFloats(j, v, int(N), ctx)) return;
         for (glm::length_t i = 0; i < N; ++i) out[i] = v[i];
@@ -134,7 +142,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<glm::quat> {
     static constexpr bool kHasRefs = false;
-    static void Read(glm::quat& out, const nlohmann::json& j, FieldContext& ctx) {
+    static void Read(glm::quat& out, const nlohmann::json& j, FieldReport& ctx) {
         glm::vec3 degrees(0.0f);
         if (detail::ReadFloats(j, &degrees.x, 3, ctx)) out = glm::quat(glm::radians(degrees));
     }
@@ -143,7 +151,7 @@ struct FieldCodec<glm::quat> {
 template <>
 struct FieldCodec<Color> {
     static constexpr bool kHasRefs = false;
-    static void Read(Color& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadColor(j, out, ctx); }
+    static void Read(Color& out, const nlohmann::json& j, FieldReport& ctx) { detail::ReadColor(j, out, ctx); }
 };
 
 template <>
@@ -270,5 +278,64 @@ public:
             JsonFieldsOf<V>());
     }
 };
+
+// A JSON string naming one of `values` ({"linear", Interpolation::Linear}, ...).
+template <typename E>
+bool ReadNamed(const nlohmann::json& j, std::initializer_list<std::pair<const char*, E>> values, E& out,
+               FieldReport& report) {
+    std::vector<std::pair<std::string, int64_t>> table;
+    table.reserve(values.size());
+    for (const auto& [name, value] : values) table.emplace_back(name, static_cast<int64_t>(value));
+    int64_t v = 0;
+    if (!detail::ReadNamedValue(j, table, v, report)) return false;
+    out = static_cast<E>(v);
+    return true;
+}
+
+// Strict objects, for data read whole (an asset) where a key may be required: each reads one key
+// of a JSON object by its codec, with the key pushed on the report.
+
+// One error when `j` is not an object or has a key outside `keys` (an "unknown key").
+bool ExpectKeys(const nlohmann::json& j, std::initializer_list<std::string_view> keys, FieldReport& report);
+
+// Calls `read(value)` for the object's `key`; false when it has none.
+template <typename Read>
+bool ReadKey(const nlohmann::json& object, std::string_view key, FieldReport& report, Read&& read) {
+    const nlohmann::json* value = detail::FindMember(object, key);
+    if (!value) return false;
+    FieldScope at(report, key);
+    read(*value);
+    return true;
+}
+
+// As ReadKey, with the error "missing" when the object has no `key`.
+template <typename Read>
+void RequireKey(const nlohmann::json& object, std::string_view key, FieldReport& report, Read&& read) {
+    if (!ReadKey(object, key, report, read)) report.ErrorAt(key, "missing");
+}
+
+// Reads the object's `key` into `out` by its codec; false when it has none (`out` is kept).
+template <typename V>
+bool ReadOptional(const nlohmann::json& object, std::string_view key, V& out, FieldReport& report) {
+    return ReadKey(object, key, report, [&](const nlohmann::json& value) { FieldCodec<V>::Read(out, value, report); });
+}
+
+template <typename V>
+void ReadRequired(const nlohmann::json& object, std::string_view key, V& out, FieldReport& report) {
+    if (!ReadOptional(object, key, out, report)) report.ErrorAt(key, "missing");
+}
+
+// Calls `read(element)` for each element of a JSON array, with its index pushed; false after
+// one error when `j` is not an array.
+template <typename Read>
+bool ReadElements(const nlohmann::json& j, FieldReport& report, Read&& read) {
+    size_t count = 0;
+    if (!detail::ReadArraySize(j, count, report)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        FieldScope at(report, i);
+        read(detail::ArrayElement(j, i));
+    }
+    return true;
+}
 
 }  // namespace engine

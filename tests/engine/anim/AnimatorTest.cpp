@@ -450,12 +450,12 @@ TEST_F(AnimatorTest, BrokenControllerFilesNameTheField) {
                "}";
     };
     const std::pair<std::string, std::string> cases[] = {
-        {"{", "AnimatorController Bad.controller: not valid JSON (byte 2)"},
+        {"{", "AnimatorController Bad.controller: not valid JSON: the text ends early, at byte 1"},
         {R"({"states": []})", "AnimatorController Bad.controller: states: a controller needs at least one state"},
         {withState(R"("states": [{"name": "A", "clip": "X"}])"),
          "AnimatorController Bad.controller: states[0].clip: no clip named \"X\""},
         {withState(R"("states": [{"name": "A", "sped": 1}])"),
-         "AnimatorController Bad.controller: states[0].sped: unknown field"},
+         "AnimatorController Bad.controller: states[0].sped: unknown key"},
         {withState(R"("states": [{"name": "A", "speed": -1}])"),
          "AnimatorController Bad.controller: states[0].speed: expected a number of zero or more"},
         {withState(R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}])"),
@@ -468,12 +468,18 @@ TEST_F(AnimatorTest, BrokenControllerFilesNameTheField) {
              R"("states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "n", "mode": "greater"}]}])"),
          "AnimatorController Bad.controller: transitions[0].conditions[0].threshold: missing"},
         {R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 2, "function": "F"}]}], "states": [{"name": "A"}]})",
-         "AnimatorController Bad.controller: clips[0]: events[0].time: outside the clip (0 to 1 s)"},
+         "AnimatorController Bad.controller: clips[0].events[0].time: outside the clip (0 to 1 s)"},
         {R"({"clips": [{"name": "C", "length": 1, "curves": [{"property": "colour", "keys": []}]}], "states": [{"name": "A"}]})",
-         "AnimatorController Bad.controller: clips[0]: curves[0].property: \"colour\" is not one of position, "
-         "rotation, scale"},
+         "AnimatorController Bad.controller: clips[0].curves[0].property: unknown value 'colour' (one of: position, "
+         "rotation, scale)"},
         {R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 0, "function": "F", "intParameter": 1, "stringParameter": "x"}]}], "states": [{"name": "A"}]})",
-         "AnimatorController Bad.controller: clips[0]: events[0]: an event takes at most one parameter"},
+         "AnimatorController Bad.controller: clips[0].events[0]: an event takes at most one parameter"},
+        {withState(R"("states": [{"name": "A", "speed": "fast"}])"),
+         "AnimatorController Bad.controller: states[0].speed: expected a number, got a string"},
+        {withState(R"("states": [{"clip": "C"}])"), "AnimatorController Bad.controller: states[0].name: missing"},
+        {R"({"clips": [{"name": "C", "length": 1, "curves": [{"property": "scale", "keys": [{"time": 0, "value": [1, 2]}]}]}], "states": [{"name": "A"}]})",
+         "AnimatorController Bad.controller: clips[0].curves[0].keys[0].value: expected an array of 3 numbers, got an "
+         "array"},
     };
     for (const auto& [text, line] : cases) {
         log.Clear();
