@@ -1,6 +1,7 @@
 // UI: laying out a 600-character Japanese rich text with 4 links (real glyph metrics, glyphs
 // cached as after the first frame), the event system's hit test over 200 elements, and a whole
-// frame of an unchanged UI (refresh, pointer processing, draw list), with its allocations.
+// frame of an unchanged UI (refresh, pointer processing, draw list), with its allocations, and
+// of one whose tree changed.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +110,26 @@ void BM_UnchangedUiFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UnchangedUiFrame)->Unit(benchmark::kMicrosecond);
+
+// The same UI with one element moved to another parent each frame: the frame reads the trees
+// afresh (what a frame costs when the UI's structure changes).
+void BM_UiFrameAfterTreeChange(benchmark::State& state) {
+    UiWorld ui;
+    BuildButtons(ui, 200);
+    GameObject* go = ui.canvas->CreateChild("Text");
+    go->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {560, 900});
+    go->AddComponent<RichTextLabel>()->SetText(PolicyText());
+    GameObject* moved = ui.canvas->GetChild(0);
+    GameObject* other = ui.canvas->GetChild(1);
+    for (int i = 0; i < 3; ++i) ui.world.Tick(1.0 / 60.0);
+    bool inside = false;
+    for (auto _ : state) {
+        moved->SetParent(inside ? ui.canvas : other, false);
+        inside = !inside;
+        ui.world.Tick(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_UiFrameAfterTreeChange)->Unit(benchmark::kMicrosecond);
 
 // The baseline: a frame of the same world with no UI.
 void BM_EmptyFrame(benchmark::State& state) {

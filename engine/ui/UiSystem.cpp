@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
@@ -115,21 +116,24 @@ void UiSystem::CacheTree(GameObject& object, uint32_t parent) {
     // Inactive objects too: activating one changes no structure, so the cache must hold it.
     object.WatchStructure();
     const auto index = uint32_t(m_nodes.size());
-    m_nodes.push_back(Node{&object, OwnRect(object), parent, 0, uint32_t(m_parts.size()), 0});
+    m_nodes.push_back(Node{&object, nullptr, parent, 0, uint32_t(m_parts.size()), 0});
+    // The commonest kinds are tried first: each failed cast costs a walk of the type tree.
     for (const auto& c : object.components()) {
         Component* component = c.get();
-        if (dynamic_cast<Canvas*>(component)) {
-            m_parts.push_back({component, PartKind::Canvas});
-        } else if (dynamic_cast<CanvasGroup*>(component)) {
-            m_parts.push_back({component, PartKind::Group});
+        if (component == static_cast<Component*>(&object.transform())) continue;
+        if (const auto* rect = dynamic_cast<const RectTransform*>(component)) {
+            if (!m_nodes[index].rect) m_nodes[index].rect = rect;
+        } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            const PartKind kind = dynamic_cast<Image*>(graphic)       ? PartKind::Image
+                                  : dynamic_cast<TextLabel*>(graphic) ? PartKind::Text
+                                                                      : PartKind::Graphic;
+            m_parts.push_back({component, kind});
         } else if (dynamic_cast<Selectable*>(component)) {
             m_parts.push_back({component, PartKind::Selectable});
-        } else if (dynamic_cast<Image*>(component)) {
-            m_parts.push_back({component, PartKind::Image});
-        } else if (dynamic_cast<TextLabel*>(component)) {
-            m_parts.push_back({component, PartKind::Text});
-        } else if (dynamic_cast<Graphic*>(component)) {
-            m_parts.push_back({component, PartKind::Graphic});
+        } else if (dynamic_cast<CanvasGroup*>(component)) {
+            m_parts.push_back({component, PartKind::Group});
+        } else if (dynamic_cast<Canvas*>(component)) {
+            m_parts.push_back({component, PartKind::Canvas});
         }
     }
     m_nodes[index].partCount = uint32_t(m_parts.size()) - m_nodes[index].firstPart;
