@@ -257,19 +257,16 @@ void GameObject::RequestDestroy() {
     CurrentWorld().QueueDestroy(*this);
 }
 
-std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
-                                                  std::vector<Component*>& clones) {
-    std::unique_ptr<GameObject> go(new GameObject(original.m_name, original.m_components.size()));
-    go->m_lifecycleLive = false;
-    go->m_children.reserve(original.m_children.size());
-    go->m_tag = original.m_tag;
-    go->m_activeSelf = original.m_activeSelf;
-    map.Add(&original, go.get());
+template <typename Take>
+void GameObject::CloneOwnParts(const GameObject& original, GameObject& target, CloneMap& map,
+                               std::vector<Component*>& clones, Take&& take) {
+    target.m_tag = original.m_tag;
+    map.Add(&original, &target);
     const Transform& ot = *original.m_transform;
-    go->m_transform->m_localPosition = ot.m_localPosition;
-    go->m_transform->m_localRotation = ot.m_localRotation;
-    go->m_transform->m_localScale = ot.m_localScale;
-    map.Add(&ot, go->m_transform);
+    target.m_transform->m_localPosition = ot.m_localPosition;
+    target.m_transform->m_localRotation = ot.m_localRotation;
+    target.m_transform->m_localScale = ot.m_localScale;
+    map.Add(&ot, target.m_transform);
     for (const auto& c : original.m_components) {
         if (c.get() == &ot || c->IsDestroyRequested()) continue;
         std::unique_ptr<Component> copy = c->Clone();
@@ -281,8 +278,17 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
         }
         map.Add(c.get(), copy.get());
         clones.push_back(copy.get());
-        go->Attach(std::move(copy));
+        take(std::move(copy));
     }
+}
+
+std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, CloneMap& map,
+                                                  std::vector<Component*>& clones) {
+    std::unique_ptr<GameObject> go(new GameObject(original.m_name, original.m_components.size()));
+    go->m_lifecycleLive = false;
+    go->m_children.reserve(original.m_children.size());
+    go->m_activeSelf = original.m_activeSelf;
+    CloneOwnParts(original, *go, map, clones, [&](std::unique_ptr<Component> copy) { go->Attach(std::move(copy)); });
     for (const auto& child : original.m_children) {
         if (child->IsDestroyRequested()) continue;
         std::unique_ptr<GameObject> cc = CloneTree(*child, map, clones);
@@ -335,28 +341,10 @@ void GameObject::CopyInto(const GameObject& original, GameObject& target) {
     CloneMap map;
     std::vector<Component*> clones;
     ++w.m_constructionDepth;
-    target.m_tag = original.m_tag;
-    map.Add(&original, &target);
-    const Transform& ot = *original.m_transform;
-    target.m_transform->m_localPosition = ot.m_localPosition;
-    target.m_transform->m_localRotation = ot.m_localRotation;
-    target.m_transform->m_localScale = ot.m_localScale;
-    target.m_transform->MarkDirty();
-    map.Add(&ot, target.m_transform);
     std::vector<std::unique_ptr<Component>> copies;
-    for (const auto& c : original.m_components) {
-        if (c.get() == &ot || c->IsDestroyRequested()) continue;
-        std::unique_ptr<Component> copy = c->Clone();
-        if (!copy) {
-            const Component& source = *c;
-            Log::Warn("Instantiate: component {0} on '{1}' cannot be cloned and is left out", typeid(source).name(),
-                      original.m_name);
-            continue;
-        }
-        map.Add(c.get(), copy.get());
-        clones.push_back(copy.get());
-        copies.push_back(std::move(copy));
-    }
+    CloneOwnParts(original, target, map, clones,
+                  [&](std::unique_ptr<Component> copy) { copies.push_back(std::move(copy)); });
+    target.m_transform->MarkDirty();
     std::vector<GameObject*> children;
     for (const auto& child : original.m_children) {
         if (child->IsDestroyRequested()) continue;

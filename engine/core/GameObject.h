@@ -149,6 +149,13 @@ private:
     void NoteStructureChange() const;
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map,
                                                  std::vector<Component*>& clones);
+    // Copies the tag and the local transform of `original` to `target` and clones its other
+    // components (not those being destroyed), noting each pair in `map` and each clone in
+    // `clones`; `take` receives each clone. A component that cannot be cloned is left out with a
+    // warning.
+    template <typename Take>
+    static void CloneOwnParts(const GameObject& original, GameObject& target, CloneMap& map,
+                              std::vector<Component*>& clones, Take&& take);
 
     std::string m_name;
     std::string m_tag = "Untagged";

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <typeinfo>
+#include <vector>
+
 using namespace engine;
 using namespace datatest;
 using ::testing::ElementsAre;
@@ -76,6 +80,32 @@ TEST_F(InstanceTest, InstancesCopyTheTemplateAndApplyTheirOwnNameTransformFields
     EXPECT_EQ(cup->GetComponent<Holder>()->count, 1);
     EXPECT_EQ(cup->Find("Lid")->GetComponent<Holder>()->label, "");
     EXPECT_EQ(cup->childCount(), 1u);
+}
+
+// A component type without a copy.
+class Sealed : public Component {};
+
+TEST_F(InstanceTest, ComponentsThatCannotBeClonedAreLeftOutOfInstancesAndCopiesAlike) {
+    cup->AddComponent<Sealed>();
+    files["Scenes/Map.scene"] = R"({"objects": [{"instance": {"asset": "Prefabs/Cup.prefab"}}]})";
+    Scene scene = LoadScene("Map");
+    ASSERT_TRUE(scene.IsLoaded());
+    GameObject* const copies[] = {Root(scene, "Cup"), GameObject::Instantiate(*cup)};
+    const std::string line =
+        std::string("Instantiate: component ") + typeid(Sealed).name() + " on 'Cup' cannot be cloned and is left out";
+    EXPECT_EQ(log.Sink().Lines(LogLevel::Warning), (std::vector<std::string>{line, line}));
+    for (GameObject* copy : copies) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetComponent<Sealed>(), nullptr);
+        EXPECT_EQ(copy->tag(), "Cap");
+        EXPECT_EQ(copy->transform().localScale(), glm::vec3(2, 2, 2));
+        auto* holder = copy->GetComponent<Holder>();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->count, 1);
+        EXPECT_EQ(holder->other.Get(), copy->Find("Lid"));
+        EXPECT_NE(copy->Find("Lid")->GetComponent<Target>(), nullptr);
+    }
+    EXPECT_NE(cup->GetComponent<Sealed>(), nullptr);
 }
 
 TEST_F(InstanceTest, TemplateRootCanBeAnInstanceToo) {
