@@ -64,23 +64,16 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 
 namespace {
 
+constexpr std::pair<const char*, CurveProperty> kProperties[] = {
+    {"position", CurveProperty::Position}, {"rotation", CurveProperty::Rotation}, {"scale", CurveProperty::Scale}};
+constexpr std::pair<const char*, Interpolation> kInterpolations[] = {
+    {"linear", Interpolation::Linear}, {"smooth", Interpolation::Smooth}, {"constant", Interpolation::Constant}};
+
 void ReadCurve(const nlohmann::json& j, AnimationCurve& c, FirstFieldError& r) {
     if (!ExpectKeys(j, {"path", "property", "interpolation", "keys"}, r)) return;
     ReadOptional(j, "path", c.path, r);
-    RequireKey(j, "property", r, [&](const nlohmann::json& v) {
-        ReadNamed(v,
-                  {{"position", CurveProperty::Position},
-                   {"rotation", CurveProperty::Rotation},
-                   {"scale", CurveProperty::Scale}},
-                  c.property, r);
-    });
-    ReadKey(j, "interpolation", r, [&](const nlohmann::json& v) {
-        ReadNamed(v,
-                  {{"linear", Interpolation::Linear},
-                   {"smooth", Interpolation::Smooth},
-                   {"constant", Interpolation::Constant}},
-                  c.interpolation, r);
-    });
+    RequireKey(j, "property", r, [&](const nlohmann::json& v) { ReadNamed(v, kProperties, c.property, r); });
+    ReadKey(j, "interpolation", r, [&](const nlohmann::json& v) { ReadNamed(v, kInterpolations, c.interpolation, r); });
     RequireKey(j, "keys", r, [&](const nlohmann::json& keys) {
         if (!ReadElements(keys, r, [&](const nlohmann::json& k) {
                 if (!ExpectKeys(k, {"time", "value"}, r)) return;

@@ -48,6 +48,14 @@ int AnimatorController::FindClip(std::string_view name) const {
 
 namespace {
 
+constexpr std::pair<const char*, ParameterType> kParameterTypes[] = {{"int", ParameterType::Int},
+                                                                     {"bool", ParameterType::Bool},
+                                                                     {"float", ParameterType::Float},
+                                                                     {"trigger", ParameterType::Trigger}};
+constexpr std::pair<const char*, ConditionMode> kModes[] = {
+    {"greater", ConditionMode::Greater},   {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals},
+    {"notEqual", ConditionMode::NotEqual}, {"true", ConditionMode::True}, {"false", ConditionMode::False}};
+
 // The index of the state a JSON string names, or -1 after an error.
 int ReadStateRef(const AnimatorController& c, const nlohmann::json& j, FieldReport& r) {
     std::string name;
@@ -66,14 +74,7 @@ void ReadParameter(AnimatorController& c, const nlohmann::json& p, FirstFieldErr
     if (name.empty()) return r.ErrorAt("name", "empty name");
     if (c.FindParameter(name) >= 0) return r.ErrorAt("name", "a second parameter named \"" + name + "\"");
     ParameterType type = ParameterType::Bool;
-    RequireKey(p, "type", r, [&](const nlohmann::json& v) {
-        ReadNamed(v,
-                  {{"int", ParameterType::Int},
-                   {"bool", ParameterType::Bool},
-                   {"float", ParameterType::Float},
-                   {"trigger", ParameterType::Trigger}},
-                  type, r);
-    });
+    RequireKey(p, "type", r, [&](const nlohmann::json& v) { ReadNamed(v, kParameterTypes, type, r); });
     if (r.failed()) return;
     float value = 0.0f;
     ReadKey(p, "default", r, [&](const nlohmann::json& d) {
@@ -126,16 +127,7 @@ void ReadCondition(const AnimatorController& c, const nlohmann::json& j, Animato
     if (cond.parameter < 0) return r.ErrorAt("parameter", "no parameter named \"" + name + "\"");
     const ParameterType type = c.parameters()[size_t(cond.parameter)].type;
     // A trigger's mode may be left out: it can only be "true".
-    const bool hasMode = ReadKey(j, "mode", r, [&](const nlohmann::json& v) {
-        ReadNamed(v,
-                  {{"greater", ConditionMode::Greater},
-                   {"less", ConditionMode::Less},
-                   {"equals", ConditionMode::Equals},
-                   {"notEqual", ConditionMode::NotEqual},
-                   {"true", ConditionMode::True},
-                   {"false", ConditionMode::False}},
-                  cond.mode, r);
-    });
+    const bool hasMode = ReadKey(j, "mode", r, [&](const nlohmann::json& v) { ReadNamed(v, kModes, cond.mode, r); });
     if (!hasMode && type != ParameterType::Trigger) return r.ErrorAt("mode", "missing");
     if (r.failed()) return;
     const bool numeric = type == ParameterType::Int || type == ParameterType::Float;

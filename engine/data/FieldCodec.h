@@ -279,12 +279,12 @@ public:
     }
 };
 
-// A JSON string naming one of `values` ({"linear", Interpolation::Linear}, ...).
-template <typename E>
-bool ReadNamed(const nlohmann::json& j, std::initializer_list<std::pair<const char*, E>> values, E& out,
-               FieldReport& report) {
+// A JSON string naming one of `values`, a table such as
+//   constexpr std::pair<const char*, Interpolation> kInterpolations[] = {{"linear", Interpolation::Linear}, ...};
+template <typename E, size_t N>
+bool ReadNamed(const nlohmann::json& j, const std::pair<const char*, E> (&values)[N], E& out, FieldReport& report) {
     std::vector<std::pair<std::string, int64_t>> table;
-    table.reserve(values.size());
+    table.reserve(N);
     for (const auto& [name, value] : values) table.emplace_back(name, static_cast<int64_t>(value));
     int64_t v = 0;
     if (!detail::ReadNamedValue(j, table, v, report)) return false;
