@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/play/Cap.h"
 #include "tests/support/StageRun.h"
 
@@ -22,24 +23,37 @@
 
 namespace {
 
-// Nine more copies of every free cup and every zone, spread over the same track.
+// Nine more copies of every free cup and every zone on the same track length. The copies of
+// each kind are spread over the stretch of track its originals hold (the cups stand in the first
+// third of the map, the zones along all of it), in the lanes, so the layout stays the map's.
 void Densify(test::StageRun& run) {
     engine::GameObject* map = run.map();
-    const float goalZ = map->Find("Goal")->transform().position().z;
-    std::vector<engine::GameObject*> originals;
+    struct Kind {
+        std::vector<engine::GameObject*> originals;
+        float minZ = 1e30f, maxZ = -1e30f;
+    };
+    Kind cups, zones;
     for (const auto& child : map->children()) {
         const std::string& tag = child->tag();
         const bool zone =
             tag == "Burn" || tag == "Fire" || tag == "Flavor" || tag == "CapMachine" || tag == "CornShower";
-        if ((tag == "Cap" && !child->GetComponent<Game::Cap>()->isGrabbed()) || zone) originals.push_back(child.get());
+        const bool cup = tag == "Cap" && !child->GetComponent<Game::Cap>()->isGrabbed();
+        if (!cup && !zone) continue;
+        Kind& kind = cup ? cups : zones;
+        const float z = child->transform().position().z;
+        kind.originals.push_back(child.get());
+        kind.minZ = std::min(kind.minZ, z);
+        kind.maxZ = std::max(kind.maxZ, z);
     }
-    for (engine::GameObject* original : originals) {
-        for (int i = 0; i < 9; ++i) {
-            engine::GameObject* copy = engine::GameObject::Instantiate(*original, map);
-            glm::vec3 p = original->transform().position();
-            p.z = engine::Random::Range(6.0f, goalZ - 8.0f);
-            if (original->CompareTag("Cap")) p.x = float(engine::Random::Range(-1, 2)) * 2.0f;
-            copy->transform().SetPosition(p);
+    for (Kind* kind : {&cups, &zones}) {
+        for (engine::GameObject* original : kind->originals) {
+            for (int i = 0; i < 9; ++i) {
+                engine::GameObject* copy = engine::GameObject::Instantiate(*original, map);
+                glm::vec3 p = original->transform().position();
+                p.z = engine::Random::Range(kind->minZ, kind->maxZ);
+                if (kind == &cups) p.x = float(engine::Random::Range(-1, 2)) * 2.0f;
+                copy->transform().SetPosition(p);
+            }
         }
     }
 }
@@ -65,6 +79,7 @@ void BM_StagePlay(benchmark::State& state) {
     size_t liveFirst = 0;
     size_t liveLast = 0;
     int frames = 0;
+    size_t peakPairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!run.Build()) {
@@ -93,6 +108,7 @@ void BM_StagePlay(benchmark::State& state) {
                 worstFrame = frames;
             }
             ++frames;
+            peakPairs = std::max(peakPairs, run.world->GetSystem<engine::PhysicsWorld>().PairCount());
         }
     }
     if (frameUs.empty()) return;
@@ -103,6 +119,8 @@ void BM_StagePlay(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["live_after_build"] = double(liveLast);
     state.counters["chain"] = run.player()->popcornNum();
+    state.counters["bodies"] = double(run.world->GetSystem<engine::PhysicsWorld>().BodyCount());
+    state.counters["peak_pairs"] = double(peakPairs);
 }
 // A few whole runs each, so the reloads are checked too.
 BENCHMARK(BM_StagePlay)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -73,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->m_live->gameObject = this;
     m_components.push_back(std::move(component));
     NoteStructureChange();
+    ++m_componentsVersion;
     if (raw->IsBehaviour()) CurrentWorld().OnBehaviourAdded(static_cast<Behaviour&>(*raw));
     if (m_lifecycleLive && m_activeInHierarchy) ActivateComponent(*raw);
 }

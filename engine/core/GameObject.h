@@ -107,6 +107,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Changes whenever a component is added to or removed from the list, for caches built from it.
+    uint64_t componentsVersion() const { return m_componentsVersion; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
 
     // For caches of object trees: from now on, adding or removing a component or a child of
@@ -168,6 +170,7 @@ private:
     GameObject* m_parent = nullptr;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint64_t m_componentsVersion = 0;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };
 

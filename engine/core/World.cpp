@@ -454,7 +454,10 @@ void World::DestroyComponentNow(Component& component) {
     if (component.IsBehaviour()) OnBehaviourRemoved(static_cast<Behaviour&>(component));
     auto& list = go.m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it);
+        ++go.m_componentsVersion;
+    }
     go.NoteStructureChange();
 }
 

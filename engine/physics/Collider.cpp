@@ -64,25 +64,32 @@ const std::string& Collider::tag() const {
 }
 
 const std::vector<Behaviour*>& Collider::Receivers() {
-    const auto& components = gameObject().components();
-    bool same = components.size() == m_run->componentIds.size();
-    for (size_t i = 0; same && i < components.size(); ++i) same = components[i]->InstanceId() == m_run->componentIds[i];
-    if (!same) {
-        m_run->componentIds.clear();
+    const GameObject& go = gameObject();
+    if (m_run->receiversVersion != go.componentsVersion()) {
+        m_run->receiversVersion = go.componentsVersion();
         m_run->receivers.clear();
-        for (const auto& c : components) {
-            m_run->componentIds.push_back(c->InstanceId());
+        for (const auto& c : go.components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (b && !dynamic_cast<Collider*>(b)) m_run->receivers.push_back(b);
         }
+        RefreshStayWants();
     }
     return m_run->receivers;
 }
 
+void Collider::RefreshStayWants() {
+    bool trigger = false, collision = false;
+    for (const Behaviour* b : m_run->receivers) {
+        trigger = trigger || b->HasTriggerStayHook();
+        collision = collision || b->HasCollisionStayHook();
+    }
+    m_run->wantsTriggerStay = trigger;
+    m_run->wantsCollisionStay = collision;
+}
+
 bool Collider::WantsStay(bool trigger) {
-    for (const Behaviour* b : Receivers())
-        if (trigger ? b->HasTriggerStayHook() : b->HasCollisionStayHook()) return true;
-    return false;
+    Receivers();
+    return trigger ? m_run->wantsTriggerStay : m_run->wantsCollisionStay;
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {

@@ -77,10 +77,12 @@ private:
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
 
-    // The enabled behaviours of the object, refreshed when its component list changes.
+    // The behaviours of the object other than colliders, rebuilt when its component list changes.
     const std::vector<Behaviour*>& Receivers();
     // Some behaviour of the object may take stay calls (of triggers, else of contacts).
     bool WantsStay(bool trigger);
+    // Takes the stay wants anew from the receivers (a default stay hook may have just run).
+    void RefreshStayWants();
 
     phys::ShapeKind m_kind;
     bool m_isTrigger = false;
@@ -102,7 +104,9 @@ private:
         uint32_t serial = 0;  // changes with every registration
         Rigidbody* body = nullptr;
         std::vector<Behaviour*> receivers;
-        std::vector<uint64_t> componentIds;  // component ids the receiver list was built from
+        uint64_t receiversVersion = ~uint64_t(0);  // the object's components version they were built from
+        bool wantsTriggerStay = false;
+        bool wantsCollisionStay = false;
     };
     RuntimeState<Runtime> m_run;
 };

@@ -31,17 +31,25 @@ public:
     size_t size() const { return m_count; }
     size_t capacity() const { return m_slots.size(); }
 
+    // Asks the memory system for the place of `key` ahead of a Find or FindOrAdd: a pile makes
+    // its pairs faster than a table much larger than the caches answers otherwise.
+    void Prefetch(uint64_t key) const { __builtin_prefetch(&m_slots[Hash(key) & (m_slots.size() - 1)], 1); }
+
 private:
-    static constexpr uint64_t kEmpty = ~uint64_t(0);
     static uint64_t Hash(uint64_t k);
     size_t SlotOf(uint64_t key) const;  // the slot holding `key`, or the empty slot ending its chain
     void Grow();
 
+    // Key halves and value side by side, 12 bytes: one cache line per probe. Slot numbers
+    // never reach kFree, so a free place needs no key of its own.
+    static constexpr uint32_t kFree = 0xFFFFFFFFu;
     struct Slot {
-        uint64_t key;  // kEmpty where free
-        uint32_t value;
+        uint32_t a = kFree, b = 0;
+        uint32_t value = 0;
+        uint64_t key() const { return (uint64_t(a) << 32) | b; }
+        bool free() const { return a == kFree; }
     };
-    std::vector<Slot> m_slots;  // key and value side by side: one cache line per probe
+    std::vector<Slot> m_slots;
     size_t m_count = 0;
 };
 

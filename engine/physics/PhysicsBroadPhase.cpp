@@ -80,7 +80,10 @@ void PhysicsWorld::FindPairs() {
 
     // Movers that moved against the still ones near them; the tree is asked again only when a
     // mover leaves its grown box or the tree changed.
-    if (m_tree.LeafCount() == 0) return;
+    if (m_tree.LeafCount() == 0) {
+        RecordFound();
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const uint32_t slot = m_movers[i];
         Entry& e = m_entries[slot];
@@ -95,6 +98,7 @@ void PhysicsWorld::FindPairs() {
         for (const phys::NearStill& still : e.nearStill)
             if (still.bounds.Overlaps(box)) TestPair(slot, still.slot);
     }
+    RecordFound();
 }
 
 void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
@@ -109,10 +113,33 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
         if (A.body == B.body) return;  // parts of one body
         kind = PairKind::Contact;
     }
-    phys::Manifold m;
-    const bool hit = kind == PairKind::Trigger ? phys::Overlap(A.shape, B.shape) : phys::Contact(A.shape, B.shape, m);
+    phys::FoundPair found{a, b, kind, {}};
+    const bool hit =
+        kind == PairKind::Trigger ? phys::Overlap(A.shape, B.shape) : phys::Contact(A.shape, B.shape, found.manifold);
     if (!hit) return;
 
+    // Recorded a few pairs later, in the order found, while the table's place is fetched.
+    m_pairTable.Prefetch(phys::PairTable::Key(a, b));
+    if (m_found.size() < kFoundAhead) {
+        m_found.push_back(found);
+        return;
+    }
+    std::swap(found, m_found[m_foundHead]);
+    m_foundHead = (m_foundHead + 1) % kFoundAhead;
+    RecordPair(found);
+}
+
+void PhysicsWorld::RecordFound() {
+    for (size_t k = 0; k < m_found.size(); ++k) RecordPair(m_found[(m_foundHead + k) % m_found.size()]);
+    m_found.clear();
+    m_foundHead = 0;
+}
+
+void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
+    const uint32_t a = found.a, b = found.b;
+    const PairKind kind = found.kind;
+    const Entry& A = m_entries[a];
+    const Entry& B = m_entries[b];
     // One probe of the table finds the pair or makes its place.
     const uint64_t key = phys::PairTable::Key(a, b);
     bool added = false;
@@ -131,13 +158,16 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
         if (p.entered) QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
         p.kind = kind;
         p.entered = false;
+        if (kind == PairKind::Trigger) RemoveContact(index);
     }
     p.foundStep = m_step;
     if (kind == PairKind::Contact) {
-        p.manifold = m;
+        if (p.contact == phys::kNoContact) AddContact(index);
+        phys::PairContact& c = m_contacts[p.contact];
+        c.manifold = found.manifold;
         const glm::vec3 va = A.body ? A.body->velocity() : glm::vec3(0.0f);
         const glm::vec3 vb = B.body ? B.body->velocity() : glm::vec3(0.0f);
-        p.relativeVelocity = va - vb;
+        c.relativeVelocity = va - vb;
     }
 }
 
@@ -153,16 +183,30 @@ uint32_t PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
     p.linkA = uint32_t(listA.size());
     p.linkB = uint32_t(listB.size());
     m_pairs.push_back(p);
+    for (uint32_t slot : {a, b}) {
+        Entry& e = m_entries[slot];
+        if (e.pairs.empty()) {
+            e.pairedIndex = uint32_t(m_paired.size());
+            m_paired.push_back(slot);
+        }
+    }
     listA.push_back(index);
     listB.push_back(index);
     return index;
 }
 
 void PhysicsWorld::UnlinkPair(uint32_t slot, uint32_t link) {
-    std::vector<uint32_t>& list = m_entries[slot].pairs;
+    Entry& e = m_entries[slot];
+    std::vector<uint32_t>& list = e.pairs;
     const uint32_t moved = list.back();
     list[link] = moved;
     list.pop_back();
+    if (list.empty()) {
+        const uint32_t last = m_paired.back();
+        m_paired[e.pairedIndex] = last;
+        m_entries[last].pairedIndex = e.pairedIndex;
+        m_paired.pop_back();
+    }
     if (link == list.size()) return;
     Pair& q = m_pairs[moved];
     (q.a == slot ? q.linkA : q.linkB) = link;
@@ -170,6 +214,7 @@ void PhysicsWorld::UnlinkPair(uint32_t slot, uint32_t link) {
 
 // O(1): the pair lists know where each record stands, and the last record fills the gap.
 void PhysicsWorld::RemovePair(uint32_t index) {
+    RemoveContact(index);
     const Pair p = m_pairs[index];
     UnlinkPair(p.a, p.linkA);
     UnlinkPair(p.b, p.linkB);
@@ -182,6 +227,26 @@ void PhysicsWorld::RemovePair(uint32_t index) {
         m_pairTable.Set(phys::PairTable::Key(q.a, q.b), index);
     }
     m_pairs.pop_back();
+}
+
+// Contact places are reused from a free list: a record's index stays put while others go.
+void PhysicsWorld::AddContact(uint32_t index) {
+    uint32_t c;
+    if (!m_freeContacts.empty()) {
+        c = m_freeContacts.back();
+        m_freeContacts.pop_back();
+    } else {
+        c = uint32_t(m_contacts.size());
+        m_contacts.emplace_back();
+    }
+    m_pairs[index].contact = c;
+}
+
+void PhysicsWorld::RemoveContact(uint32_t index) {
+    const uint32_t c = m_pairs[index].contact;
+    if (c == phys::kNoContact) return;
+    m_pairs[index].contact = phys::kNoContact;
+    m_freeContacts.push_back(c);
 }
 
 }  // namespace engine

@@ -7,29 +7,57 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 namespace engine {
 
+// Only pairs with a side that moved this step or takes stay calls can have events: the others
+// still overlap and nobody is told. Those pairs are found through the pair lists of their
+// colliders and looked at in record order, so the events come in the same order as from a scan
+// of every record; when they are a good share of all records, every record is scanned instead.
 void PhysicsWorld::CollectEvents() {
     m_ended.clear();
-    for (size_t i = 0; i < m_pairs.size(); ++i) {
-        Pair& p = m_pairs[i];
-        const bool trigger = p.kind == PairKind::Trigger;
-        if (p.foundStep == m_step) {
-            if (!p.entered) {
-                p.entered = true;
-                QueueEvent(trigger ? EventType::TriggerEnter : EventType::ContactEnter, 3, p);
-            } else {
-                QueueStay(p);
-            }
-        } else if (m_entries[p.a].movedStep == m_step || m_entries[p.b].movedStep == m_step) {
-            if (p.entered) QueueEvent(trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
-            m_ended.push_back(uint32_t(i));
-        } else if (p.entered) {
-            // Neither side moved: still overlapping, without a test.
-            QueueStay(p);
+    m_visit.clear();
+    const size_t scanAbove = m_pairs.size() / 4;
+    bool scanAll = false;
+    for (uint32_t slot : m_paired) {
+        const Entry& e = m_entries[slot];
+        // A trigger's pairs are all trigger pairs (a change of kind comes with a move).
+        if (e.movedStep != m_step && !e.collider->WantsStay(true) && (e.trigger || !e.collider->WantsStay(false)))
+            continue;
+        if (m_visit.size() + e.pairs.size() > scanAbove) {
+            scanAll = true;
+            break;
         }
+        m_visit.insert(m_visit.end(), e.pairs.begin(), e.pairs.end());
+    }
+    if (scanAll) {
+        for (size_t i = 0; i < m_pairs.size(); ++i) CollectPairEvents(uint32_t(i));
+    } else {
+        std::sort(m_visit.begin(), m_visit.end());
+        m_visit.erase(std::unique(m_visit.begin(), m_visit.end()), m_visit.end());
+        for (uint32_t i : m_visit) CollectPairEvents(i);
     }
     for (size_t k = m_ended.size(); k-- > 0;) RemovePair(m_ended[k]);
+}
+
+void PhysicsWorld::CollectPairEvents(uint32_t index) {
+    Pair& p = m_pairs[index];
+    const bool trigger = p.kind == PairKind::Trigger;
+    if (p.foundStep == m_step) {
+        if (!p.entered) {
+            p.entered = true;
+            QueueEvent(trigger ? EventType::TriggerEnter : EventType::ContactEnter, 3, p);
+        } else {
+            QueueStay(p);
+        }
+    } else if (m_entries[p.a].movedStep == m_step || m_entries[p.b].movedStep == m_step) {
+        if (p.entered) QueueEvent(trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
+        m_ended.push_back(index);
+    } else if (p.entered) {
+        // Neither side moved: still overlapping, without a test.
+        QueueStay(p);
+    }
 }
 
 // Stays go only to the sides with a behaviour that takes them: most have none, and a pile of
@@ -46,10 +74,11 @@ void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
     const Entry& B = m_entries[p.b];
     uint32_t contact = 0;
     if (p.kind == PairKind::Contact) {
+        const phys::PairContact& c = m_contacts[p.contact];
         contact = uint32_t(m_eventContacts.size());
-        m_eventContacts.push_back({p.manifold, p.relativeVelocity, A.body, B.body});
+        m_eventContacts.push_back({c.manifold, c.relativeVelocity, A.body, B.body});
     }
-    m_events.push_back({type, sides, A.collider, B.collider, A.serial, B.serial, contact});
+    m_events.push_back({A.collider, B.collider, A.serial, B.serial, contact, type, sides});
 }
 
 void PhysicsWorld::Drain() {
@@ -83,6 +112,7 @@ void PhysicsWorld::Deliver(const Event& e) {
 
         if (e.type >= EventType::ContactEnter) {
             DeliverContact(e, side, other, receivers);
+            if (e.type == EventType::ContactStay) self.RefreshStayWants();
             continue;
         }
         for (size_t i = 0; i < receivers.size(); ++i) {
@@ -107,6 +137,7 @@ void PhysicsWorld::Deliver(const Event& e) {
                                                                            : "OnTriggerExit");
             }
         }
+        if (e.type == EventType::TriggerStay) self.RefreshStayWants();
     }
 }
 

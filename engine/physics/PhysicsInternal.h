@@ -50,6 +50,7 @@ struct ColliderEntry {
     uint64_t treeEpoch = 0;
     std::vector<NearStill> nearStill;
     std::vector<uint32_t> pairs;  // indices of its pair records
+    uint32_t pairedIndex = 0;     // in the list of colliders with pairs, while it has some
 };
 
 // A still collider whose transform another watcher holds: polled by version.
@@ -59,24 +60,39 @@ struct StillPoll {
     uint32_t slot;
 };
 
-// Two colliders that overlap (or did until this step).
+constexpr uint32_t kNoContact = 0xFFFFFFFFu;
+
+// Two colliders that overlap (or did until this step). Small: a pile of triggers makes one per
+// couple, so contact data lives apart, for solid pairs only.
 struct PairRecord {
     uint32_t a, b;          // slots, a < b
     uint32_t linkA, linkB;  // this record's place in the pair lists of a and b
     uint64_t foundStep = 0;
+    uint32_t contact = kNoContact;  // index of its contact data, for solid pairs
     PairKind kind = PairKind::Trigger;
     bool entered = false;
-    Manifold manifold;                 // contacts: normal from b to a
+};
+
+// A pair found overlapping in this step, before its record is found or made.
+struct FoundPair {
+    uint32_t a, b;  // slots, a < b
+    PairKind kind;
+    Manifold manifold;  // contacts
+};
+
+// The contact of a solid pair as last found.
+struct PairContact {
+    Manifold manifold;                 // normal from b to a
     glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
 };
 
 struct PhysicsEvent {
-    EventType type;
-    uint8_t sides;  // bit 0: deliver to a, bit 1: deliver to b
     Collider* a;
     Collider* b;
     uint32_t serialA, serialB;
     uint32_t contact;  // index into the event contacts for contact events
+    EventType type;
+    uint8_t sides;  // bit 0: deliver to a, bit 1: deliver to b
 };
 
 struct EventContact {

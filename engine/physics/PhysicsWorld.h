@@ -35,6 +35,8 @@ enum class PairKind : uint8_t;
 enum class EventType : uint8_t;
 struct ColliderEntry;
 struct PairRecord;
+struct PairContact;
+struct FoundPair;
 struct PhysicsEvent;
 struct EventContact;
 struct StillPoll;
@@ -96,6 +98,8 @@ private:
     void Refresh();
     void FindPairs();
     void TestPair(uint32_t a, uint32_t b);
+    void RecordPair(const phys::FoundPair& found);
+    void RecordFound();  // the found pairs still waiting
     void ResolveContacts();
     void CollectEvents();
     void Drain();
@@ -117,6 +121,9 @@ private:
     // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
     uint32_t AddPair(uint32_t a, uint32_t b);
     void RemovePair(uint32_t index);
+    void AddContact(uint32_t index);
+    void RemoveContact(uint32_t index);
+    void CollectPairEvents(uint32_t index);
     // Takes the record at `link` of the pair list of `slot` out of that list.
     void UnlinkPair(uint32_t slot, uint32_t link);
 
@@ -139,9 +146,18 @@ private:
 
     std::vector<Rigidbody*> m_bodies;
 
+    // Pairs found and not yet recorded: a short queue, so the pair table is read ahead.
+    static constexpr size_t kFoundAhead = 16;
+    std::vector<phys::FoundPair> m_found;
+    size_t m_foundHead = 0;
+
     std::vector<Pair> m_pairs;
+    std::vector<phys::PairContact> m_contacts;  // of the solid pairs, by the index in their record
+    std::vector<uint32_t> m_freeContacts;
     phys::PairTable m_pairTable;
-    std::vector<uint32_t> m_ended;  // pair indices to remove after CollectEvents
+    std::vector<uint32_t> m_paired;  // slots of the colliders with at least one pair
+    std::vector<uint32_t> m_visit;   // pair indices CollectEvents looks at
+    std::vector<uint32_t> m_ended;   // pair indices to remove after CollectEvents
 
     std::vector<Event> m_events;
     std::vector<phys::EventContact> m_eventContacts;

@@ -179,6 +179,53 @@ TEST_F(BodyTest, KinematicAndGravityFreeBodiesMoveOnlyAsTold) {
     EXPECT_THAT(calls, UnorderedElementsAre("69 Cup hit Pan", "69 Pan hit Cup"));
 }
 
+// Each solid pair keeps its own contact while others end, begin or turn into trigger pairs
+// around it: every crate is told contact points under itself.
+TEST_F(BodyTest, EachContactStaysWithItsPairWhileOtherPairsComeAndGo) {
+    Floor();
+    const float xs[] = {-6.0f, 0.0f, 6.0f};
+    std::vector<GameObject*> crates;
+    for (float x : xs) {
+        GameObject* crate = test::MakeBoxObject("Crate", {x, 0.5f, 0}, {1, 1, 1}, false);
+        crate->AddComponent<Rigidbody>();
+        crate->AddComponent<test::PhysicsRecorder>();
+        crates.push_back(crate);
+    }
+    auto expectOwnContacts = [&](const char* when, std::initializer_list<size_t> resting) {
+        SCOPED_TRACE(when);
+        for (size_t i : resting) {
+            auto* rec = crates[i]->GetComponent<test::PhysicsRecorder>();
+            const int before = rec->stays;
+            Tick();
+            ASSERT_EQ(rec->stays, before + 1) << i;
+            const Collision& c = rec->lastCollision;
+            EXPECT_EQ(c.normal, glm::vec3(0, 1, 0)) << i;
+            ASSERT_EQ(c.contacts().size(), 4u) << i;
+            for (const glm::vec3& p : c.contacts()) EXPECT_NEAR(std::abs(p.x - xs[i]), 0.5f, 1e-3f) << i;
+        }
+    };
+    Tick(5);
+    expectOwnContacts("all resting", {0, 1, 2});
+
+    // The first crate thrown up: its pair ends, the records after it move into its place.
+    crates[0]->GetComponent<Rigidbody>()->AddForce({0, 4, 0}, ForceMode::VelocityChange);
+    Tick(2);
+    expectOwnContacts("the first one in the air", {1, 2});
+
+    // The middle crate's collider becomes a trigger: its contact gives way to a trigger pair.
+    crates[1]->GetComponent<Collider>()->SetTrigger(true);
+    crates[1]->GetComponent<Rigidbody>()->SetUseGravity(false);
+    crates[1]->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    Tick(2);
+    expectOwnContacts("the middle one a trigger", {2});
+
+    // Landed again and solid again: new contacts beside the one that stayed.
+    crates[1]->GetComponent<Collider>()->SetTrigger(false);
+    crates[1]->GetComponent<Rigidbody>()->SetUseGravity(true);
+    Tick(90);
+    expectOwnContacts("all back", {0, 1, 2});
+}
+
 struct ShapeCase {
     const char* name;
     std::function<void(GameObject* root)> build;     // puts the shape on root or below it

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using namespace engine;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -340,6 +342,111 @@ TEST_F(TriggerTest, APileWhereEveryColliderOverlapsEveryOtherKeepsEveryPairOnce)
     Tick();
     EXPECT_EQ(physics().PairCount(), size_t(left + 2) * (left + 1) / 2);
     EXPECT_EQ(calls.size(), 2 * (size_t(left) * 2 + 1));
+}
+
+// Writes "<frame> <label> <call> <other object>" for enter and exit; ListeningEar adds stays.
+class Ear : public Behaviour {
+public:
+    Ear(std::string label, std::vector<std::string>* out) : m_label(std::move(label)), m_out(out) {}
+    void OnTriggerEnter(Collider& c) override { Note("enter", c); }
+    void OnTriggerExit(Collider& c) override { Note("exit", c); }
+
+protected:
+    void Note(const char* what, Collider& other) {
+        m_out->push_back(std::to_string(Time::frameCount()) + " " + m_label + " " + what + " " +
+                         other.gameObject().name());
+    }
+
+private:
+    std::string m_label;
+    std::vector<std::string>* m_out;
+};
+
+class ListeningEar : public Ear {
+public:
+    using Ear::Ear;
+    void OnTriggerStay(Collider& c) override { Note("stay", c); }
+};
+
+// The physics keeps each collider's behaviours between steps; behaviours added, switched off
+// or on, or destroyed in between are heard (or not) from the next step on, also in a pair that
+// stands still and that nobody took stays from before.
+TEST_F(TriggerTest, BehavioursAddedSwitchedOrDestroyedBetweenStepsCountFromTheNextStep) {
+    GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->AddComponent<Ear>("z", &calls);
+    GameObject* cup = test::MakeBoxObject("Cup", {0, 0, 0}, {1, 1, 1}, true);
+    cup->AddComponent<Ear>("c1", &calls);
+    Tick(12);
+    ASSERT_THAT(calls, ElementsAre("1 z enter Cup", "1 c1 enter Zone"));
+    ASSERT_EQ(physics().MoverCount(), 0u);  // both still: the pair is kept without a test
+
+    calls.clear();
+    auto* c2 = cup->AddComponent<ListeningEar>("c2", &calls);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("13 c2 stay Zone"));
+
+    calls.clear();
+    auto* z2 = zone->AddComponent<ListeningEar>("z2", &calls);
+    c2->SetEnabled(false);
+    Tick();
+    EXPECT_THAT(calls, ElementsAre("14 z2 stay Cup"));
+
+    calls.clear();
+    c2->SetEnabled(true);
+    Object::Destroy(z2);  // heard no more at once, freed at the end of the frame
+    Tick(2);
+    EXPECT_THAT(calls, ElementsAre("15 c2 stay Zone", "16 c2 stay Zone"));
+
+    calls.clear();
+    auto* c3 = cup->AddComponent<Ear>("c3", &calls);
+    Object::Destroy(cup->GetComponent<Ear>());  // c1, the first Ear
+    Tick();
+    cup->transform().SetPosition({10, 0, 0});
+    Tick();
+    // Each side in the order of its components.
+    EXPECT_THAT(calls, ElementsAre("17 c2 stay Zone", "18 z exit Cup", "18 c2 exit Zone", "18 c3 exit Zone"));
+    (void)c3;
+}
+
+// Scripted movers crossing zones: every participant moves each frame. With a settled pile far
+// away (hundreds of still pairs that nobody listens to, so the step looks only at the pairs of
+// colliders that moved or listen) the calls and their order are those of the world without it.
+TEST(TriggerPairVisitTest, IdlePairsElsewhereChangeNoCallAndNoOrder) {
+    auto play = [](bool withPile) {
+        test::TestWorld tw;
+        std::vector<std::string> calls;
+        if (withPile) {
+            for (int i = 0; i < 40; ++i)
+                test::MakeBoxObject("Bit" + std::to_string(i), {500.0f + 0.01f * float(i), 0, 0}, {2, 2, 2}, true);
+        }
+        tw.Tick(12);
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* zone =
+                test::MakeBoxObject("Zone" + std::to_string(i), {0, 0, 3.0f * float(i)}, {2, 2, 2}, true);
+            zone->AddComponent<Ear>("zone" + std::to_string(i), &calls);
+            GameObject* cup = test::MakeBoxObject("Cup" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, i == 2);
+            if (i == 0)
+                cup->AddComponent<ListeningEar>("cup" + std::to_string(i), &calls);
+            else
+                cup->AddComponent<Ear>("cup" + std::to_string(i), &calls);
+            movers.push_back(zone);
+            movers.push_back(cup);
+        }
+        for (int frame = 0; frame < 120; ++frame) {
+            for (size_t k = 0; k < movers.size(); ++k) {
+                const float t = 0.07f * float(frame) * float(k + 1);
+                const float z = k % 2 ? 4.0f + 4.5f * std::sin(t) : 3.0f * float(k / 2) + 0.5f * std::cos(t);
+                movers[k]->transform().SetPosition({0.3f * std::sin(t), 0, z});
+            }
+            tw.Tick();
+        }
+        EXPECT_EQ(tw.world.GetSystem<PhysicsWorld>().StillCount(), withPile ? 40u : 0u);
+        return calls;
+    };
+    const std::vector<std::string> plain = play(false);
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(play(true), plain);
 }
 
 // Counts enters and exits only: it has no stay hook of its own.
