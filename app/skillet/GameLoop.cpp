@@ -132,12 +132,38 @@ void SetBackgroundSound(platform::SdlPlatform& sdl, bool background) {
         sdl.audio().ResumeAll();
 }
 
+constexpr long long kMaxBootFrames = 120;
+
+bool PreloadLoaded() {
+    return engine::Scenes::GetByName("Preload").IsLoaded();
+}
+
+// The boot shows nothing: its frames run back to back, undrawn and without waiting for real
+// time, each after the background work of the last (as in a headless run), until the Preload
+// scene is loaded (at most kMaxBootFrames). Returns the frames run.
+long long RunBoot(const Options& options, engine::World& world, platform::SdlPlatform& sdl, const TickHooks& hooks) {
+    long long frame = 0;
+    sdl.render().SetDrawing(false);
+    while (FramesLeft(options, frame) && frame < kMaxBootFrames && !PreloadLoaded()) {
+        sdl.PumpEvents();
+        if (sdl.quitRequested() || engine::Application::IsQuitRequested()) break;
+        if (!sdl.tasks.WaitIdle(std::chrono::seconds(10)))
+            engine::Log::Warn("Background work still running after 10 s; the frame goes on");
+        Tick(world, hooks, frame);
+        ++frame;
+        if (engine::Application::IsQuitRequested()) break;
+    }
+    return frame;
+}
+
 void RunWindowed(const Options& options, engine::World& world, platform::SdlPlatform& sdl, const TickHooks& hooks) {
+    long long frame = RunBoot(options, world, sdl, hooks);
     platform::FrameClock clock;
-    auto last = ProcessClock::now();
+    // Real time counts from here; the first frame after the boot is due at once.
+    auto last = ProcessClock::now() - clock.step();
     auto nextDraw = last;
     bool background = false;
-    long long frame = 0;
+    bool audioSettled = false;
     while (FramesLeft(options, frame)) {
         sdl.PumpEvents();
         if (sdl.quitRequested() || engine::Application::IsQuitRequested()) break;
@@ -175,6 +201,11 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
             Tick(world, hooks, frame);
             ++frame;
             if (engine::Application::IsQuitRequested()) break;
+        }
+        // The sound device has been opening since the start; once a frame is shown it is waited for.
+        if (drawDue && !audioSettled) {
+            sdl.SettleAudio();
+            audioSettled = true;
         }
     }
 }
@@ -261,7 +292,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
             frameTimes.Add(now - lastShown);
             lastShown = now;
             if (drawTimes.size() < kMaxDrawTimes) drawTimes.push_back(render.lastDrawTime());
-            if (preloadShown || !engine::Scenes::GetByName("Preload").IsLoaded()) return;
+            if (preloadShown || !PreloadLoaded()) return;
             preloadShown = true;
             const auto ms = std::chrono::duration<double, std::milli>(now - started).count();
             engine::Log::Info("[skillet] first frame of Preload shown {0:.1f} ms after start (frame {1})", ms, frame);
@@ -283,9 +314,10 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
                 .dataDir = engine::DataFolders::Writable(),
                 .assetsRoot = options.assetsDir});
     setup.services = services.Ports();
-    // With a window the ads are drawn and closed by the player; headless they close themselves.
+    // With a window the ads are drawn and closed by the player, and with --autoplay by the bot
+    // (also headless); other headless runs have them close themselves.
     platform::UiAdPresenter adViews;
-    if (chosen.window) services.ads.SetPresenter(&adViews);
+    if (chosen.window || options.autoplay) services.ads.SetPresenter(&adViews);
     setup.credentials = Game::Credentials::Load(
         SKILLET_DEFAULT_CREDENTIALS,
         options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));

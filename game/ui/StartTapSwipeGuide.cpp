@@ -52,6 +52,12 @@ void StartTapSwipeGuide::SetGuideActive(bool _isEnable) {
     if (engine::GameObject* finger = m_guideFingerObj.Get()) finger->SetActive(_isEnable);
 }
 
+bool StartTapSwipeGuide::IsGuideActive() const {
+    if (const engine::GameObject* bar = m_guideBarObj.Get()) return bar->activeInHierarchy();
+    const engine::GameObject* finger = m_guideFingerObj.Get();
+    return finger && finger->activeInHierarchy();
+}
+
 engine::Routine StartTapSwipeGuide::GuideAnimeCoroutine() {
     engine::GameObject* bar = m_guideBarObj.Get();
     engine::GameObject* finger = m_guideFingerObj.Get();

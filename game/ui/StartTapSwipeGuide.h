@@ -25,6 +25,8 @@ public:
     void Show();
     void Hide();
     void SetGuideActive(bool _isEnable);
+    // Whether the guide shows: its bar (or, without one, its finger) is active in the hierarchy.
+    bool IsGuideActive() const;
 
     // For code that builds a guide without scene data.
     void SetParts(engine::GameObject* bar, engine::GameObject* finger, float loopTime, float moveWidth);

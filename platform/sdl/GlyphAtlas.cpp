@@ -19,20 +19,16 @@ void GlyphAtlas::Reset() {
     m_glyphs.clear();
     m_cursor = {1, 1};
     m_rowHeight = 0;
-    if (!m_texture) {
-        gl.glGenTextures(1, &m_texture);
-        gl.glBindTexture(GL_TEXTURE_2D, m_texture);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    // Cleared to transparent white, so filtering at a glyph's edge blends towards its colour.
-    std::vector<uint8_t> clear(size_t(m_size) * size_t(m_size) * 4, 0);
-    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
+    if (m_texture) return;
+    // Left unfilled: every glyph is written with a border of its own (see Get), and nothing else
+    // of the texture is ever sampled.
+    gl.glGenTextures(1, &m_texture);
     gl.glBindTexture(GL_TEXTURE_2D, m_texture);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_size, m_size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_size, m_size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {
@@ -79,12 +75,16 @@ const AtlasGlyph& GlyphAtlas::Get(TtfFontBackend& fonts, engine::FontFaceId face
         TTF_GlyphMetrics32(font, Uint32(codePoint), &minX, &maxX, &minY, &maxY, &advance);
         gl.glBindTexture(GL_TEXTURE_2D, m_texture);
         gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Rows of the surface go top down into the texture, so v grows downwards in the atlas.
-        std::vector<uint8_t> rows(size_t(rgba->w) * 4 * size_t(rgba->h));
+        // Rows of the surface go top down into the texture, so v grows downwards in the atlas. A
+        // one-texel border of transparent white goes around, so filtering at a glyph's edge
+        // blends towards its colour (the gaps between glyphs are one texel wide).
+        const int w = rgba->w + 2, h = rgba->h + 2;
+        std::vector<uint8_t> rows(size_t(w) * 4 * size_t(h), 0);
+        for (size_t i = 0; i < rows.size(); i += 4) rows[i] = rows[i + 1] = rows[i + 2] = 255;
         for (int y = 0; y < rgba->h; ++y)
             std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                        size_t(rgba->w) * 4, rows.data() + size_t(y) * size_t(rgba->w) * 4);
-        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+                        size_t(rgba->w) * 4, rows.data() + (size_t(y + 1) * size_t(w) + 1) * 4);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, at.x - 1, at.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
         // SDL_ttf draws a lone glyph in a box from min(0, minx) and the font's ascent down.
         glyph.offset = {float(std::min(0, minX)), float(TTF_FontAscent(font))};
         glyph.size = {float(rgba->w), float(rgba->h)};

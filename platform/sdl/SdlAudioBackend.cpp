@@ -50,14 +50,28 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string* error) {
+SdlAudioBackend::Opening SdlAudioBackend::StartOpening() {
+    Opening opening;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = std::string("SDL audio does not start: ") + SDL_GetError();
-        return nullptr;
+        std::promise<std::optional<std::string>> failed;
+        failed.set_value(std::string("SDL audio does not start: ") + SDL_GetError());
+        opening.device = failed.get_future();
+        return opening;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opening.subsystemStarted = true;
+    // SDL's errors are per thread: the reason is read where the device failed.
+    opening.device = std::async(std::launch::async, []() -> std::optional<std::string> {
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return std::string(Mix_GetError());
+        return std::nullopt;
+    });
+    return opening;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Finish(Opening opening, int channels, std::string* error) {
+    const std::optional<std::string> failure = opening.device.get();
+    if (failure) {
+        if (error) *error = *failure;
+        if (opening.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -69,6 +83,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string
     backend->m_description = std::string(driver ? driver : "?") + " " + std::to_string(frequency) + " Hz, " +
                              std::to_string(outChannels) + " channels";
     return backend;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string* error) {
+    return Finish(StartOpening(), channels, error);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

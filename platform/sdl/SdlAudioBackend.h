@@ -5,10 +5,15 @@
 // kept from the frame times it is given while it plays, as the mixer cannot tell it.
 //
 // Open() fails where there is no sound device; the caller then keeps the silent backend.
+// Opening the device can take a tenth of a second (ALSA reads its whole configuration before it
+// finds there is no card), so StartOpening() opens it on a thread of its own and the caller does
+// other work (the window) until Finish().
 
 #include "engine/audio/AudioBackend.h"
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +27,16 @@ public:
     // Opens the default output with `channels` mixer channels; null, and the reason in *error,
     // when no device can be opened.
     static std::unique_ptr<SdlAudioBackend> Open(int channels, std::string* error);
+    // The device being opened: `device` gives nothing when it opened, else the reason it did not.
+    struct Opening {
+        std::future<std::optional<std::string>> device;
+        bool subsystemStarted = false;
+    };
+    // Starts SDL's audio here and opens the device on another thread. Set SDL's hints first:
+    // the thread reads them.
+    static Opening StartOpening();
+    // Waits for the device; the backend, or null and the reason in *error.
+    static std::unique_ptr<SdlAudioBackend> Finish(Opening opening, int channels, std::string* error);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include "engine/core/Log.h"
-#include "platform/headless/SilentAudioBackend.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -12,19 +11,14 @@ namespace platform {
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settings, std::string* error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings.workerThreads));
     ConfigureInputHints();
-    p->m_window = SdlWindow::Open(settings.window, error);
+    // The sound device opens while the GL driver loads and the game starts.
+    const int channels = settings.mixerChannels;
+    p->m_window = SdlWindow::Open(settings.window, error, [&p, channels] {
+        p->m_audio = std::make_unique<PendingAudioBackend>(SdlAudioBackend::StartOpening(), channels);
+    });
     if (!p->m_window) return nullptr;
     p->m_render = std::make_unique<SdlRenderBackend>(*p->m_window, &p->fonts, settings.window.visible);
     if (!p->m_render->Init(settings.render, error)) return nullptr;
-
-    std::string reason;
-    auto sound = SdlAudioBackend::Open(settings.mixerChannels, &reason);
-    if (sound) {
-        p->m_audio = std::move(sound);
-    } else {
-        engine::Log::Info("[SdlPlatform] no sound device ({0}); the game plays silently", reason);
-        p->m_audio = std::make_unique<SilentAudioBackend>(size_t(settings.mixerChannels));
-    }
     return p;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // SdlPlatform: the windowed platform. A window with its GL renderer, touch and mouse input,
-// sound on SDL_mixer (silent where there is no sound device, with one info line), text through
-// SDL_ttf, the system's browser, this machine's files and a task queue. Hand Ports() to the World; the platform must
-// outlive it.
+// sound on SDL_mixer (the device opens while the game starts; silent where there is no sound
+// device, with one info line), text through SDL_ttf, the system's browser, this machine's files
+// and a task queue. Hand Ports() to the World; the platform must outlive it.
 //
 // PumpEvents() reads SDL's events once per loop: pointer events go to the input, closing the
 // window or Escape asks to quit, and minimising or losing focus sends the game to the
@@ -12,6 +12,7 @@
 #include "engine/core/Platform.h"
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/headless/ThreadTaskQueue.h"
+#include "platform/sdl/PendingAudioBackend.h"
 #include "platform/sdl/PointerTracker.h"
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlVibrator.h"
@@ -56,7 +57,10 @@ public:
     SdlWindow& window() { return *m_window; }
     PointerTracker input;
     SdlRenderBackend& render() { return *m_render; }
+    // The sound output; the device may still be opening (see PendingAudioBackend).
     engine::AudioBackend& audio() { return *m_audio; }
+    // Waits for the sound device to open (or to fail, with one info line).
+    void SettleAudio() { m_audio->Settle(); }
     LocalFileSystem files;
     TtfFontBackend fonts;  // the same font library as the headless runs
     XdgUrlOpener urlOpener;
@@ -69,7 +73,7 @@ private:
 
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<SdlRenderBackend> m_render;
-    std::unique_ptr<engine::AudioBackend> m_audio;
+    std::unique_ptr<PendingAudioBackend> m_audio;
     std::function<void(const SDL_Event&)> m_observer;
     bool m_quit = false;
     bool m_minimised = false;

@@ -156,7 +156,8 @@ void SdlRenderBackend::EndFrame() {
     if (!m_present) return;
     const glm::ivec2 drawable = m_window.DrawableSize();
     const Letterbox box = Letterbox::Fit(drawable);
-    m_target.BlitToWindow(box.origin.x, box.GlOrigin(drawable).y, box.size.x, box.size.y, drawable.x, drawable.y);
+    m_renderer.Present(m_target, box.origin.x, box.GlOrigin(drawable).y, box.size.x, box.size.y, drawable.x,
+                       drawable.y);
     m_window.Swap();
     if (m_onPresented) m_onPresented(frame);
 }

@@ -38,7 +38,8 @@ glm::ivec2 SdlWindow::FitToScreen(glm::ivec2 wanted, glm::ivec2 usable) {
     return {std::max(1, int(wanted.x * clamped + 0.5f)), std::max(1, int(wanted.y * clamped + 0.5f))};
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string* error,
+                                           const std::function<void()>& videoStarted) {
     auto fail = [error](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -49,6 +50,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video does not start");
         window->m_ownsVideo = true;
     }
+
+    if (videoStarted) videoStarted();
 
     glm::ivec2 size = settings.size;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -81,10 +84,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         if (error) *error = "the GL context lacks " + missing;
         return nullptr;
     }
-    if (settings.visible)
-        SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    else
-        SDL_GL_SetSwapInterval(0);
+    SDL_GL_SetSwapInterval(0);
+    window->m_vsyncAfterFirstSwap = settings.visible && settings.vsync;
     auto text = [](GLenum name) {
         const GLubyte* s = gl.glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
@@ -118,6 +119,10 @@ glm::ivec2 SdlWindow::WindowSize() const {
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(m_window);
+    if (m_vsyncAfterFirstSwap) {
+        SDL_GL_SetSwapInterval(1);
+        m_vsyncAfterFirstSwap = false;
+    }
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,11 @@ class SdlWindow {
 public:
     // Starts SDL's video (the offscreen driver for a hidden window when no display is set) and
     // opens the window. Null, with the reason in *error, when either fails.
-    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string* error);
+    // `videoStarted` (when set) runs once SDL's video has started, before the window and the GL
+    // driver are made: work that must not race SDL's start (which writes its hints) but can run
+    // beside the driver's loading starts there.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string* error,
+                                           const std::function<void()>& videoStarted = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -34,6 +39,8 @@ public:
     // The drawable size in pixels (can differ from the window size on high-density screens).
     glm::ivec2 DrawableSize() const;
     glm::ivec2 WindowSize() const;
+    // Shows the back buffer. The first swap does not wait for the vertical sync; the ones after do
+    // when the settings ask for it.
     void Swap();
     bool IsEs() const { return m_es; }
     // "GL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (...)".
@@ -48,6 +55,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_es = false;
+    bool m_vsyncAfterFirstSwap = false;
     bool m_ownsVideo = false;
     std::string m_description;
 };

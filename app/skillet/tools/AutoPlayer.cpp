@@ -1,6 +1,9 @@
 #include "app/skillet/tools/AutoPlayer.h"
 
+#include "app/skillet/tools/InputScript.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
@@ -60,7 +63,29 @@ float AutoPlayer::ChooseTarget(float runnerX, const float* cupX, int cupCount, c
     return std::clamp(target, -laneLimit, laneLimit);
 }
 
+bool AutoPlayer::Tap() {
+    if (m_tapHeld) {
+        m_input.Release(0);  // the click
+        m_tapHeld = false;
+        return true;
+    }
+    if (++m_sinceTap < kTapInterval) return false;
+    for (const char* target : kTapTargets) {
+        const std::vector<engine::GameObject*> found = FindActiveUiObjects(target);
+        if (found.size() != 1) continue;
+        if (m_down) m_input.Release(0);
+        m_down = false;
+        m_input.Press(0, UiObjectCentre(*found.front()));
+        m_tapHeld = true;
+        m_sinceTap = 0;
+        engine::Log::Info("[AutoPlayer] taps {0}", target);
+        return true;
+    }
+    return false;
+}
+
 engine::InputState AutoPlayer::Poll() {
+    if (Tap()) return m_input.Poll();
     const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
     const bool playing = player && !player->isGoal() && !player->isFinish();
     if (!playing) {

@@ -2,8 +2,9 @@
 // AutoPlayer: a small bot for --autoplay that plays stage after stage, so a long unattended run
 // exercises the whole loop. While a runner is on the track it holds finger 0 down and drags it
 // to steer towards the nearest free cup ahead, away from fire zones ahead; after the goal it
-// lifts the finger. It reads the stage as the previous frame left it and plays through the
-// input port, as a player would.
+// lifts the finger. The ad stand-in's interstitial gets a tap on its close button once that
+// shows, as a player would give it. It reads the stage as the previous frame left it and plays
+// through the input port. The consent windows of a first start are left to the tester.
 
 #include "engine/core/ScriptedInput.h"
 
@@ -22,8 +23,18 @@ public:
     static float ChooseTarget(float runnerX, const float* cupX, int cupCount, const Hazard* fires, int fireCount,
                               float laneLimit);
 
+    // What the bot taps when it shows, first match first.
+    static constexpr const char* kTapTargets[] = {"LocalAdInterstitial/CloseButton"};
+    // Frames between two taps, so what is still closing is not tapped again.
+    static constexpr int kTapInterval = 60;
+
 private:
+    // Taps the first target that shows; true while a tap is under way.
+    bool Tap();
+
     engine::ScriptedInput m_input;
+    bool m_tapHeld = false;
+    int m_sinceTap = kTapInterval;
     bool m_down = false;
     glm::vec2 m_pointer{360.0f, 300.0f};
 };

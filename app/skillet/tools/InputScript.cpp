@@ -146,10 +146,20 @@ std::string FormatInputScript(const std::vector<InputEvent>& events) {
     return out;
 }
 
-std::optional<glm::vec2> FindTapPoint(std::string_view target, uint64_t frame) {
+std::vector<engine::GameObject*> FindActiveUiObjects(std::string_view target) {
     std::vector<engine::GameObject*> found;
     for (const engine::Scene& scene : engine::Scenes::All())
         for (engine::GameObject* root : scene.RootObjects()) Collect(*root, target, found);
+    return found;
+}
+
+glm::vec2 UiObjectCentre(const engine::GameObject& object) {
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    return rect ? rect->WorldRect({{0.0f, 0.0f}, kReferenceScreen}).center() : kReferenceScreen * 0.5f;
+}
+
+std::optional<glm::vec2> FindTapPoint(std::string_view target, uint64_t frame) {
+    const std::vector<engine::GameObject*> found = FindActiveUiObjects(target);
     if (found.size() != 1) {
         if (found.empty())
             engine::Log::Error("[InputScript] tap at frame {0}: no active UI object \"{1}\"", frame,
@@ -159,8 +169,7 @@ std::optional<glm::vec2> FindTapPoint(std::string_view target, uint64_t frame) {
                                found.size(), std::string(target));
         return std::nullopt;
     }
-    const auto* rect = found[0]->GetComponent<engine::RectTransform>();
-    return rect->WorldRect({{0.0f, 0.0f}, kReferenceScreen}).center();
+    return UiObjectCentre(*found[0]);
 }
 
 engine::InputState InputScriptPlayer::Poll() {

@@ -21,6 +21,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace skillet {
 
 struct InputEvent {
@@ -43,6 +47,10 @@ std::string FormatInputScript(const std::vector<InputEvent>& events);
 // reference screen; none, with one error line naming the frame and the target, when no active
 // UI object or more than one matches.
 std::optional<glm::vec2> FindTapPoint(std::string_view target, uint64_t frame);
+// The active UI objects `target` (a name or a path of names) matches, quietly; the centre of
+// one on the reference screen.
+std::vector<engine::GameObject*> FindActiveUiObjects(std::string_view target);
+glm::vec2 UiObjectCentre(const engine::GameObject& object);
 
 // Plays events frame by frame: the input source of a scripted run.
 class InputScriptPlayer final : public engine::InputSource {

@@ -17,8 +17,11 @@
 #include "game/services/AppLovinMaxController.h"
 #include "game/services/FirebaseController.h"
 #include "game/services/ServiceRegistry.h"
+#include "game/ui/StartTapSwipeGuide.h"
+#include "game/ui/Window.h"
 #include "platform/sdk/local/LocalServices.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace skillet {
@@ -53,14 +56,15 @@ Json Vec3(const glm::vec3& v) {
     return Json::array({v.x, v.y, v.z});
 }
 
-// Every enabled T on an active object of the loaded scenes, in scene and hierarchy order.
+// Every enabled T on an active object of the loaded scenes (or every T, inactive objects too),
+// in scene and hierarchy order.
 template <typename T>
-std::vector<T*> FindAll() {
+std::vector<T*> FindAll(bool includeInactive = false) {
     std::vector<T*> out;
     for (const engine::Scene& scene : engine::Scenes::All())
         for (engine::GameObject* root : scene.RootObjects())
-            for (T* t : root->GetComponentsInChildren<T>())
-                if (t->IsActiveAndEnabled()) out.push_back(t);
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                if (includeInactive || t->IsActiveAndEnabled()) out.push_back(t);
     return out;
 }
 
@@ -134,6 +138,38 @@ Json Goal() {
     return {{"eatReactionType", animator->GetInteger("eatReactionType")},
             {"isEating", animator->GetBool("isEating")},
             {"animatorState", animator->GetCurrentState().name}};
+}
+
+const char* WindowStateName(Game::Window::State state) {
+    switch (state) {
+        case Game::Window::State::None:
+            return "None";
+        case Game::Window::State::Open:
+            return "Open";
+        case Game::Window::State::Close:
+            return "Close";
+    }
+    return "None";
+}
+
+// Every window object, closed (inactive) ones too.
+Json Windows() {
+    const std::vector<Game::Window*> windows = FindAll<Game::Window>(true);
+    if (windows.empty()) return nullptr;
+    Json out = Json::array();
+    for (const Game::Window* window : windows)
+        out.push_back({{"name", window->gameObject().name()},
+                       {"state", WindowStateName(window->state())},
+                       {"active", window->gameObject().activeInHierarchy()}});
+    return out;
+}
+
+// Whether a start guide shows; null where the run has none.
+Json StartGuideActive() {
+    const std::vector<Game::StartTapSwipeGuide*> guides = FindAll<Game::StartTapSwipeGuide>(true);
+    if (guides.empty()) return nullptr;
+    return std::any_of(guides.begin(), guides.end(),
+                       [](const Game::StartTapSwipeGuide* g) { return g->IsActiveAndEnabled() && g->IsGuideActive(); });
 }
 
 Json CameraState() {
@@ -241,8 +277,8 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["popcorn"] = dump["cups"].is_null() ? Json(nullptr) : Pieces();
     dump["goal"] = Goal();
     dump["camera"] = CameraState();
-    dump["windows"] = nullptr;
-    dump["startGuideActive"] = nullptr;
+    dump["windows"] = Windows();
+    dump["startGuideActive"] = StartGuideActive();
     dump["userData"] = UserData();
     dump["ads"] = Ads(services);
     dump["analytics"] = Analytics(services);

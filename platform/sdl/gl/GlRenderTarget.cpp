@@ -11,14 +11,20 @@ GlRenderTarget::~GlRenderTarget() {
     Release();
 }
 
-void GlRenderTarget::Release() {
+void GlRenderTarget::ReleaseScene() {
     if (!gl.glDeleteFramebuffers) return;
-    if (m_drawFbo && m_drawFbo != m_resolveFbo) gl.glDeleteFramebuffers(1, &m_drawFbo);
-    if (m_resolveFbo) gl.glDeleteFramebuffers(1, &m_resolveFbo);
+    if (m_sceneFbo && m_sceneFbo != m_resolveFbo) gl.glDeleteFramebuffers(1, &m_sceneFbo);
     if (m_colorRbo) gl.glDeleteRenderbuffers(1, &m_colorRbo);
     if (m_depthRbo) gl.glDeleteRenderbuffers(1, &m_depthRbo);
-    if (m_resolveRbo) gl.glDeleteRenderbuffers(1, &m_resolveRbo);
-    m_drawFbo = m_resolveFbo = m_colorRbo = m_depthRbo = m_resolveRbo = 0;
+    m_sceneFbo = m_colorRbo = m_depthRbo = 0;
+}
+
+void GlRenderTarget::Release() {
+    ReleaseScene();
+    if (!gl.glDeleteFramebuffers) return;
+    if (m_resolveFbo) gl.glDeleteFramebuffers(1, &m_resolveFbo);
+    if (m_resolveTexture) gl.glDeleteTextures(1, &m_resolveTexture);
+    m_resolveFbo = m_resolveTexture = 0;
     m_width = m_height = m_samples = 0;
 }
 
@@ -32,36 +38,23 @@ bool GlRenderTarget::Resize(int width, int height, int samples) {
     if (width == m_width && height == m_height && samples == m_samples && m_resolveFbo) return true;
     Release();
 
-    gl.glGenRenderbuffers(1, &m_resolveRbo);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, m_resolveRbo);
-    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture, so the image can be drawn into the window with the renderer's own program.
+    gl.glGenTextures(1, &m_resolveTexture);
+    gl.glBindTexture(GL_TEXTURE_2D, m_resolveTexture);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glGenFramebuffers(1, &m_resolveFbo);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
-    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveRbo);
-
-    if (samples > 0) {
-        gl.glGenRenderbuffers(1, &m_colorRbo);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, m_colorRbo);
-        gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        gl.glGenFramebuffers(1, &m_drawFbo);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorRbo);
-    } else {
-        m_drawFbo = m_resolveFbo;
-    }
-    gl.glGenRenderbuffers(1, &m_depthRbo);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, m_depthRbo);
-    if (samples > 0)
-        gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    else
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRbo);
-
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_resolveTexture, 0);
     const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        engine::Log::Error("[GlRenderTarget] framebuffer {0}x{1} with {2} samples is incomplete: 0x{3:x}", width,
-                           height, samples, unsigned(status));
+        engine::Log::Error("[GlRenderTarget] framebuffer {0}x{1} is incomplete: 0x{2:x}", width, height,
+                           unsigned(status));
         Release();
         return false;
     }
@@ -71,28 +64,53 @@ bool GlRenderTarget::Resize(int width, int height, int samples) {
     return true;
 }
 
+bool GlRenderTarget::BindScene() {
+    if (!m_resolveFbo) return false;
+    if (!m_depthRbo) {
+        if (m_samples > 0) {
+            gl.glGenRenderbuffers(1, &m_colorRbo);
+            gl.glBindRenderbuffer(GL_RENDERBUFFER, m_colorRbo);
+            gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_RGBA8, m_width, m_height);
+            gl.glGenFramebuffers(1, &m_sceneFbo);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorRbo);
+        } else {
+            m_sceneFbo = m_resolveFbo;
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+        }
+        gl.glGenRenderbuffers(1, &m_depthRbo);
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, m_depthRbo);
+        if (m_samples > 0)
+            gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_samples, GL_DEPTH_COMPONENT24, m_width, m_height);
+        else
+            gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_width, m_height);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRbo);
+        const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            engine::Log::Error("[GlRenderTarget] framebuffer {0}x{1} with {2} samples is incomplete: 0x{3:x}", m_width,
+                               m_height, m_samples, unsigned(status));
+            // The resolve buffer loses the depth attachment it may have got.
+            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseScene();
+            return false;
+        }
+    }
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
+    gl.glViewport(0, 0, m_width, m_height);
+    return true;
+}
+
 void GlRenderTarget::Bind() const {
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
     gl.glViewport(0, 0, m_width, m_height);
 }
 
 void GlRenderTarget::Resolve() const {
-    if (m_drawFbo == m_resolveFbo) return;
-    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFbo);
+    if (!m_sceneFbo || m_sceneFbo == m_resolveFbo) return;
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
     gl.glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderTarget::BlitToWindow(int x, int y, int w, int h, int windowWidth, int windowHeight) const {
-    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.glViewport(0, 0, windowWidth, windowHeight);
-    gl.glDisable(GL_SCISSOR_TEST);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_resolveFbo);
-    const GLenum filter = (w == m_width && h == m_height) ? GL_NEAREST : GL_LINEAR;
-    gl.glBlitFramebuffer(0, 0, m_width, m_height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, filter);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

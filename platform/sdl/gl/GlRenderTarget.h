@@ -1,8 +1,10 @@
 #pragma once
-// GlRenderTarget: an offscreen framebuffer the frame is drawn into: colour and depth with
-// multisampling, resolved into a single-sample colour buffer that can be read back (screenshots,
-// render tests) or copied to the window. Drawing into a framebuffer object rather than the
-// window's own keeps images byte-identical across drivers.
+// GlRenderTarget: an offscreen framebuffer the frame is drawn into. The 3D pass draws into
+// colour and depth with multisampling; that is resolved into a single-sample colour buffer,
+// where the UI is drawn on top and which can be read back (screenshots, render tests) or drawn
+// into the window. The multisampled buffers are made on the first 3D pass, so frames of UI alone
+// never pay for them. Drawing into a framebuffer object rather than the window's own keeps
+// images byte-identical across drivers.
 
 #include "platform/sdl/gl/GlApi.h"
 
@@ -18,33 +20,40 @@ public:
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
-    // (Re)makes the buffers for this size; `samples` is clamped to what the context offers
-    // (1 or less: no multisampling). False, with one error line, when incomplete.
+    // (Re)makes the single-sample buffer for this size; `samples` is clamped to what the context
+    // offers (1 or less: no multisampling). False, with one error line, when incomplete.
     bool Resize(int width, int height, int samples);
     void Release();
 
-    // Makes this target the one drawn to, with the viewport over all of it.
+    // Makes the single-sample buffer the one drawn to (no depth), viewport over all of it.
     void Bind() const;
-    // Resolves the multisampled buffer into the readable one.
+    // Makes the 3D pass's buffer (multisampled, with depth) the one drawn to, making it first
+    // when needed. False, with one error line, when it cannot be made.
+    bool BindScene();
+    // Resolves the 3D pass's buffer into the single-sample one.
     void Resolve() const;
-    // Copies the resolved image into the window's framebuffer at (x, y, w, h), scaled.
-    void BlitToWindow(int x, int y, int w, int h, int windowWidth, int windowHeight) const;
+    // The resolved image as a texture (to draw it into the window).
+    GLuint colorTexture() const { return m_resolveTexture; }
     // The resolved image as RGBA bytes, top row first.
     std::vector<uint8_t> ReadPixels() const;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     int samples() const { return m_samples; }
+    // Whether the 3D pass's buffers exist.
+    bool hasSceneBuffers() const { return m_depthRbo != 0; }
 
 private:
+    void ReleaseScene();
+
     int m_width = 0;
     int m_height = 0;
     int m_samples = 0;
-    GLuint m_drawFbo = 0;  // multisampled (or the resolve one when samples <= 1)
+    GLuint m_sceneFbo = 0;  // multisampled colour and depth (or the resolve one when samples <= 1)
     GLuint m_colorRbo = 0;
     GLuint m_depthRbo = 0;
     GLuint m_resolveFbo = 0;
-    GLuint m_resolveRbo = 0;
+    GLuint m_resolveTexture = 0;
 };
 
 }  // namespace platform

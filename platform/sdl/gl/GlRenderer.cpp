@@ -53,27 +53,44 @@ GlRenderer::~GlRenderer() {
         if (a) gl.glDeleteVertexArrays(1, &a);
 }
 
+bool GlRenderer::BuildMeshProgram() {
+    return m_meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                               {{kAttrPosition, "aPosition"},
+                                {kAttrNormal, "aNormal"},
+                                {kAttrUv, "aUv"},
+                                {kAttrModel0, "aModel0"},
+                                {kAttrModel0 + 1, "aModel1"},
+                                {kAttrModel0 + 2, "aModel2"},
+                                {kAttrModel0 + 3, "aModel3"},
+                                {kAttrColor, "aColor"}});
+}
+
+bool GlRenderer::BuildParticleProgram() {
+    return m_particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
+                                   {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aCenterSize"}, {kAttrQuad1, "aColor"}});
+}
+
+bool GlRenderer::BuildLineProgram() {
+    return m_lineProgram.Build("line", shaders::kLineVertex, shaders::kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
+}
+
+bool GlRenderer::Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& failed) {
+    if (program.IsValid()) return true;
+    if (failed) return false;
+    failed = !(this->*build)();
+    return !failed;
+}
+
 bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error) {
     m_textures.SetAssetRoot(assetRoot);
-    const bool built =
-        m_meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment,
-                            {{kAttrPosition, "aPosition"},
-                             {kAttrNormal, "aNormal"},
-                             {kAttrUv, "aUv"},
-                             {kAttrModel0, "aModel0"},
-                             {kAttrModel0 + 1, "aModel1"},
-                             {kAttrModel0 + 2, "aModel2"},
-                             {kAttrModel0 + 3, "aModel3"},
-                             {kAttrColor, "aColor"}}) &&
-        m_particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
-                                {{kAttrCorner, "aCorner"}, {kAttrQuad0, "aCenterSize"}, {kAttrQuad1, "aColor"}}) &&
-        m_uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment,
-                          {{kAttrCorner, "aCorner"},
-                           {kAttrQuad0, "aRect"},
-                           {kAttrQuad1, "aUvRect"},
-                           {kAttrQuad2, "aColor"},
-                           {kAttrQuad3, "aShape"}}) &&
-        m_lineProgram.Build("line", shaders::kLineVertex, shaders::kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
+    // Every frame draws UI; the other programs are built on their first draw (one error line
+    // each if they fail, and that pass is left out).
+    const bool built = m_uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment,
+                                         {{kAttrCorner, "aCorner"},
+                                          {kAttrQuad0, "aRect"},
+                                          {kAttrQuad1, "aUvRect"},
+                                          {kAttrQuad2, "aColor"},
+                                          {kAttrQuad3, "aShape"}});
     if (!built) {
         if (error) *error = "the renderer's shaders do not build (see the lines above)";
         return false;
@@ -135,11 +152,11 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
     m_cameraPosition = glm::vec3(glm::inverse(view.view)[3]);
     m_viewProj = view.projection * view.view;
     m_stats = RenderStats{};
+    m_pass = Pass::Cleared;
     target.Bind();
     gl.glDisable(GL_SCISSOR_TEST);
-    gl.glDepthMask(GL_TRUE);
     gl.glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
     // Meshes wind so that the cross product of their edges points outwards; under the engine's
     // left-handed view that is clockwise on screen.
     gl.glFrontFace(GL_CW);
@@ -148,8 +165,28 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
     if (++m_frames % 300 == 0) m_meshes.Sweep();
 }
 
+bool GlRenderer::BeginScenePass() {
+    if (m_pass == Pass::Scene) return true;
+    if (m_pass != Pass::Cleared || !m_target || !m_target->BindScene()) return false;
+    m_pass = Pass::Scene;
+    gl.glDepthMask(GL_TRUE);
+    gl.glClearColor(m_view.clearColor.r, m_view.clearColor.g, m_view.clearColor.b, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+void GlRenderer::BeginOverlayPass() {
+    if (m_pass == Pass::Scene && m_target) {
+        m_target->Resolve();
+        m_target->Bind();
+    }
+    m_pass = Pass::Overlay;
+}
+
 void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
-    if (!m_ready || meshes.empty()) return;
+    if (!m_ready || meshes.empty() || !Ready(m_meshProgram, &GlRenderer::BuildMeshProgram, m_meshProgramFailed) ||
+        !BeginScenePass())
+        return;
     // One instanced call per batch (see MeshBatches.h), opaque batches first.
     engine::SortIntoBatches(meshes, m_order);
     m_items.clear();
@@ -218,7 +255,9 @@ void GlRenderer::DrawMeshRuns(size_t begin, size_t end) {
 }
 
 void GlRenderer::DrawParticles(std::span<const engine::ParticleDraw> particles) {
-    if (!m_ready || particles.empty()) return;
+    if (!m_ready || particles.empty() ||
+        !Ready(m_particleProgram, &GlRenderer::BuildParticleProgram, m_particleProgramFailed) || !BeginScenePass())
+        return;
     m_scratch.clear();
     for (const engine::ParticleDraw& p : particles) {
         m_scratch.insert(m_scratch.end(), {p.position.x, p.position.y, p.position.z, p.size});
@@ -246,7 +285,7 @@ void GlRenderer::DrawParticles(std::span<const engine::ParticleDraw> particles) 
 }
 
 void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
-    if (!m_ready || lines.empty()) return;
+    if (!m_ready || lines.empty() || !Ready(m_lineProgram, &GlRenderer::BuildLineProgram, m_lineProgramFailed)) return;
     m_scratch.clear();
     for (const DebugLine& l : lines) {
         m_scratch.insert(m_scratch.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.color.a});
@@ -267,6 +306,7 @@ void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
 
 void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     if (!m_ready || quads.empty()) return;
+    BeginOverlayPass();
     m_scratch.clear();
     for (const UiQuad& q : quads) {
         m_scratch.insert(m_scratch.end(), {q.min.x, q.min.y, q.max.x, q.max.y});
@@ -307,8 +347,43 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     gl.glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
+    if (!m_ready) return;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glViewport(0, 0, windowWidth, windowHeight);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    // One quad of the UI program over the letterbox: the first copy costs no new program, where
+    // a framebuffer blit would make the driver build its own (a tenth of a second on llvmpipe).
+    gl.glViewport(x, y, w, h);
+    const UiInstance quad{
+        {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec4(0.0f)};
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
+    gl.glBufferData(GL_ARRAY_BUFFER, sizeof(quad), &quad, GL_STREAM_DRAW);
+    gl.glUseProgram(m_uiProgram.id());
+    const glm::mat4 projection = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+    gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
+    gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
+    // Pixels per unit of the 0..1 quad, so its edge pixels count as covered.
+    gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), float(std::max(w, h)));
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, target.colorTexture());
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDisable(GL_BLEND);
+    gl.glBindVertexArray(m_uiVao);
+    for (GLuint a = 0; a < 4; ++a)
+        gl.glVertexAttribPointer(kAttrQuad0 + a, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(UiInstance)),
+                                 Offset(a * sizeof(glm::vec4)));
+    gl.glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    gl.glBindVertexArray(0);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlRenderer::End() {
-    if (m_target) m_target->Resolve();
+    if (m_pass == Pass::Scene && m_target) m_target->Resolve();
+    m_pass = Pass::Idle;
     m_target = nullptr;
 }
 

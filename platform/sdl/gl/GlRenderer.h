@@ -1,8 +1,10 @@
 #pragma once
-// GlRenderer: draws one frame into a GlRenderTarget in passes: the scene's meshes (lit by one
-// directional light over a hemisphere ambient, with distance fog, instanced by mesh and
-// material look, the colour per instance), particles as camera-facing quads (instanced), debug
-// lines, then UI quads in canvas order on top. Counts its draw calls per pass.
+// GlRenderer: draws one frame into a GlRenderTarget in passes: the 3D pass (the scene's meshes,
+// lit by one directional light over a hemisphere ambient, with distance fog, instanced by mesh
+// and material look, the colour per instance; particles as camera-facing quads, instanced),
+// multisampled, then resolved, and UI quads in canvas order on top of the resolved image. A
+// frame without 3D draws never touches the multisampled buffers. Debug lines go into the pass
+// under way. Counts its draw calls per pass.
 
 #include "engine/render/DrawLists.h"
 #include "engine/render/MeshBatches.h"
@@ -71,7 +73,8 @@ public:
 
     void SetLight(const SceneLight& light) { m_light = light; }
 
-    // Binds `target` and clears it with the view's clear colour.
+    // Binds `target` and clears it with the view's clear colour. The 3D draws of the frame come
+    // before its UI.
     void Begin(GlRenderTarget& target, const engine::RenderView& view);
     void DrawMeshes(std::span<const engine::MeshDraw> meshes);
     void DrawParticles(std::span<const engine::ParticleDraw> particles);
@@ -81,6 +84,9 @@ public:
     void DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas);
     // Resolves the target; the image can now be read or shown.
     void End();
+    // Draws the resolved image of `target` into the window's framebuffer at (x, y, w, h), scaled,
+    // the rest of the window black.
+    void Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight);
 
     const RenderStats& stats() const { return m_stats; }
     GlTextureCache& textures() { return m_textures; }
@@ -90,13 +96,27 @@ private:
         engine::MeshBatchKey key;
         const GlMeshCache::Entry* entry = nullptr;
     };
+    enum class Pass { Idle, Cleared, Scene, Overlay };
+    bool BuildMeshProgram();
+    bool BuildParticleProgram();
+    bool BuildLineProgram();
+    // Builds `program` on first use; false when it does not build (tried once).
+    bool Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& failed);
     void DrawMeshRuns(size_t begin, size_t end);
+    // Binds the multisampled buffer (cleared on the first 3D draw); false when it cannot be made
+    // or the UI has begun.
+    bool BeginScenePass();
+    // Resolves the 3D pass, if any, and binds the single-sample buffer.
+    void BeginOverlayPass();
 
     bool m_ready = false;
     GlProgram m_meshProgram;
     GlProgram m_particleProgram;
     GlProgram m_uiProgram;
     GlProgram m_lineProgram;
+    bool m_meshProgramFailed = false;
+    bool m_particleProgramFailed = false;
+    bool m_lineProgramFailed = false;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     SceneLight m_light;
@@ -110,6 +130,7 @@ private:
     GLuint m_lineBuffer = 0;
 
     GlRenderTarget* m_target = nullptr;
+    Pass m_pass = Pass::Idle;
     engine::RenderView m_view;
     glm::vec3 m_cameraPosition{0.0f};
     glm::mat4 m_viewProj{1.0f};

@@ -95,18 +95,23 @@ in vec4 aUvRect;
 in vec4 aColor;
 in vec4 aShape;
 uniform mat4 uProjection;
+uniform float uPixelsPerUnit;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec2 vSize;
 out float vRadius;
 void main() {
-    vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
+    // Grown by a pixel on every side, so the pixels an edge passes through are all drawn and
+    // the fragment shader weighs them by their coverage.
+    vec2 grow = vec2(1.0 / uPixelsPerUnit);
+    vec2 position = mix(aRect.xy - grow, aRect.zw + grow, aCorner);
     vColor = aColor;
     vSize = aRect.zw - aRect.xy;
-    vLocal = aCorner * vSize;
+    vLocal = position - aRect.xy;
+    vUv = aUvRect.xy + (aUvRect.zw - aUvRect.xy) * (vLocal / max(vSize, vec2(1e-6)));
     vRadius = aShape.x;
-    gl_Position = uProjection * vec4(mix(aRect.xy, aRect.zw, aCorner), 0.0, 1.0);
+    gl_Position = uProjection * vec4(position, 0.0, 1.0);
 }
 )";
 
@@ -121,13 +126,19 @@ uniform float uPixelsPerUnit;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor * texture(uTexture, vUv);
+    // The pixel's coverage of the rectangle (the UI is drawn without multisampling): the overlap
+    // of the pixel's square with it, and at a rounded corner the distance to the curve.
+    vec2 pixel = vLocal * uPixelsPerUnit, size = vSize * uPixelsPerUnit;
+    vec2 overlap = clamp(min(pixel + 0.5, size) - max(pixel - 0.5, vec2(0.0)), 0.0, 1.0);
+    float coverage = overlap.x * overlap.y;
     if (vRadius > 0.0) {
         vec2 halfSize = vSize * 0.5;
         float r = min(vRadius, min(halfSize.x, halfSize.y));
         vec2 q = abs(vLocal - halfSize) - (halfSize - vec2(r));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        color.a *= clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0);
+        coverage = min(coverage, clamp(0.5 - d * uPixelsPerUnit, 0.0, 1.0));
     }
+    color.a *= coverage;
     fragColor = color;
 }
 )";

@@ -3,7 +3,11 @@
 
 #include "app/skillet/tools/StateDump.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/ui/StartTapSwipeGuide.h"
+#include "game/ui/Window.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +67,49 @@ TEST(StateDumpTest, FieldsThatDoNotExistYetAreNull) {
 
     skillet::StateWatcher idle;
     EXPECT_TRUE(skillet::BuildStateDump(idle, nullptr)["frame"].is_null());
+}
+
+TEST(StateDumpTest, WindowsAndTheStartGuideAsTheyStand) {
+    test::TestWorld tw;
+    // Windows wait inactive in the scene data; one is opened, one opened and closed, one untouched.
+    auto window = [](const char* name) {
+        engine::GameObject* root = engine::GameObject::Create(name);
+        root->SetActive(false);
+        auto* w = root->AddComponent<Game::Window>();
+        w->SetParts(root->AddComponent<engine::CanvasGroup>(), nullptr, nullptr);
+        return w;
+    };
+    window("PrivacyPolicyWindow")->Open(true);
+    Game::Window* closed = window("SettingWindow");
+    window("OptoutWindow");
+    closed->Open(true);
+    closed->Close(true);
+
+    // The bar lives apart from the guide's object, as scene data may have it.
+    engine::GameObject* holder = engine::GameObject::Create("StartTapSwipeGuide");
+    engine::GameObject* bar = engine::GameObject::Create("GuideBar");
+    auto* guide = holder->AddComponent<Game::StartTapSwipeGuide>();
+    guide->SetParts(bar, bar->CreateChild("GuideFinger"), 2.0f, 400.0f);
+    tw.Tick();
+
+    skillet::StateWatcher watcher;
+    watcher.AfterFrame(0);
+    Json dump = skillet::BuildStateDump(watcher, nullptr);
+    const Json expected = Json::array({
+        {{"name", "PrivacyPolicyWindow"}, {"state", "Open"}, {"active", true}},
+        {{"name", "SettingWindow"}, {"state", "Close"}, {"active", false}},
+        {{"name", "OptoutWindow"}, {"state", "None"}, {"active", false}},
+    });
+    EXPECT_EQ(dump["windows"], expected);
+    EXPECT_EQ(dump["startGuideActive"], true);
+
+    guide->Hide();
+    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], false);
+    // A guide on an inactive object does not show, whatever its bar says.
+    guide->SetGuideActive(true);
+    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], true);
+    holder->SetActive(false);
+    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], false);
 }
 
 }  // namespace
