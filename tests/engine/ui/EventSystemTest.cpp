@@ -218,4 +218,22 @@ TEST_F(EventSystemTest, TheDrawListHoldsImagesAndGlyphRunsWithGroupAlpha) {
     EXPECT_EQ(tw.headless.render.lastFrame().uiItems, 3u);
 }
 
+TEST_F(EventSystemTest, AControlIsDrawnWithTheTintOfItsState) {
+    ButtonAt("Normal", {100, 100}, {80, 80});
+    Button* off = ButtonAt("Off", {200, 100}, {80, 80});
+    off->SetInteractable(false);
+    GameObject* panel = Element("Panel", {500, 500}, {200, 200});
+    panel->AddComponent<CanvasGroup>()->SetInteractable(false);
+    ButtonAt("InLockedGroup", {50, 50}, {80, 80}, panel);
+    ButtonAt("Pressed", {300, 100}, {80, 80});
+    tw.input.Press(0, {300, 100});
+    Tick();
+    const UiDrawList& list = tw.world.GetSystem<UiSystem>().BuildDrawList();
+    const glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    const std::vector<glm::vec4> expected = {glm::vec4(1.0f), disabled, disabled, {0.78f, 0.78f, 0.78f, 1.0f}};
+    ASSERT_EQ(list.items.size(), expected.size());  // the panel has no graphic
+    for (size_t i = 0; i < expected.size(); ++i)
+        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(list.items[i].color[k], expected[i][k]) << "item " << i;
+}
+
 }  // namespace
