@@ -9,6 +9,9 @@
 // time the first step, where every pair is new: ours builds the colliders and steps once
 // (every pair found, tested, entered and delivered); Bullet's creates the proxies (its sweep
 // adds pairs as they go in) and calculates the overlapping pairs once. Both per pair found.
+// The body piles do the same with solid boxes on dynamic bodies: ours finds, resolves and
+// delivers every contact; Bullet's dynamics world adds the bodies and steps once (contact
+// manifolds, one solver iteration to match our single pass, integration).
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +20,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -258,7 +263,86 @@ void RunBulletPile(benchmark::State& state, size_t count) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+class ContactCounter : public Behaviour {
+public:
+    ContactCounter() : Behaviour(FrameHooks::None) {}
+    uint64_t* calls = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++*calls; }
+};
+
+void RunOursBodyPile(benchmark::State& state, size_t count) {
+    Log::SetConsoleEnabled(false);
+    const std::vector<glm::vec3> positions = PilePositions(count);
+    uint64_t calls = 0;
+    size_t pairs = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        for (const glm::vec3& p : positions) {
+            GameObject* go = GameObject::Create("Bit");
+            go->transform().SetPosition(p);
+            go->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+            go->AddComponent<Rigidbody>();
+            go->AddComponent<ContactCounter>()->calls = &calls;
+        }
+        PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+        physics.Simulate(kDt);
+        pairs = physics.PairCount();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = double(pairs);
+    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchmark::DoNotOptimize(calls);
+    Log::SetConsoleEnabled(true);
+}
+
+struct BulletDynamics {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btAxisSweep3 broadphase{btVector3(-10, -10, -10), btVector3(10, 10, 10), static_cast<unsigned short>(16384),
+                            nullptr, true};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape box{btVector3(1, 1, 1)};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    ~BulletDynamics() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+};
+
+void RunBulletBodyPile(benchmark::State& state, size_t count) {
+    const std::vector<glm::vec3> positions = PilePositions(count);
+    size_t pairs = 0;
+    for (auto _ : state) {
+        auto bullet = std::make_unique<BulletDynamics>();
+        bullet->world.getSolverInfo().m_numIterations = 1;
+        btVector3 inertia(0, 0, 0);
+        bullet->box.calculateLocalInertia(1.0f, inertia);
+        for (const glm::vec3& p : positions) {
+            btTransform start;
+            start.setIdentity();
+            start.setOrigin(btVector3(p.x, p.y, p.z));
+            bullet->motions.push_back(std::make_unique<btDefaultMotionState>(start));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, bullet->motions.back().get(), &bullet->box, inertia);
+            bullet->bodies.push_back(std::make_unique<btRigidBody>(info));
+            bullet->world.addRigidBody(bullet->bodies.back().get());
+        }
+        bullet->world.stepSimulation(kDt, 0);
+        pairs = size_t(bullet->dispatcher.getNumManifolds());
+        state.PauseTiming();  // the teardown is not timed
+        bullet.reset();
+        state.ResumeTiming();
+    }
+    state.counters["pairs"] = double(pairs);
+    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 constexpr size_t kPileSizes[] = {500, 1000, 2000};
+constexpr size_t kBodyPileSizes[] = {250, 500, 1000};
 
 struct Case {
     std::string name;
@@ -325,6 +409,20 @@ int main(int argc, char** argv) {
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
+    const char* kDynamics = "/bullet_dynamics_world";
+    for (size_t count : kBodyPileSizes) {
+        const std::string name = "body_pile_" + std::to_string(count) + "_all_overlapping";
+        benchmark::RegisterBenchmark((name + "/ours").c_str(),
+                                     [count](benchmark::State& st) { RunOursBodyPile(st, count); })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((name + kDynamics).c_str(),
+                                     [count](benchmark::State& st) { RunBulletBodyPile(st, count); })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -348,6 +446,13 @@ int main(int argc, char** argv) {
         const std::string name = "pile_" + std::to_string(count) + "_all_overlapping";
         auto it = reporter.times.find(name + "/ours");
         auto jt = reporter.times.find(name + kDefault);
+        if (it == reporter.times.end() || jt == reporter.times.end()) continue;
+        std::printf("%-32s %10.0f %12.0f %8.3f\n", name.c_str(), it->second, jt->second, it->second / jt->second);
+    }
+    for (size_t count : kBodyPileSizes) {
+        const std::string name = "body_pile_" + std::to_string(count) + "_all_overlapping";
+        auto it = reporter.times.find(name + "/ours");
+        auto jt = reporter.times.find(name + kDynamics);
         if (it == reporter.times.end() || jt == reporter.times.end()) continue;
         std::printf("%-32s %10.0f %12.0f %8.3f\n", name.c_str(), it->second, jt->second, it->second / jt->second);
     }

@@ -71,6 +71,33 @@ void PairTable::Clear() {
     m_count = 0;
 }
 
+void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratch) {
+    while ((m_count + keys.size()) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    for (NewKey& k : keys) k.home = uint32_t(Hash((uint64_t(k.a) << 32) | k.b) & mask);
+    // Below a few thousand the table's places are cached anyway.
+    if (keys.size() > 4096) {
+        // Least significant digit first radix sort by home place, 11 bits a pass.
+        constexpr int kDigit = 11;
+        scratch.resize(keys.size());
+        size_t bits = 0;
+        while ((size_t(1) << bits) < m_slots.size()) ++bits;
+        for (size_t shift = 0; shift < bits; shift += kDigit) {
+            size_t counts[(1 << kDigit) + 1] = {};
+            for (const NewKey& k : keys) ++counts[((k.home >> shift) & ((1 << kDigit) - 1)) + 1];
+            for (size_t d = 1; d <= (1 << kDigit); ++d) counts[d] += counts[d - 1];
+            for (const NewKey& k : keys) scratch[counts[(k.home >> shift) & ((1 << kDigit) - 1)]++] = k;
+            keys.swap(scratch);
+        }
+    }
+    for (const NewKey& k : keys) {
+        size_t h = k.home;
+        while (!m_slots[h].free()) h = (h + 1) & mask;
+        m_slots[h] = Slot{k.a, k.b, k.value};
+    }
+    m_count += keys.size();
+}
+
 void PairTable::Grow() {
     std::vector<Slot> old(m_slots.size() * 2);
     old.swap(m_slots);

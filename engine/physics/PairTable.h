@@ -28,6 +28,17 @@ public:
     void Remove(uint64_t key);
     void Clear();
 
+    // A key known to be absent, with its value, for AddAbsent.
+    struct NewKey {
+        uint32_t a, b;  // the key's halves
+        uint32_t value;
+        uint32_t home = 0;  // used by AddAbsent
+    };
+    // Adds keys known to be absent. A large batch goes in the order of the keys' places, so the
+    // table is written front to back instead of at random; `keys` is reordered, `scratch` is
+    // working space.
+    void AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratch);
+
     size_t size() const { return m_count; }
     size_t capacity() const { return m_slots.size(); }
 

@@ -119,7 +119,7 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     if (!hit) return;
 
     // Recorded a few pairs later, in the order found, while the table's place is fetched.
-    m_pairTable.Prefetch(phys::PairTable::Key(a, b));
+    if (A.firstStep != m_step && B.firstStep != m_step) m_pairTable.Prefetch(phys::PairTable::Key(a, b));
     if (m_found.size() < kFoundAhead) {
         m_found.push_back(found);
         return;
@@ -133,19 +133,33 @@ void PhysicsWorld::RecordFound() {
     for (size_t k = 0; k < m_found.size(); ++k) RecordPair(m_found[(m_foundHead + k) % m_found.size()]);
     m_found.clear();
     m_foundHead = 0;
+    if (!m_newKeys.empty()) {
+        m_pairTable.AddAbsent(m_newKeys, m_newKeysScratch);
+        m_newKeys.clear();
+    }
 }
 
 void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
     const uint32_t a = found.a, b = found.b;
     const PairKind kind = found.kind;
-    const Entry& A = m_entries[a];
-    const Entry& B = m_entries[b];
+    Entry& A = m_entries[a];
+    Entry& B = m_entries[b];
+    if (A.firstStep == m_step || B.firstStep == m_step) {
+        // New to the search: no record yet, and each pair is found once a step.
+        if (Leaving(A) || Leaving(B)) return;
+        const uint32_t index = AddPair(a, b);
+        m_pairs[index].kind = kind;
+        m_pairs[index].foundStep = m_step;
+        if (kind == PairKind::Contact) SetContact(index, found.manifold);
+        m_newKeys.push_back({a, b, index});
+        return;
+    }
     // One probe of the table finds the pair or makes its place.
     const uint64_t key = phys::PairTable::Key(a, b);
     bool added = false;
     uint32_t index = m_pairTable.FindOrAdd(key, uint32_t(m_pairs.size()), added);
     if (added) {
-        if (phys::DestroyAsked(*A.collider) || phys::DestroyAsked(*B.collider)) {
+        if (Leaving(A) || Leaving(B)) {
             m_pairTable.Remove(key);  // on its way out: no new overlaps
             return;
         }
@@ -161,14 +175,25 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
         if (kind == PairKind::Trigger) RemoveContact(index);
     }
     p.foundStep = m_step;
-    if (kind == PairKind::Contact) {
-        if (p.contact == phys::kNoContact) AddContact(index);
-        phys::PairContact& c = m_contacts[p.contact];
-        c.manifold = found.manifold;
-        const glm::vec3 va = A.body ? A.body->velocity() : glm::vec3(0.0f);
-        const glm::vec3 vb = B.body ? B.body->velocity() : glm::vec3(0.0f);
-        c.relativeVelocity = va - vb;
+    if (kind == PairKind::Contact) SetContact(index, found.manifold);
+}
+
+void PhysicsWorld::SetContact(uint32_t index, const phys::Manifold& manifold) {
+    Pair& p = m_pairs[index];
+    if (p.contact == phys::kNoContact) AddContact(index);
+    phys::PairContact& c = m_contacts[p.contact];
+    c.manifold = manifold;
+    const Rigidbody* ba = m_entries[p.a].body;
+    const Rigidbody* bb = m_entries[p.b].body;
+    c.relativeVelocity = (ba ? ba->velocity() : glm::vec3(0.0f)) - (bb ? bb->velocity() : glm::vec3(0.0f));
+}
+
+bool PhysicsWorld::Leaving(Entry& e) {
+    if (e.leavingStep != m_step) {
+        e.leavingStep = m_step;
+        e.leaving = phys::DestroyAsked(*e.collider);
     }
+    return e.leaving;
 }
 
 // --- pair records ---

@@ -21,10 +21,9 @@ void PhysicsWorld::CollectEvents() {
     const size_t scanAbove = m_pairs.size() / 4;
     bool scanAll = false;
     for (uint32_t slot : m_paired) {
-        const Entry& e = m_entries[slot];
+        Entry& e = m_entries[slot];
         // A trigger's pairs are all trigger pairs (a change of kind comes with a move).
-        if (e.movedStep != m_step && !e.collider->WantsStay(true) && (e.trigger || !e.collider->WantsStay(false)))
-            continue;
+        if (e.movedStep != m_step && (StayWants(e) & (e.trigger ? 1 : 3)) == 0) continue;
         if (m_visit.size() + e.pairs.size() > scanAbove) {
             scanAll = true;
             break;
@@ -64,9 +63,18 @@ void PhysicsWorld::CollectPairEvents(uint32_t index) {
 // overlapping colliders would otherwise call every empty hook of both objects every step.
 void PhysicsWorld::QueueStay(const Pair& p) {
     const bool trigger = p.kind == PairKind::Trigger;
-    const uint8_t sides = uint8_t((m_entries[p.a].collider->WantsStay(trigger) ? 1 : 0) |
-                                  (m_entries[p.b].collider->WantsStay(trigger) ? 2 : 0));
+    const uint8_t kind = trigger ? 1 : 2;
+    const uint8_t sides =
+        uint8_t(((StayWants(m_entries[p.a]) & kind) ? 1 : 0) | ((StayWants(m_entries[p.b]) & kind) ? 2 : 0));
     if (sides) QueueEvent(trigger ? EventType::TriggerStay : EventType::ContactStay, sides, p);
+}
+
+uint8_t PhysicsWorld::StayWants(Entry& e) {
+    if (e.wantsStep != m_step) {
+        e.wantsStep = m_step;
+        e.wants = uint8_t((e.collider->WantsStay(true) ? 1 : 0) | (e.collider->WantsStay(false) ? 2 : 0));
+    }
+    return e.wants;
 }
 
 void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {

@@ -51,6 +51,15 @@ struct ColliderEntry {
     std::vector<NearStill> nearStill;
     std::vector<uint32_t> pairs;  // indices of its pair records
     uint32_t pairedIndex = 0;     // in the list of colliders with pairs, while it has some
+    // Asked once a step: its behaviours' stay wants (bit 0 triggers, bit 1 contacts), and whether
+    // it is on its way out (no hook runs while pairs are found, so neither changes meanwhile).
+    uint64_t wantsStep = 0;
+    uint8_t wants = 0;
+    uint64_t leavingStep = 0;
+    bool leaving = false;
+    // The step of its first pair search: until then it has no pair, so every pair found with it
+    // in that step is new.
+    uint64_t firstStep = 0;
 };
 
 // A still collider whose transform another watcher holds: polled by version.

@@ -87,6 +87,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.m_run->slot = slot;
     c.m_run->serial = m_nextSerial++;
     e.serial = c.m_run->serial;
+    e.firstStep = m_step + 1;
     RefreshShape(e);
     e.still = false;
     e.listIndex = uint32_t(m_movers.size());
@@ -99,6 +100,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     const uint32_t slot = c.m_run->slot;
     Entry& e = m_entries[slot];
     const bool transformAlive = notify;  // false only when freed without teardown
+    if (m_shuttingDown) DropAllPairs();  // nobody is told any more: every pair goes at once
     notify = notify && !m_shuttingDown;
     while (!e.pairs.empty()) {
         const uint32_t index = e.pairs.back();
@@ -116,6 +118,16 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     c.m_run->slot = Collider::kNoSlot;
     c.m_run->body = nullptr;
     if (notify) Drain();
+}
+
+void PhysicsWorld::DropAllPairs() {
+    if (m_pairs.empty()) return;
+    for (uint32_t slot : m_paired) m_entries[slot].pairs.clear();
+    m_paired.clear();
+    m_pairs.clear();
+    m_pairTable.Clear();
+    m_contacts.clear();
+    m_freeContacts.clear();
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {

@@ -117,15 +117,20 @@ private:
     Rigidbody* FindBody(const Collider& c) const;
     void QueueEvent(EventType type, uint8_t sides, const Pair& p);
     void QueueStay(const Pair& p);
+    uint8_t StayWants(Entry& e);  // bit 0: trigger stays, bit 1: contact stays
+    bool Leaving(Entry& e);       // destruction asked for it or above it
 
     // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
     uint32_t AddPair(uint32_t a, uint32_t b);
     void RemovePair(uint32_t index);
     void AddContact(uint32_t index);
+    void SetContact(uint32_t index, const phys::Manifold& manifold);
     void RemoveContact(uint32_t index);
     void CollectPairEvents(uint32_t index);
     // Takes the record at `link` of the pair list of `slot` out of that list.
     void UnlinkPair(uint32_t slot, uint32_t link);
+    // Forgets every pair at once, without a word (the world is going away).
+    void DropAllPairs();
 
     glm::vec3 m_gravity{0.0f, -9.81f, 0.0f};
     uint64_t m_step = 0;
@@ -150,6 +155,11 @@ private:
     static constexpr size_t kFoundAhead = 16;
     std::vector<phys::FoundPair> m_found;
     size_t m_foundHead = 0;
+
+    // Pairs made in this step with a collider new to the search: the table learns them at the
+    // end of the search, all at once.
+    std::vector<phys::PairTable::NewKey> m_newKeys;
+    std::vector<phys::PairTable::NewKey> m_newKeysScratch;
 
     std::vector<Pair> m_pairs;
     std::vector<phys::PairContact> m_contacts;  // of the solid pairs, by the index in their record

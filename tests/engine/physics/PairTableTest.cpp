@@ -98,4 +98,44 @@ TEST(PairTable, RemovalInsideAProbeRunKeepsTheRestReachable) {
         EXPECT_EQ(table.Find(keys[i]), i % 3 == 0 ? PairTable::kNone : uint32_t(i)) << i;
 }
 
+// Keys known to be new go in as a batch, small or large enough to be sorted by their places
+// first, beside keys added one by one: every key is found, removed and re-added as usual.
+TEST(PairTable, KeysAddedAsABatchBehaveLikeKeysAddedOneByOne) {
+    for (const uint32_t count : {100u, 30000u}) {
+        SCOPED_TRACE(count);
+        PairTable table;
+        std::unordered_map<uint64_t, uint32_t> model;
+        bool added = false;
+        for (uint32_t b = 1; b <= 500; ++b) {
+            table.FindOrAdd(PairTable::Key(0, b), b, added);
+            model[PairTable::Key(0, b)] = b;
+        }
+        std::vector<PairTable::NewKey> batch, scratch;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t a = 1 + i / 300, b = a + 1 + i % 300;
+            batch.push_back({a, b, 1000 + i});
+            model[PairTable::Key(a, b)] = 1000 + i;
+        }
+        table.AddAbsent(batch, scratch);
+        ASSERT_EQ(table.size(), model.size());
+        ASSERT_LE(table.size() * 2, table.capacity());
+        for (const auto& [key, value] : model) ASSERT_EQ(table.Find(key), value);
+        size_t n = 0;
+        for (auto it = model.begin(); it != model.end(); ++n) {
+            if (n % 3 == 0) {
+                table.Remove(it->first);
+                it = model.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto& [key, value] : model) {
+            ASSERT_EQ(table.Find(key), value);
+            ASSERT_EQ(table.FindOrAdd(key, 7, added), value);
+            ASSERT_FALSE(added);
+        }
+        EXPECT_EQ(table.size(), model.size());
+    }
+}
+
 }  // namespace
