@@ -6,20 +6,26 @@ namespace engine {
 
 void Random::InitState(uint32_t seed) {
     // Spread the seed over the four words (the same recurrence as the classic MT seeding).
-    s_x = seed;
-    s_y = s_x * 1812433253u + 1u;
-    s_z = s_y * 1812433253u + 1u;
-    s_w = s_z * 1812433253u + 1u;
-    if ((s_x | s_y | s_z | s_w) == 0) s_w = 88675123;
+    State& s = s_state;
+    s.x = seed;
+    s.y = s.x * 1812433253u + 1u;
+    s.z = s.y * 1812433253u + 1u;
+    s.w = s.z * 1812433253u + 1u;
+    if ((s.x | s.y | s.z | s.w) == 0) s.w = State{}.w;
+}
+
+void Random::SetState(const State& state) {
+    s_state = (state.x | state.y | state.z | state.w) == 0 ? State{} : state;
 }
 
 uint32_t Random::Next() {
-    const uint32_t t = s_x ^ (s_x << 11);
-    s_x = s_y;
-    s_y = s_z;
-    s_z = s_w;
-    s_w = s_w ^ (s_w >> 19) ^ t ^ (t >> 8);
-    return s_w;
+    State& s = s_state;
+    const uint32_t t = s.x ^ (s.x << 11);
+    s.x = s.y;
+    s.y = s.z;
+    s.z = s.w;
+    s.w = s.w ^ (s.w >> 19) ^ t ^ (t >> 8);
+    return s.w;
 }
 
 int Random::Range(int min, int maxExclusive) {

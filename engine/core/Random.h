@@ -7,9 +7,22 @@
 
 namespace engine {
 
+// The generator's whole state; a default one is the state every process starts with.
+struct RandomState {
+    uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
+    bool operator==(const RandomState&) const = default;
+};
+
 class Random {
 public:
+    using State = RandomState;
+
     static void InitState(uint32_t seed);
+    // The state, to continue a sequence later from the same point.
+    static State GetState() { return s_state; }
+    // Continues from a state taken by GetState (or the starting one, State{}). An all-zero
+    // state, on which the generator would stick, gives the starting one.
+    static void SetState(const State& state);
     // An integer in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);
     // A float in [min, maxInclusive].
@@ -21,7 +34,7 @@ public:
 
 private:
     static uint32_t Next();
-    static inline uint32_t s_x = 123456789, s_y = 362436069, s_z = 521288629, s_w = 88675123;
+    static inline State s_state;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // input source, with the log captured and the console kept quiet.
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/ScriptedInput.h"
 #include "engine/core/World.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -19,6 +20,8 @@ class TestWorld {
 public:
     explicit TestWorld(const platform::HeadlessSettings& settings = {}) : headless(settings) {
         engine::Log::SetConsoleEnabled(false);
+        // The global generator starts where a fresh process starts, whatever ran before.
+        engine::Random::SetState({});
     }
     ~TestWorld() { engine::Log::SetConsoleEnabled(true); }
 

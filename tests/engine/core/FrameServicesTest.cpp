@@ -49,6 +49,23 @@ TEST_F(FrameServicesTest, RandomRangesAndSeeding) {
     for (int v : first) EXPECT_EQ(Random::Range(0, 1000), v) << "same seed, same sequence";
 }
 
+TEST_F(FrameServicesTest, RandomStateTakenAndSetContinuesTheSequence) {
+    Random::InitState(7);
+    Random::Range(0, 100);
+    const Random::State taken = Random::GetState();
+    std::vector<int> after;
+    for (int i = 0; i < 10; ++i) after.push_back(Random::Range(0, 1000));
+    Random::SetState(taken);
+    for (int v : after) EXPECT_EQ(Random::Range(0, 1000), v) << "the same point, the same sequence";
+
+    // The starting state is the one a process begins with; an all-zero state would stick at zero.
+    Random::SetState({});
+    const int fresh = Random::Range(0, 1 << 30);
+    Random::SetState({0, 0, 0, 0});
+    EXPECT_EQ(Random::GetState(), Random::State{});
+    EXPECT_EQ(Random::Range(0, 1 << 30), fresh);
+}
+
 TEST_F(FrameServicesTest, TouchHoldsThePrimaryButtonAndMovesThePointer) {
     tw.input.Press(0, {100, 200});
     Tick();
