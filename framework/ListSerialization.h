@@ -12,6 +12,7 @@
 // Copies of the wrapper share the list too. Elements use their own to_json / from_json hooks.
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,8 +45,8 @@ public:
     // text is not JSON, has no "_SerializeList" array, or an element does not fit T. Other
     // keys are reported and skipped.
     static std::optional<ListSerialization> Parse(std::string_view text, std::string_view source) {
-        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) {
+        nlohmann::json j;
+        if (!engine::ParseJsonFile(text, j, "ListSerialization", source).empty()) {
             engine::Log::Error("[ListSerialization] {0}: not valid JSON", source);
             return std::nullopt;
         }

@@ -62,9 +62,7 @@ bool CheckFile(engine::World& world, const engine::ComponentRegistry& registry, 
         reader.ReadScene(text, address);
     } else if (ext == ".json") {
         nlohmann::json doc;
-        std::vector<std::string> warnings;
-        std::string why = engine::ParseJson(text, doc, {}, &warnings);
-        for (const std::string& w : warnings) engine::Log::Warn("[AssetCheck] {0}: {1}", address, w);
+        std::string why = engine::ParseJsonFile(text, doc, "AssetCheck", address);
         if (why.empty() && address == "Data/GameData/stage_data.json") {
             try {
                 Game::ParseStageTable(text);
@@ -74,7 +72,8 @@ bool CheckFile(engine::World& world, const engine::ComponentRegistry& registry, 
         }
         if (!why.empty()) engine::Log::Error("[AssetCheck] {0}: {1}", address, why);
     } else if (ext == ".controller") {
-        if (!engine::ReadAnimatorController(text, error)) engine::Log::Error("[AssetCheck] {0}: {1}", address, error);
+        if (!engine::ReadAnimatorController(text, error, address))
+            engine::Log::Error("[AssetCheck] {0}: {1}", address, error);
     } else {
         std::string message;
         if (!engine::AudioClip::FromBytes(std::span<const uint8_t>(bytes), address, &message))

@@ -208,7 +208,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view label) {
     std::string error;
-    auto controller = ReadAnimatorController(text, error);
+    auto controller = ReadAnimatorController(text, error, label);
     if (!controller) Log::Error("AnimatorController {0}: {1}", label, error);
     return controller;
 }

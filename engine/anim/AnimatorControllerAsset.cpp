@@ -6,18 +6,19 @@
 
 namespace engine {
 
-std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, std::string& error) {
+std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, std::string& error,
+                                                           std::string_view file) {
     nlohmann::json json;
-    error = ParseJson(text, json);
+    error = ParseJsonFile(text, json, "AnimatorController", file);
     if (!error.empty()) return nullptr;
     return AnimatorController::FromJson(json, &error);
 }
 
 void RegisterAnimatorControllerAssetType(AssetLoader& loader) {
     loader.RegisterType<AnimatorController>(
-        "AnimatorController", [](std::vector<uint8_t>& bytes, const std::string&, std::string& error) {
+        "AnimatorController", [](std::vector<uint8_t>& bytes, const std::string& address, std::string& error) {
             const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            return ReadAnimatorController(text, error);
+            return ReadAnimatorController(text, error, address);
         });
 }
 
@@ -26,10 +27,11 @@ void RegisterAnimatorControllerAssetType() {
 }
 
 std::shared_ptr<AnimatorController> ReferencedAnimatorController(const std::string& address, std::string& error) {
-    return ReferencedAsset<AnimatorController>(address, error, [](std::vector<uint8_t>& bytes, std::string& why) {
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return ReadAnimatorController(text, why);
-    });
+    return ReferencedAsset<AnimatorController>(
+        address, error, [&address](std::vector<uint8_t>& bytes, std::string& why) {
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return ReadAnimatorController(text, why, address);
+        });
 }
 
 }  // namespace engine

@@ -20,8 +20,10 @@ void RegisterAnimatorControllerAssetType(AssetLoader& loader);
 // The same for the current world's loader.
 void RegisterAnimatorControllerAssetType();
 
-// Reads a controller file's text; null with the reason in `error` (no file name in it).
-std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, std::string& error);
+// Reads a controller file's text; null with the reason in `error` (no file name in it). A key
+// given twice gets a warning line naming `file`.
+std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, std::string& error,
+                                                           std::string_view file);
 
 // The controller at `address` of the current world's catalogue, for scene data: read on the
 // main thread the first time it is asked for and kept (shared by every asker) until the world

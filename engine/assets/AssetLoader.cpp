@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonText.h"
 
 #include <algorithm>
 #include <exception>
@@ -31,14 +32,11 @@ AssetLoader::AssetLoader() : m_world(World::Current()) {
         a->text.assign(bytes.begin(), bytes.end());
         return a;
     });
-    RegisterType<JsonAsset>("JSON", [](std::vector<uint8_t>& bytes, const std::string&, std::string& error) {
+    RegisterType<JsonAsset>("JSON", [](std::vector<uint8_t>& bytes, const std::string& address, std::string& error) {
         auto a = std::make_shared<JsonAsset>();
-        try {
-            a->value = nlohmann::json::parse(bytes.begin(), bytes.end());
-        } catch (const nlohmann::json::exception& e) {
-            error = e.what();
-            return std::shared_ptr<JsonAsset>();
-        }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        error = ParseJsonFile(text, a->value, "AssetLoader", address);
+        if (!error.empty()) return std::shared_ptr<JsonAsset>();
         return a;
     });
 }

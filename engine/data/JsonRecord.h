@@ -70,8 +70,6 @@ public:
         if (++m_errors > kMaxLines) return;
         Log::Error("[JsonRecord] {0}: {1}", m_source, message);
     }
-    // A warning does not fail the read.
-    void FileWarning(std::string_view message) { Log::Warn("[JsonRecord] {0}: {1}", m_source, message); }
     size_t errors() const { return m_errors; }
     std::string& path() { return m_path; }
 
@@ -233,9 +231,7 @@ bool ReadText(std::string_view text, V& out, std::string_view source, const Json
     out = V{};
     ReadContext ctx(source);
     nlohmann::json doc;
-    std::vector<std::string> warnings;
-    const std::string why = ParseJson(text, doc, limits, &warnings);
-    for (const std::string& warning : warnings) ctx.FileWarning(warning);
+    const std::string why = ParseJsonFile(text, doc, "JsonRecord", source, limits);
     if (!why.empty()) {
         ctx.FileError(why);
         return false;

@@ -1,5 +1,7 @@
 #include "engine/data/JsonText.h"
 
+#include "engine/core/Log.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -190,6 +192,18 @@ std::string ParseJson(std::string_view text, nlohmann::json& out, const JsonLimi
         return "not valid JSON";
     }
     return {};
+}
+
+void LogJsonWarnings(std::string_view who, std::string_view file, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) Log::Warn("[{0}] {1}: {2}", who, file, warning);
+}
+
+std::string ParseJsonFile(std::string_view text, nlohmann::json& out, std::string_view who, std::string_view file,
+                          const JsonLimits& limits) {
+    std::vector<std::string> warnings;
+    std::string why = ParseJson(text, out, limits, &warnings);
+    LogJsonWarnings(who, file, warnings);
+    return why;
 }
 
 const char* JsonKindName(const nlohmann::json& value) {

@@ -27,6 +27,14 @@ struct JsonLimits {
 std::string ParseJson(std::string_view text, nlohmann::json& out, const JsonLimits& limits = {},
                       std::vector<std::string>* warnings = nullptr);
 
+// Writes each warning of ParseJson as one warning line "[<who>] <file>: <warning>".
+void LogJsonWarnings(std::string_view who, std::string_view file, const std::vector<std::string>& warnings);
+
+// ParseJson for a file the game reads: its warnings (keys given twice) are written as
+// LogJsonWarnings does, also for a text it then refuses. Returns ParseJson's reason.
+std::string ParseJsonFile(std::string_view text, nlohmann::json& out, std::string_view who, std::string_view file,
+                          const JsonLimits& limits = {});
+
 // The JSON type of a value in words, for error lines ("a string", "an array", ...).
 const char* JsonKindName(const nlohmann::json& value);
 

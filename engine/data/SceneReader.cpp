@@ -26,9 +26,7 @@ public:
 
     // Parses the text; null (after one error line) when it is refused.
     bool Parse(std::string_view text, json& out) {
-        std::vector<std::string> warnings;
-        const std::string why = ParseJson(text, out, m_limits.json, &warnings);
-        for (const std::string& warning : warnings) Log::Warn("[SceneData] {0}: {1}", m_file, warning);
+        const std::string why = ParseJsonFile(text, out, "SceneData", m_file, m_limits.json);
         if (why.empty()) return true;
         FileError(why);
         return false;

@@ -41,10 +41,11 @@ namespace data_json {
 // Size and nesting limits for data files (they are a few hundred bytes).
 inline constexpr engine::JsonLimits kLimits{size_t(1) << 20, 32};
 
-// Parses the text or throws DataError with the reason.
-inline nlohmann::json Parse(std::string_view text) {
+// Parses the text or throws DataError with the reason. With `warnings`, each key given twice in
+// one object adds a warning naming it (the last value counts), also when the text is refused.
+inline nlohmann::json Parse(std::string_view text, std::vector<std::string>* warnings = nullptr) {
     nlohmann::json doc;
-    const std::string why = engine::ParseJson(text, doc, kLimits);
+    const std::string why = engine::ParseJson(text, doc, kLimits, warnings);
     if (!why.empty()) throw DataError(why);
     return doc;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The texts of the game's two data files turned into their records (header only, so the fuzz
 // targets can use it without the builders). Each throws DataError with the reason when the text
-// does not fit; see DataJson.h for how records read.
+// does not fit, and adds to `warnings` (when given) a line for each key given twice; see
+// DataJson.h for how records read.
 //
 //   stage table: {"_SerializeList": [{"stageId": 0, "mapId": 0}, ...]}, rows in file order; a
 //                text without the "_SerializeList" array, or with any row that does not fit,
@@ -20,9 +21,9 @@
 
 namespace Game {
 
-inline std::vector<StageDataInfo> ParseStageTable(std::string_view text) {
+inline std::vector<StageDataInfo> ParseStageTable(std::string_view text, std::vector<std::string>* warnings = nullptr) {
     constexpr const char* kKey = TavikLib::ListSerialization<StageDataInfo>::kKey;
-    const nlohmann::json doc = data_json::Parse(text);
+    const nlohmann::json doc = data_json::Parse(text, warnings);
     if (!doc.is_object()) throw DataError(std::string("expected an object, got ") + engine::JsonKindName(doc));
     const auto list = doc.find(kKey);
     if (list == doc.end()) throw DataError(std::string("no \"") + kKey + "\" array");
@@ -36,8 +37,8 @@ inline std::vector<StageDataInfo> ParseStageTable(std::string_view text) {
     return rows;
 }
 
-inline UserDataInfo ParseUserDataInfo(std::string_view text) {
-    return data_json::ReadRecord<UserDataInfo>(data_json::Parse(text), "");
+inline UserDataInfo ParseUserDataInfo(std::string_view text, std::vector<std::string>* warnings = nullptr) {
+    return data_json::ReadRecord<UserDataInfo>(data_json::Parse(text, warnings), "");
 }
 
 }  // namespace Game

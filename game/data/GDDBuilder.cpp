@@ -205,6 +205,7 @@ void GDDBuilder::BuildAsync() {
     } else if (!read) {
         failure = read.error;
     } else {
+        m_textWarnings.clear();
         try {
             // UTF-8 is checked by the JSON parser, which refuses ill-formed bytes with their offset.
             OnEndLoadBuffer(std::string(read.bytes.begin(), read.bytes.end()));
@@ -212,6 +213,8 @@ void GDDBuilder::BuildAsync() {
         } catch (const std::exception& e) {
             failure = e.what();
         }
+        engine::LogJsonWarnings("GDDBuilder", where, m_textWarnings);
+        m_textWarnings.clear();
     }
     if (!failure.empty()) {
         // There but unusable: kept aside so that no later save writes over it.

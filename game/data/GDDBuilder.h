@@ -17,12 +17,13 @@
 // The flags are atomic; the "start" line is written by the caller, the "done" line by the
 // worker just before it clears the running flag, so the lines come in a fixed order.
 //
-// Failures end the operation with one error line naming the file and the reason, and the
-// running flag cleared: a save leaves the previous file whole (it is replaced atomically); a
-// load leaves the record as it was, and a file that is there but cannot be read or parsed is
-// kept aside as "<file>.broken-<time>" so that no later save writes over it. A "Save" folder
-// that cannot be made gets one line naming it and the cause (not one per load or save); one
-// removed while the game runs is made again by the next load or save.
+// Warnings that OnEndLoadBuffer adds to TextWarnings() (a key given twice) get one line each
+// with the file, before the load's outcome. Failures end the operation with one error line
+// naming the file and the reason, and the running flag cleared: a save leaves the previous file whole (it is replaced
+// atomically); a load leaves the record as it was, and a file that is there but cannot be read or parsed is kept aside
+// as "<file>.broken-<time>" so that no later save writes over it. A "Save" folder that cannot be made gets one line
+// naming it and the cause (not one per load or save); one removed while the game runs is made again by the next load or
+// save.
 //
 // A failed save leaves the record unsaved: SaveIfUnsaved writes it again (the registry calls
 // it every few seconds and when the app goes to the background or quits). Those retries log
@@ -39,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -107,6 +109,8 @@ protected:
     // Takes the loaded text; called on the worker. Throws DataError when the text does not fit,
     // leaving the record as it was.
     virtual void OnEndLoadBuffer(const std::string& _buffer) { (void)_buffer; }
+    // Warnings about the text being taken by OnEndLoadBuffer; the builder logs them. Worker only.
+    std::vector<std::string>& TextWarnings() { return m_textWarnings; }
 
     // The bodies run on the worker by Build() and Save().
     void BuildAsync();
@@ -138,6 +142,7 @@ private:
     std::shared_ptr<WorkerState> m_worker = std::make_shared<WorkerState>();
 
     std::string m_buffer;
+    std::vector<std::string> m_textWarnings;  // worker tasks only
     std::string m_LocalPath;
     std::string m_fullPath;
     std::string m_dirName;

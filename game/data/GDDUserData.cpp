@@ -6,8 +6,8 @@
 
 namespace Game {
 
-UserDataInfo GDDUserData::ParseRecord(const std::string& text) {
-    return ParseUserDataInfo(text);
+UserDataInfo GDDUserData::ParseRecord(const std::string& text, std::vector<std::string>* warnings) {
+    return ParseUserDataInfo(text, warnings);
 }
 
 UserDataInfo GDDUserData::GetUserDataInfo() const {
@@ -60,7 +60,7 @@ void GDDUserData::OnResetData() {
 }
 
 void GDDUserData::OnEndLoadBuffer(const std::string& _buffer) {
-    const UserDataInfo loaded = ParseRecord(_buffer);  // throws before touching the record
+    const UserDataInfo loaded = ParseRecord(_buffer, &TextWarnings());  // throws before touching the record
     std::lock_guard lock(m_mutex);
     m_data = loaded;
 }

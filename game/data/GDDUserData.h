@@ -33,7 +33,8 @@ public:
     void UpdateConsentPrivacyPolicyVersion();
 
     // The record of a save file text; throws DataError with the reason when it does not fit.
-    static UserDataInfo ParseRecord(const std::string& text);
+    // Keys given twice add warnings to `warnings`, when given.
+    static UserDataInfo ParseRecord(const std::string& text, std::vector<std::string>* warnings = nullptr);
 
 protected:
     std::unique_ptr<SaveRecord> GDDData() const override;

@@ -5,6 +5,7 @@
 #include "engine/assets/WebRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/JsonText.h"
 
 #include <exception>
 #include <filesystem>
@@ -68,12 +69,18 @@ engine::Routine GDSBuilder::BuildCoroutine() {
     co_await load;
     bool loaded = false;
     if (m_bufferRead) {
+        const std::string where = engine::PrintablePath(m_fullPath);
+        m_textWarnings.clear();
+        std::string failure;
         try {
             OnEndLoadBuffer(m_buffer);
             loaded = true;
         } catch (const std::exception& e) {
-            engine::Log::Error("[GDSBuilder] {0} can't be loaded: {1}", engine::PrintablePath(m_fullPath), e.what());
+            failure = e.what();
         }
+        engine::LogJsonWarnings("GDSBuilder", where, m_textWarnings);
+        m_textWarnings.clear();
+        if (!loaded) engine::Log::Error("[GDSBuilder] {0} can't be loaded: {1}", where, failure);
     }
     if (loaded) m_isLoadCompleted = true;
     m_isRunning = false;

@@ -11,12 +11,14 @@
 //
 // Failures: a file that cannot be read gets the loader's error line and is not passed on; a text
 // that OnEndLoadBuffer refuses (by throwing, DataError for a text that does not fit) gets one
-// error line with the file and the reason. Either way the builder is not marked loaded, keeps
-// the records it had, and stops running. Main thread only.
+// error line with the file and the reason. Warnings that OnEndLoadBuffer adds to TextWarnings()
+// (a key given twice) get one line each with the file, whether or not the text was taken. Either way the builder is not
+// marked loaded, keeps the records it had, and stops running. Main thread only.
 
 #include "engine/core/Routine.h"
 
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -54,6 +56,8 @@ protected:
     virtual void OnInitialize() {}
     virtual void OnResetData() {}
     virtual void OnEndLoadBuffer(const std::string& _buffer) { (void)_buffer; }
+    // Warnings about the text being taken by OnEndLoadBuffer; the builder logs them.
+    std::vector<std::string>& TextWarnings() { return m_textWarnings; }
 
     // The load, started by Build().
     engine::Routine BuildCoroutine();
@@ -64,6 +68,7 @@ private:
     bool BuildPaths();
 
     std::string m_buffer;
+    std::vector<std::string> m_textWarnings;
     std::string m_LocalPath;
     std::string m_fullPath;
     std::string m_dirName;

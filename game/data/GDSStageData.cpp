@@ -6,12 +6,12 @@
 
 namespace Game {
 
-std::vector<StageDataInfo> GDSStageData::ParseTable(const std::string& text) {
-    return ParseStageTable(text);
+std::vector<StageDataInfo> GDSStageData::ParseTable(const std::string& text, std::vector<std::string>* warnings) {
+    return ParseStageTable(text, warnings);
 }
 
 void GDSStageData::OnEndLoadBuffer(const std::string& _buffer) {
-    std::vector<StageDataInfo> rows = ParseTable(_buffer);
+    std::vector<StageDataInfo> rows = ParseTable(_buffer, &TextWarnings());
     m_dataList.insert(m_dataList.end(), rows.begin(), rows.end());
 }
 

@@ -28,7 +28,8 @@ public:
     const std::vector<StageDataInfo>& GetDataList() const { return m_dataList; }
 
     // The rows of a stage table text; throws DataError with the reason when it does not fit.
-    static std::vector<StageDataInfo> ParseTable(const std::string& text);
+    // Keys given twice add warnings to `warnings`, when given.
+    static std::vector<StageDataInfo> ParseTable(const std::string& text, std::vector<std::string>* warnings = nullptr);
 
 protected:
     void OnInitialize() override { m_dataList.clear(); }

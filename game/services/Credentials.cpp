@@ -1,6 +1,7 @@
 #include "game/services/Credentials.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,9 @@ bool Credentials::ApplyFile(const std::filesystem::path& file, bool mayBeMissing
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    nlohmann::json root;
+    const std::string why = engine::ParseJsonFile(text.str(), root, "Credentials", file.string());
+    if (!why.empty() || !root.is_object()) {
         engine::Log::Error("[Credentials] credentials file refused: {0}: expected a JSON object", file.string());
         return false;
     }

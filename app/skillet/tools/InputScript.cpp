@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
+#include "engine/data/JsonText.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
@@ -82,8 +83,8 @@ void Collect(engine::GameObject& object, std::string_view target, std::vector<en
 }  // namespace
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view label) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    Json root;
+    if (!engine::ParseJsonFile(text, root, "InputScript", label).empty()) {
         engine::Log::Error("[InputScript] input file is not valid JSON: {0}", std::string(label));
         return {};
     }

@@ -1,6 +1,7 @@
 #include "platform/sdk/local/LocalAnalytics.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -181,8 +182,9 @@ bool LocalAnalytics::ReadRemoteValues(std::map<std::string, std::string>& out) c
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    nlohmann::json root;
+    const std::string why = engine::ParseJsonFile(text.str(), root, "LocalAnalytics", file.string());
+    if (!why.empty() || !root.is_object()) {
         engine::Log::Error("[LocalAnalytics] remote values refused: {0}: expected a JSON object", file.string());
         return false;
     }

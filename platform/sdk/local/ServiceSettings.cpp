@@ -1,6 +1,7 @@
 #include "platform/sdk/local/ServiceSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -191,9 +192,10 @@ const char* FetchOutcomeName(FetchOutcome outcome) {
     return "success";
 }
 
-bool ServiceSettings::Parse(const std::string& text, ServiceSettings& out, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+bool ServiceSettings::Parse(const std::string& text, ServiceSettings& out, std::string& error,
+                            std::vector<std::string>* warnings) {
+    json root;
+    if (!engine::ParseJson(text, root, {}, warnings).empty()) {
         error = "not valid JSON";
         return false;
     }
@@ -226,7 +228,10 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) {
     text << in.rdbuf();
     ServiceSettings settings;
     std::string error;
-    if (!Parse(text.str(), settings, error)) {
+    std::vector<std::string> warnings;
+    const bool parsed = Parse(text.str(), settings, error, &warnings);
+    engine::LogJsonWarnings("ServiceSettings", path.string(), warnings);
+    if (!parsed) {
         engine::Log::Error("[ServiceSettings] services settings refused, using the defaults: {0}: {1}", path.string(),
                            error);
         return {};

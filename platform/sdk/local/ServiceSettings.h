@@ -66,7 +66,9 @@ struct ServiceSettings {
     // The settings of `path`; the defaults after one error line when it cannot be used.
     static ServiceSettings Load(const std::filesystem::path& path);
     // The settings of a JSON text; false with a reason ("ads.fillRate: ...") when it does not fit.
-    static bool Parse(const std::string& text, ServiceSettings& out, std::string& error);
+    // Keys given twice add warnings to `warnings`, when given.
+    static bool Parse(const std::string& text, ServiceSettings& out, std::string& error,
+                      std::vector<std::string>* warnings = nullptr);
 };
 
 const char* FetchOutcomeName(FetchOutcome outcome);

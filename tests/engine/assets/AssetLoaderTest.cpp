@@ -240,6 +240,7 @@ TEST_F(AssetLoaderTest, TypeLoadersTurnBytesIntoObjectsOnTheMainThread) {
     folder.Write("w/bad.widget", "");
     folder.Write("w/throws.widget", "boom");
     folder.Write("bad.json", "{\"rows\": [1, 2");
+    folder.Write("twice.json", R"({"rows": [0], "rows": [1, 2, 3]})");
     loader().RegisterType<Widget>("widget", [](std::vector<uint8_t>& bytes, const std::string& address,
                                                std::string& error) {
         if (bytes.empty()) {
@@ -254,6 +255,7 @@ TEST_F(AssetLoaderTest, TypeLoadersTurnBytesIntoObjectsOnTheMainThread) {
     auto boom = loader().LoadAsync<Widget>("w/throws.widget");
     auto json = loader().LoadAsync<JsonAsset>("Data/GameData/table.json");
     auto badJson = loader().LoadAsync<JsonAsset>("bad.json");
+    auto twice = loader().LoadAsync<JsonAsset>("twice.json");
     struct Unregistered {};
     auto unknown = loader().LoadAsync<Unregistered>("Text/hello.txt");
     Tick(1);
@@ -266,11 +268,18 @@ TEST_F(AssetLoaderTest, TypeLoadersTurnBytesIntoObjectsOnTheMainThread) {
     ASSERT_EQ(json.Status(), AssetStatus::Succeeded);
     EXPECT_EQ(json.Result()->value["rows"][2], 3);
     EXPECT_EQ(badJson.Status(), AssetStatus::Failed);
+    ASSERT_EQ(twice.Status(), AssetStatus::Succeeded);
+    EXPECT_EQ(twice.Result()->value["rows"].size(), 3u);  // the last value counts
+    EXPECT_EQ(log.Sink().Lines(LogLevel::Warning),
+              std::vector<std::string>{
+                  "[AssetLoader] twice.json: key 'rows' is given more than once in the root object; the last value "
+                  "counts"});
     EXPECT_EQ(unknown.Error(), "no loader is registered for its type");
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0], "[AssetLoader] Asset 'w/bad.widget' couldn't be loaded: empty widget w/bad.widget");
-    EXPECT_THAT(errors[2], HasSubstr("[AssetLoader] Asset 'bad.json' couldn't be loaded: [json.exception.parse_error"));
+    EXPECT_EQ(errors[2],
+              "[AssetLoader] Asset 'bad.json' couldn't be loaded: not valid JSON: the text ends early, at byte 14");
 }
 
 // --- sharing and release ---

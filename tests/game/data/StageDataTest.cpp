@@ -109,6 +109,41 @@ TEST_F(StageDataTest, ABrokenTableGetsOneErrorLineWithTheReasonAndAddsNoRow) {
     }
 }
 
+TEST_F(StageDataTest, AKeyGivenTwiceGetsOneWarningLineAndTheLastValueCounts) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> warnings;  // after "<file>: key "
+        std::string error;                  // after "<file> can't be loaded: ", or none
+        std::vector<StageDataInfo> rows;
+    };
+    const std::vector<Case> cases = {
+        {R"({"_SerializeList": [{"stageId": 0, "mapId": 1, "mapId": 2}, {"stageId": 1, "stageId": 3}]})",
+         {"'mapId' is given more than once in '_SerializeList[0]'; the last value counts",
+          "'stageId' is given more than once in '_SerializeList[1]'; the last value counts"},
+         "",
+         {StageDataInfo{0, 2}, StageDataInfo{3, 0}}},
+        // The warning still comes when the last value is then refused.
+        {R"({"_SerializeList": [{"stageId": 0, "mapId": 1, "mapId": "Map_1"}]})",
+         {"'mapId' is given more than once in '_SerializeList[0]'; the last value counts"},
+         "field '_SerializeList[0].mapId': expected an integer, got a string",
+         {}},
+    };
+    const std::string file = StageTablePath().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteText(StageTablePath(), c.text);
+        log.Clear();
+        ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDSInstance()));
+        std::vector<std::string> expected{"[GDSBuilder] stage_data build start"};
+        for (const std::string& w : c.warnings) expected.push_back("[GDSBuilder] " + file + ": key " + w);
+        expected.push_back(c.error.empty() ? "[GDSBuilder] stage_data build done"
+                                           : "[GDSBuilder] " + file + " can't be loaded: " + c.error);
+        EXPECT_EQ(log.Lines(), expected);
+        EXPECT_EQ(Lines(LogLevel::Warning).size(), c.warnings.size());
+        EXPECT_EQ(GameDataUtility::GetStageData()->GetDataList(), c.rows);
+    }
+}
+
 TEST_F(StageDataTest, BuildIsRefusedWhileRunningAndBeforeInitialisation) {
     WriteText(StageTablePath(), R"({"_SerializeList": [{"stageId": 0, "mapId": 0}]})");
     GDSStageData table;

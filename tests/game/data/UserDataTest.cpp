@@ -162,6 +162,27 @@ TEST_F(UserDataTest, ABrokenSaveFileIsKeptAsideWithOneErrorLineAndTheDefaultsSta
     }
 }
 
+TEST_F(UserDataTest, AKeyGivenTwiceGetsOneWarningLineAndTheLastValueCounts) {
+    WriteText(SavePath(), R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": true,
+        "consentPrivacyPolicyVersion": 5, "isTrackingEnable": false, "isTrackingEnable": true})");
+    GDDUserData data;
+    data.Build();
+    ASSERT_TRUE(TickUntil([&] { return !data.IsRunning(); }));
+    const std::string file = SavePath().string();
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("[GDDBuilder] user_data build start",
+                            "[GDDBuilder] " + file +
+                                ": key 'consentPrivacyPolicyVersion' is given more than once in the root object; the "
+                                "last value counts",
+                            "[GDDBuilder] " + file +
+                                ": key 'isTrackingEnable' is given more than once in the root object; the last value "
+                                "counts",
+                            "[GDDBuilder] user_data build done"));
+    EXPECT_EQ(Lines(LogLevel::Warning).size(), 2u);
+    EXPECT_TRUE(data.IsLoadCompleted());
+    EXPECT_EQ(data.GetUserDataInfo(), Record(5, true, false));
+}
+
 TEST_F(UserDataTest, AfterABrokenFileTheNextStartWritesTheDefaultsBesideTheKeptFile) {
     WriteText(SavePath(), "{broken");
     ASSERT_TRUE(RunToEnd(GameDataUtility::CreateGDDInstance()));
