@@ -1,7 +1,13 @@
 // The GL render backend's main-thread time of one frame, from BeginFrame to its last draw call
 // (before the resolve and the swap), on a hidden window's context: a stage-sized scene of
-// instanced meshes in a dozen looks, particles and a UI, against an empty frame as the baseline.
-// Skipped with the reason where no GL context can be made.
+// instanced meshes in a dozen looks (three meshes, four materials, the colour per instance: three
+// draw calls), and the same number of quads, against an empty frame as the baseline. Skipped
+// with the reason where no GL context can be made.
+//
+// On Mesa's llvmpipe a draw call shades and bins its vertices on the calling thread, so these
+// figures are mostly the driver's vertex work (see the "vertices" counter), not the renderer's.
+// The renderer's own part (sorting, the instance buffer it fills anew each frame, the GL calls
+// through Mesa's state tracker) shows with GALLIUM_NOOP=1, which drops the driver's work.
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -38,14 +44,18 @@ GlBench& Gl() {
     return bench;
 }
 
-// `renderers` mesh renderers over 12 looks (3 meshes x 4 materials), spread along a track.
-void BuildScene(int renderers) {
+// `renderers` mesh renderers over 12 looks (3 meshes x 4 materials), or quads in 4 looks,
+// spread along a track. Returns the vertices the frame shades.
+size_t BuildScene(int renderers, bool quads) {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag(engine::Camera::kMainCameraTag);
     camera->AddComponent<engine::Camera>();
     camera->transform().SetPosition({0, 6, -8});
     camera->transform().SetEulerAngles({35, 0, 0});
-    const char* meshes[] = {"cube", "sphere", "cylinder"};
+    const char* stageMeshes[] = {"cube", "sphere", "cylinder"};
+    const char* quadMeshes[] = {"quad", "quad", "quad"};
+    const char* const* meshes = quads ? quadMeshes : stageMeshes;
+    size_t vertices = 0;
     std::shared_ptr<engine::Material> materials[4];
     const char* names[] = {"Cream", "Red", "Graphite", "Violet"};
     for (int m = 0; m < 4; ++m) materials[m] = engine::Material::Create(names[m], {0.2f * float(m), 0.5f, 0.8f, 1.0f});
@@ -54,7 +64,9 @@ void BuildScene(int renderers) {
         r->SetMesh(meshes[i % 3]);
         r->SetSharedMaterial(materials[(i / 3) % 4]);
         r->transform().SetPosition({float(i % 5) - 2.0f, 0.0f, float(i / 5) * 0.8f});
+        vertices += r->mesh() ? r->mesh()->vertexCount() : 0;
     }
+    return vertices;
 }
 
 void FrameTime(benchmark::State& state) {
@@ -75,7 +87,7 @@ void FrameTime(benchmark::State& state) {
     engine::Platform ports = headless.Ports();
     ports.render = &backend;
     engine::World world(ports);
-    BuildScene(int(state.range(0)));
+    const size_t vertices = BuildScene(int(state.range(0)), state.range(1) != 0);
     world.Tick(1.0 / 60.0);  // meshes uploaded once, as in a running game
     platform::gl.glFinish();
     for (auto _ : state) {
@@ -85,9 +97,16 @@ void FrameTime(benchmark::State& state) {
         platform::gl.glFinish();
     }
     state.counters["drawCalls"] = backend.lastStats().meshDrawCalls;
+    state.counters["vertices"] = double(vertices);
 }
-// 0 renderers: the empty frame, the baseline.
-BENCHMARK(FrameTime)->Arg(0)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// {renderers, quads}: the empty frame (the baseline), 300 stage meshes, 300 quads.
+BENCHMARK(FrameTime)
+    ->ArgNames({"renderers", "quads"})
+    ->Args({0, 0})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
