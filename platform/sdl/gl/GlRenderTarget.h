@@ -32,8 +32,9 @@ public:
     bool BindScene();
     // Resolves the 3D pass's buffer into the single-sample one.
     void Resolve() const;
-    // The resolved image as a texture (to draw it into the window).
+    // The resolved image as a texture (to draw it into the window), and its framebuffer.
     GLuint colorTexture() const { return m_resolveTexture; }
+    GLuint resolveFramebuffer() const { return m_resolveFbo; }
     // The resolved image as RGBA bytes, top row first.
     std::vector<uint8_t> ReadPixels() const;
 

@@ -1,0 +1,53 @@
+// The least a window of the game costs: the same window and GL context, a 720 x 1280 target with
+// 4x multisampling cleared each frame, resolved, copied into the window and shown. The baseline
+// of the game's start-up time and memory: it logs the time from the process start to the
+// return of its first buffer swap. Run: example_window_bare [FRAMES] (0: until closed)
+#include "engine/core/Log.h"
+#include "platform/sdl/ProcessStart.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/gl/GlApi.h"
+#include "platform/sdl/gl/GlRenderTarget.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    const auto started = platform::ProcessStart();
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    platform::WindowSettings settings;
+    settings.title = "Bare window";
+    settings.visible = std::getenv("DISPLAY") != nullptr;
+    std::string error;
+    auto window = platform::SdlWindow::Open(settings, &error);
+    if (!window) {
+        engine::Log::Error("[example] no window: {0}", error);
+        return EXIT_FAILURE;
+    }
+    using platform::gl;
+    platform::GlRenderTarget target;
+    if (!target.Resize(720, 1280, 4) || !target.BindScene()) return EXIT_FAILURE;
+    bool quit = false;
+    for (int i = 0; (frames == 0 || i < frames) && !quit; ++i) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_QUIT;
+        target.BindScene();
+        gl.glClearColor(0.75f, 0.90f, 1.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        target.Resolve();
+        const glm::ivec2 size = window->DrawableSize();
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.glViewport(0, 0, size.x, size.y);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolveFramebuffer());
+        gl.glBlitFramebuffer(0, 0, 720, 1280, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        window->Swap();
+        if (i == 0) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            engine::Log::Info("[example] first frame shown {0:.1f} ms after start", ms);
+        }
+    }
+    return EXIT_SUCCESS;
+}
