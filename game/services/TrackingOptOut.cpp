@@ -20,6 +20,8 @@ bool TrackingOptOut::IsSavePending() {
 engine::Routine TrackingOptOut::SaveWhenFree(std::shared_ptr<Callbacks> callbacks) {
     bool reported = false;
     const engine::NextFrame nextFrame;
+    GDDUserData* saving = nullptr;  // the builder the first try went to
+    uint64_t before = 0;            // its saves before that try
     for (;;) {
         GDDUserData* user = GameDataUtility::GetUserData();
         if (!user) co_return;  // the registry went with the world
@@ -28,14 +30,21 @@ engine::Routine TrackingOptOut::SaveWhenFree(std::shared_ptr<Callbacks> callback
             user = GameDataUtility::GetUserData();
             if (!user) co_return;
         }
-        const uint64_t before = user->SavedCount();
-        user->Save();
+        if (user != saving) {
+            saving = user;
+            before = user->SavedCount();
+            user->Save();
+        } else {
+            // The failed save left the record unsaved: a retry logs no line per try, one when it
+            // goes through. Any save after the first try (the registry's retries too) stores it.
+            user->SaveIfUnsaved(false);
+        }
         while (user->IsRunning()) {
             co_await nextFrame;
             user = GameDataUtility::GetUserData();
             if (!user) co_return;
         }
-        if (user->SavedCount() > before) break;
+        if (user == saving && user->SavedCount() > before) break;
         if (!reported) {
             engine::Log::Error("[TrackingOptOut] the opt-out could not be saved; trying again every {0} s",
                                TrackingOptOut::kRetryInterval);

@@ -6,11 +6,14 @@
 #include "game/flow/GameKit.h"
 #include "game/services/TrackingOptOut.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using game_test::GameRun;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 class TrackingOptOutTest : public game_test::GameTest {
@@ -90,19 +93,22 @@ TEST_F(TrackingOptOutTest, AFailedSaveIsTriedAgainUntilTheChoiceIsStored) {
     fs::remove_all(folder);
     std::ofstream(folder.string()) << "not a folder";
     int stored = 0;
+    g.tw.log.Clear();
     Game::TrackingOptOut::Apply([&] { ++stored; });
     g.Seconds(5);
     EXPECT_EQ(stored, 0);
-    const std::vector<std::string> errors = g.tw.log.Sink().Lines(engine::LogLevel::Error);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(),
-                         "[TrackingOptOut] the opt-out could not be saved; trying again every 2 s"),
-              1)
-        << "reported once, whatever the number of tries";
+    // The first try and its failure, once each, whatever the number of tries.
+    EXPECT_THAT(g.tw.log.Lines(),
+                ElementsAre("[GDDBuilder] user_data save start",
+                            "[GDDBuilder] " + folder.string() + " can't be created: a file is in the way",
+                            "[TrackingOptOut] the opt-out could not be saved; trying again every 2 s"));
+    g.tw.log.Clear();
     fs::remove(folder);
     fs::create_directories(folder);
     g.Seconds(2.1);
     EXPECT_EQ(stored, 1);
     EXPECT_TRUE(SavedOptOut()) << ReadSaveFile();
+    EXPECT_THAT(g.tw.log.Lines(), ElementsAre(StartsWith("[GDDBuilder] user_data save done after ")));
 }
 
 }  // namespace
