@@ -34,7 +34,7 @@ uint32_t PairTable::FindOrAdd(uint64_t key, uint32_t value, bool& added) {
         return m_slots[h].value;
     }
     if ((m_count + 1) * 2 > m_slots.size()) {
-        Grow();
+        Grow(m_slots.size() * 2);
         h = SlotOf(key);
     }
     m_slots[h] = Slot{uint32_t(key >> 32), uint32_t(key), value};
@@ -72,7 +72,9 @@ void PairTable::Clear() {
 }
 
 void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratch) {
-    while ((m_count + keys.size()) * 2 > m_slots.size()) Grow();
+    size_t slots = m_slots.size();
+    while ((m_count + keys.size()) * 2 > slots) slots *= 2;
+    if (slots != m_slots.size()) Grow(slots);
     const size_t mask = m_slots.size() - 1;
     for (NewKey& k : keys) k.home = uint32_t(Hash((uint64_t(k.a) << 32) | k.b) & mask);
     // Below a few thousand the table's places are cached anyway.
@@ -98,8 +100,8 @@ void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratc
     m_count += keys.size();
 }
 
-void PairTable::Grow() {
-    std::vector<Slot> old(m_slots.size() * 2);
+void PairTable::Grow(size_t slots) {
+    std::vector<Slot> old(slots);
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {

@@ -49,7 +49,7 @@ public:
 private:
     static uint64_t Hash(uint64_t k);
     size_t SlotOf(uint64_t key) const;  // the slot holding `key`, or the empty slot ending its chain
-    void Grow();
+    void Grow(size_t slots);            // to `slots` places, a larger power of two
 
     // Key halves and value side by side, 12 bytes: one cache line per probe. Slot numbers
     // never reach kFree, so a free place needs no key of its own.

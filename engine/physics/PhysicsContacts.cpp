@@ -22,6 +22,7 @@ bool IsDynamic(const Rigidbody* b) {
 }  // namespace
 
 void PhysicsWorld::ResolveContacts() {
+    if (m_contacts.size() == m_freeContacts.size()) return;  // no solid pair: nothing to scan
     for (const Pair& p : m_pairs) {
         if (p.kind != PairKind::Contact || p.foundStep != m_step) continue;
         const Entry& A = m_entries[p.a];
