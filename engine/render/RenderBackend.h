@@ -25,8 +25,10 @@ public:
     // one batch per particle system, seen through `view` (cleared to its colour first).
     virtual void DrawScene(const RenderView& view, std::span<const MeshDraw> meshes,
                            std::span<const ParticleDraw> particles, std::span<const ParticleBatch> batches) = 0;
-    // The screen-space UI, over the scene: canvases in drawing order, each a list of images and
-    // glyph runs in reference pixels (see UiDrawList.h). Called once a frame, after DrawScene.
+    // The UI: canvases in drawing order, each a list of images and glyph runs in reference pixels
+    // (see UiDrawList.h). Called once a frame, after DrawScene. The world space canvases belong
+    // to the 3D scene: drawn with DrawScene's view, depth-tested against its meshes and blended,
+    // after them and under the screen-space canvases, which go over everything.
     virtual void DrawUi(const UiDrawList& ui) = 0;
 
     // Ends the frame: what was drawn is shown.

@@ -4,15 +4,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
+#include <optional>
+
 namespace engine {
 
 int RichTextLabel::FindIntersectingLink(const glm::vec2& screenPoint, const Camera* camera) {
-    // Either kind of canvas covers the whole screen, so the camera does not change the mapping.
-    (void)camera;
+    // Screen-space canvases cover the whole screen, so the camera matters in world space only.
     const Canvas* canvas = UiSystem::CanvasOf(gameObject());
     if (!canvas) return -1;
+    if (canvas->IsWorldSpace() && !camera) camera = canvas->EventCamera();
+    const std::optional<glm::vec2> point = canvas->ScreenToCanvas(screenPoint, Screen::size(), camera);
+    if (!point) return -1;
     const UiRect rect = UiSystem::RectOf(gameObject(), *canvas);
-    const glm::vec2 local = canvas->ScreenToCanvas(screenPoint, Screen::size()) - rect.min;
+    const glm::vec2 local = *point - rect.min;
     const TextLayout& layout = Layout(rect.size());
     const int glyph = layout.GlyphAt(local);
     if (glyph < 0) return -1;

@@ -39,7 +39,8 @@ std::string CheckResolution(glm::vec2 r) {
 
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.AddEnum<CanvasRenderMode>({{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
-                                        {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera}});
+                                        {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
+                                        {"WorldSpace", CanvasRenderMode::WorldSpace}});
     registry.AddEnum<TextAnchor>({{"UpperLeft", TextAnchor::UpperLeft},
                                   {"UpperCenter", TextAnchor::UpperCenter},
                                   {"UpperRight", TextAnchor::UpperRight},

@@ -5,9 +5,10 @@
 // items cover earlier ones.
 //
 // Coordinates are reference pixels of the canvas with the origin at its bottom left and +y up;
-// a canvas maps to the screen as screen = canvas * scaleFactor (its size times the factor is
-// the screen's size). Colours are RGBA 0..1 with the UI groups' alpha already multiplied into
-// the alpha; `groupAlpha` is that factor alone.
+// a screen-space canvas maps to the screen as screen = canvas * scaleFactor (its size times the
+// factor is the screen's size). World space canvases come in their own list, drawn in the 3D
+// scene: a canvas point (x, y) is the world point canvasToWorld * (x, y, 0, 1). Colours are RGBA 0..1 with the UI
+// groups' alpha already multiplied into the alpha; `groupAlpha` is that factor alone.
 //
 // Text comes as runs of glyphs of one face, size, style and colour: each glyph is a code point
 // and its pen position on the baseline. The backend rasterises glyphs with the same font
@@ -59,18 +60,21 @@ struct UiCanvasDraw {
     int sortingOrder = 0;
     float scaleFactor = 1.0f;
     glm::vec2 size{0.0f};            // reference pixels
-    const Camera* camera = nullptr;  // null: drawn as a screen overlay
+    const Camera* camera = nullptr;  // null: drawn as a screen overlay (or in the 3D scene)
+    glm::mat4 canvasToWorld{1.0f};   // world space canvases
     uint32_t firstItem = 0;          // into UiDrawList::items
     uint32_t itemCount = 0;
 };
 
 struct UiDrawList {
-    std::vector<UiCanvasDraw> canvases;
-    std::vector<UiDrawItem> items;
+    std::vector<UiCanvasDraw> canvases;       // screen space, over the 3D scene
+    std::vector<UiCanvasDraw> worldCanvases;  // in the 3D scene, in drawing order
+    std::vector<UiDrawItem> items;            // of both lists
     std::vector<UiGlyph> glyphs;
 
     void Clear() {
         canvases.clear();
+        worldCanvases.clear();
         items.clear();
         glyphs.clear();
     }

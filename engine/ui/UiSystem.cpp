@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -76,7 +77,9 @@ void UiSystem::Refresh() {
     m_sorted.assign(m_canvases.begin(), m_canvases.end());
     // Enabling serials are unique, so the order is total: a plain sort, which (unlike a stable
     // sort) needs no buffer.
+    // World space canvases lie in the 3D scene, under every screen-space one.
     std::sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableSerial() < b->enableSerial();
     });
@@ -190,11 +193,18 @@ void UiSystem::LayOutCanvas(uint32_t canvas, const UiRect& rootRect, GroupState 
 }
 
 const UiElement* UiSystem::HitTest(const glm::vec2& screenPoint) const {
+    uint32_t canvas = UINT32_MAX;
+    std::optional<glm::vec2> p;
     for (size_t i = m_elements.size(); i-- > 0;) {
         const UiElement& e = m_elements[i];
         if (!e.group.blocksRaycasts || !e.graphic->raycastTarget()) continue;
-        const glm::vec2 p = screenPoint / m_scales[e.canvas];
-        if (e.rect.Contains(p)) return &e;
+        if (e.canvas != canvas) {
+            canvas = e.canvas;
+            const Canvas& c = *m_sorted[canvas];
+            p = c.IsWorldSpace() ? c.ScreenToCanvas(screenPoint, m_screen, c.EventCamera())
+                                 : std::optional<glm::vec2>(screenPoint / m_scales[canvas]);
+        }
+        if (p && e.rect.Contains(*p)) return &e;
     }
     return nullptr;
 }
@@ -339,6 +349,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
     Refresh();
     m_drawList.Clear();
     uint32_t currentCanvas = UINT32_MAX;
+    std::vector<UiCanvasDraw>* list = &m_drawList.canvases;
     for (const UiElement& e : m_elements) {
         if (e.canvas != currentCanvas) {
             currentCanvas = e.canvas;
@@ -347,9 +358,15 @@ const UiDrawList& UiSystem::BuildDrawList() {
             cd.sortingOrder = canvas.sortingOrder;
             cd.scaleFactor = m_scales[e.canvas];
             cd.size = canvas.RootRect(m_screen).size();
-            cd.camera = canvas.EventCamera();
+            if (canvas.IsWorldSpace()) {
+                cd.canvasToWorld = canvas.CanvasToWorld();
+                list = &m_drawList.worldCanvases;
+            } else {
+                cd.camera = canvas.EventCamera();
+                list = &m_drawList.canvases;
+            }
             cd.firstItem = uint32_t(m_drawList.items.size());
-            m_drawList.canvases.push_back(cd);
+            list->push_back(cd);
         }
         glm::vec4 tint(1.0f);
         if (e.selectable && e.selectable->targetGraphic() == e.graphic) tint = e.selectable->Tint(e.group.interactable);
@@ -367,7 +384,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
         } else if (e.kind == UiGraphicKind::Text) {
             AddText(e, tint, e.group.alpha);
         }
-        m_drawList.canvases.back().itemCount = uint32_t(m_drawList.items.size()) - m_drawList.canvases.back().firstItem;
+        list->back().itemCount = uint32_t(m_drawList.items.size()) - list->back().firstItem;
     }
     return m_drawList;
 }

@@ -16,7 +16,8 @@ public:
     // Adds one tag; a tag that is empty or already added is refused with a warning.
     void AddReplaceTag(const std::string& tag, const std::string& replaceText);
     std::string Replace(const std::string& text) const;
-    // Sets the label's text (plain or rich) to the replaced text.
+    // Sets the label's text (plain or rich) to the replaced text. The label may be drawn in the
+    // UI or in the 3D scene (on a world space canvas): a label is one type wherever it is drawn.
     void Replace(engine::TextLabel& label) const;
 
     const std::vector<std::pair<std::string, std::string>>& replaceTagMap() const { return m_replaceTagMap; }

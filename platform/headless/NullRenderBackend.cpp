@@ -32,8 +32,26 @@ void NullRenderBackend::DrawUi(const engine::UiDrawList& ui) {
     if (!m_inFrame) ++m_orderFaults;
     ++m_current.uiDraws;
     m_current.uiCanvases += ui.canvases.size();
-    m_current.uiItems += ui.items.size();
-    m_current.uiGlyphs += ui.glyphs.size();
+    m_current.worldUiCanvases += ui.worldCanvases.size();
+    m_lastWorldUi.Clear();
+    const auto count = [&](const engine::UiCanvasDraw& canvas, size_t& items, size_t& glyphs, bool keep) {
+        items += canvas.itemCount;
+        engine::UiCanvasDraw copy = canvas;
+        copy.firstItem = uint32_t(m_lastWorldUi.items.size());
+        for (uint32_t i = canvas.firstItem; i < canvas.firstItem + canvas.itemCount; ++i) {
+            engine::UiDrawItem item = ui.items[i];
+            glyphs += item.glyphCount;
+            if (!keep) continue;
+            item.firstGlyph = uint32_t(m_lastWorldUi.glyphs.size());
+            m_lastWorldUi.glyphs.insert(m_lastWorldUi.glyphs.end(), ui.glyphs.begin() + item.firstGlyph,
+                                        ui.glyphs.begin() + item.firstGlyph + item.glyphCount);
+            m_lastWorldUi.items.push_back(item);
+        }
+        if (keep) m_lastWorldUi.worldCanvases.push_back(copy);
+    };
+    for (const engine::UiCanvasDraw& canvas : ui.canvases) count(canvas, m_current.uiItems, m_current.uiGlyphs, false);
+    for (const engine::UiCanvasDraw& canvas : ui.worldCanvases)
+        count(canvas, m_current.worldUiItems, m_current.worldUiGlyphs, true);
 }
 
 void NullRenderBackend::EndFrame() {

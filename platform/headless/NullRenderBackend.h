@@ -19,9 +19,12 @@ struct DrawCounts {
     size_t particleBatches = 0;
     bool hadCamera = false;  // a DrawScene of the frame had a main camera
     size_t uiDraws = 0;      // DrawUi calls
-    size_t uiCanvases = 0;
-    size_t uiItems = 0;  // images and glyph runs
+    size_t uiCanvases = 0;   // screen space
+    size_t uiItems = 0;      // images and glyph runs of screen-space canvases
     size_t uiGlyphs = 0;
+    size_t worldUiCanvases = 0;  // world space: drawn in the 3D scene
+    size_t worldUiItems = 0;
+    size_t worldUiGlyphs = 0;
 };
 
 class NullRenderBackend final : public engine::RenderBackend {
@@ -46,6 +49,9 @@ public:
     bool inFrame() const { return m_inFrame; }
     // The view of the last DrawScene call.
     const engine::RenderView& lastView() const { return m_lastView; }
+    // The world space canvases of the last DrawUi call, with their items and glyphs (the text
+    // pointers of the items stay valid while their components live).
+    const engine::UiDrawList& lastWorldUi() const { return m_lastWorldUi; }
     // Calls out of order (a draw outside a frame, a frame begun twice): a backend fault.
     uint64_t orderFaults() const { return m_orderFaults; }
 
@@ -55,6 +61,7 @@ private:
     DrawCounts m_current;
     DrawCounts m_last;
     engine::RenderView m_lastView;
+    engine::UiDrawList m_lastWorldUi;
     uint64_t m_framesBegun = 0;
     uint64_t m_framesEnded = 0;
     uint64_t m_orderFaults = 0;
