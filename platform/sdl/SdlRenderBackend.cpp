@@ -103,27 +103,38 @@ void SdlRenderBackend::AppendText(const engine::UiDrawList& ui, const engine::Ui
     }
 }
 
+void SdlRenderBackend::CollectQuads(const engine::UiDrawList& ui, const engine::UiCanvasDraw& canvas) {
+    m_uiQuads.clear();
+    const size_t end = std::min<size_t>(size_t(canvas.firstItem) + canvas.itemCount, ui.items.size());
+    for (size_t i = canvas.firstItem; i < end; ++i) {
+        const engine::UiDrawItem& item = ui.items[i];
+        if (item.color.a <= 0.0f) continue;
+        if (item.kind == engine::UiDrawKind::Text) {
+            AppendText(ui, item);
+            continue;
+        }
+        UiQuad quad;
+        quad.min = item.rect.min;
+        quad.max = item.rect.max;
+        quad.color = item.color;
+        quad.cornerRadius = item.cornerRadius;
+        if (item.sprite && !item.sprite->empty()) quad.texture = m_renderer.textures().Get(*item.sprite);
+        m_uiQuads.push_back(quad);
+    }
+}
+
 void SdlRenderBackend::DrawUi(const engine::UiDrawList& ui) {
     if (!m_drawThisFrame) return;
     EnsureBegun();
-    for (const engine::UiCanvasDraw& canvas : ui.canvases) {
-        m_uiQuads.clear();
-        const size_t end = std::min<size_t>(size_t(canvas.firstItem) + canvas.itemCount, ui.items.size());
-        for (size_t i = canvas.firstItem; i < end; ++i) {
-            const engine::UiDrawItem& item = ui.items[i];
-            if (item.color.a <= 0.0f) continue;
-            if (item.kind == engine::UiDrawKind::Text) {
-                AppendText(ui, item);
-                continue;
-            }
-            UiQuad quad;
-            quad.min = item.rect.min;
-            quad.max = item.rect.max;
-            quad.color = item.color;
-            quad.cornerRadius = item.cornerRadius;
-            if (item.sprite && !item.sprite->empty()) quad.texture = m_renderer.textures().Get(*item.sprite);
-            m_uiQuads.push_back(quad);
+    // Canvases in the scene first, while the 3D pass is open; they need the scene's camera.
+    if (m_view.hasCamera) {
+        for (const engine::UiCanvasDraw& canvas : ui.worldCanvases) {
+            CollectQuads(ui, canvas);
+            m_renderer.DrawWorldUi(m_uiQuads, canvas.canvasToWorld);
         }
+    }
+    for (const engine::UiCanvasDraw& canvas : ui.canvases) {
+        CollectQuads(ui, canvas);
         const glm::vec2 size = canvas.size.x > 0.0f && canvas.size.y > 0.0f ? canvas.size : kReferenceScreen;
         m_renderer.DrawUi(m_uiQuads, size);
     }

@@ -77,6 +77,8 @@ public:
 private:
     bool ScreenshotDue() const;
     void AppendText(const engine::UiDrawList& ui, const engine::UiDrawItem& item);
+    // The quads of one canvas into m_uiQuads.
+    void CollectQuads(const engine::UiDrawList& ui, const engine::UiCanvasDraw& canvas);
     void EnsureBegun();
     void WriteScreenshot(uint64_t frame);
 

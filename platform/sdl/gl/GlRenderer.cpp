@@ -40,6 +40,9 @@ enum QuadAttribute : GLuint {
 };
 
 constexpr glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
+// Pixels per canvas unit that make every pixel a quad touches count as wholly covered: large
+// enough for a sharp edge, small enough to keep the shader's pixel positions exact in floats.
+constexpr float kFullCoverage = 100.0f;
 
 }  // namespace
 
@@ -307,6 +310,27 @@ void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
 void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     if (!m_ready || quads.empty()) return;
     BeginOverlayPass();
+    const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
+    const float pixelsPerUnit = m_target ? float(m_target->height()) / std::max(canvas.y, 1.0f) : 1.0f;
+    gl.glDisable(GL_DEPTH_TEST);
+    DrawQuads(quads, projection, pixelsPerUnit);
+    gl.glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawWorldUi(std::span<const UiQuad> quads, const glm::mat4& canvasToWorld) {
+    if (!m_ready || quads.empty() || !BeginScenePass()) return;
+    // Tested against the scene's depth without writing it, so the quads of one canvas, in one
+    // plane, cover each other in order. Multisampling smooths the edges: the quads are drawn
+    // with full coverage.
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LEQUAL);
+    gl.glDepthMask(GL_FALSE);
+    DrawQuads(quads, m_viewProj * canvasToWorld, kFullCoverage);
+    gl.glDepthMask(GL_TRUE);
+    gl.glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& projection, float pixelsPerUnit) {
     m_scratch.clear();
     for (const UiQuad& q : quads) {
         m_scratch.insert(m_scratch.end(), {q.min.x, q.min.y, q.max.x, q.max.y});
@@ -318,13 +342,10 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_scratch.size() * sizeof(float)), m_scratch.data(), GL_STREAM_DRAW);
 
     gl.glUseProgram(m_uiProgram.id());
-    const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
     gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
-    const float pixelsPerUnit = m_target ? float(m_target->height()) / std::max(canvas.y, 1.0f) : 1.0f;
     gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), pixelsPerUnit);
     gl.glActiveTexture(GL_TEXTURE0);
-    gl.glDisable(GL_DEPTH_TEST);
     gl.glDisable(GL_CULL_FACE);
     gl.glEnable(GL_BLEND);
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -344,7 +365,6 @@ void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
         run = next;
     }
     gl.glBindVertexArray(0);
-    gl.glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {

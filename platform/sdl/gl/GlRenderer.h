@@ -2,9 +2,10 @@
 // GlRenderer: draws one frame into a GlRenderTarget in passes: the 3D pass (the scene's meshes,
 // lit by one directional light over a hemisphere ambient, with distance fog, instanced by mesh
 // and material look, the colour per instance; particles as camera-facing quads, instanced),
-// multisampled, then resolved, and UI quads in canvas order on top of the resolved image. A
-// frame without 3D draws never touches the multisampled buffers. Debug lines go into the pass
-// under way. Counts its draw calls per pass.
+// multisampled, with the UI of canvases in the scene after them, then resolved, and the screen
+// UI quads in canvas order on top of the resolved image. A frame without 3D draws never touches
+// the multisampled buffers. Debug lines go into the pass under way. Counts its draw calls per
+// pass.
 
 #include "engine/render/DrawLists.h"
 #include "engine/render/MeshBatches.h"
@@ -82,6 +83,10 @@ public:
     // UI quads in order, over everything drawn so far, on a canvas of `canvas` pixels mapped
     // onto the whole target.
     void DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas);
+    // UI quads of a canvas in the 3D scene, in order, in the 3D pass: canvas pixels placed by
+    // `canvasToWorld`, seen through the frame's view, depth-tested and blended. Nothing once the
+    // screen UI has begun.
+    void DrawWorldUi(std::span<const UiQuad> quads, const glm::mat4& canvasToWorld);
     // Resolves the target; the image can now be read or shown.
     void End();
     // Draws the resolved image of `target` into the window's framebuffer at (x, y, w, h), scaled,
@@ -103,6 +108,8 @@ private:
     // Builds `program` on first use; false when it does not build (tried once).
     bool Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& failed);
     void DrawMeshRuns(size_t begin, size_t end);
+    // Uploads and draws UI quads with the UI program; the caller sets depth state.
+    void DrawQuads(std::span<const UiQuad> quads, const glm::mat4& projection, float pixelsPerUnit);
     // Binds the multisampled buffer (cleared on the first 3D draw); false when it cannot be made
     // or the UI has begun.
     bool BeginScenePass();
