@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -74,15 +75,31 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 void UiSystem::Refresh() {
     m_screen = Screen::size();
-    m_sorted.assign(m_canvases.begin(), m_canvases.end());
+    // World space canvases lie in the 3D scene, under every screen-space one; of one sorting
+    // order, the farther from the main camera comes first (drawn under, hit last).
+    const Camera* camera = Camera::main();
+    const glm::mat4 view = camera ? camera->ViewMatrix() : glm::mat4(1.0f);
+    m_sortKeys.clear();
+    for (Canvas* canvas : m_canvases) {
+        float depth = 0.0f;
+        if (canvas->IsWorldSpace() && camera) {
+            const glm::vec2 center = canvas->RootRect(m_screen).center();
+            depth = (view * canvas->CanvasToWorld() * glm::vec4(center, 0.0f, 1.0f)).z;
+        }
+        m_sortKeys.push_back({canvas, depth});
+    }
     // Enabling serials are unique, so the order is total: a plain sort, which (unlike a stable
     // sort) needs no buffer.
-    // World space canvases lie in the 3D scene, under every screen-space one.
-    std::sort(m_sorted.begin(), m_sorted.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(m_sortKeys.begin(), m_sortKeys.end(), [](const SortKey& ka, const SortKey& kb) {
+        const Canvas* a = ka.canvas;
+        const Canvas* b = kb.canvas;
         if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                                  : a->enableSerial() < b->enableSerial();
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        if (ka.depth != kb.depth) return ka.depth > kb.depth;
+        return a->enableSerial() < b->enableSerial();
     });
+    m_sorted.clear();
+    for (const SortKey& key : m_sortKeys) m_sorted.push_back(key.canvas);
     const World* world = World::Current();
     if (!m_cacheValid || !world || m_cachedVersion != world->structureVersion() || m_cachedCanvases != m_sorted)
         RebuildCache();

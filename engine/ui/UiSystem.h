@@ -128,6 +128,11 @@ private:
 
     std::vector<Canvas*> m_canvases;  // enabled, in enabling order
     std::vector<Canvas*> m_sorted;
+    struct SortKey {
+        Canvas* canvas = nullptr;
+        float depth = 0.0f;  // world space: the view depth of its centre
+    };
+    std::vector<SortKey> m_sortKeys;
     // The cache: nodes of every sorted canvas (canvas i owns [m_canvasNodes[i], m_canvasNodes[i + 1])).
     std::vector<Canvas*> m_cachedCanvases;
     std::vector<Node> m_nodes;

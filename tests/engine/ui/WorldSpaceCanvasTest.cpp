@@ -189,4 +189,43 @@ TEST_F(WorldSpaceCanvasTest, LinksAreFoundThroughTheCanvasPlane) {
     EXPECT_EQ(label->FindIntersectingLink(onLink, nullptr), -1);
 }
 
+TEST_F(WorldSpaceCanvasTest, OfOneSortingOrderTheNearerCanvasIsDrawnOverAndTakesThePointer) {
+    std::vector<std::string> clicks;
+    // The sign is at z 0; a second, enabled later, at z 3 behind it: each holds a button over
+    // the same line of sight.
+    GameObject* back = GameObject::Create("Back");
+    back->transform().SetPosition({1, 2, 3});
+    back->transform().SetLocalScale(glm::vec3(0.01f));
+    back->AddComponent<RectTransform>()->sizeDelta = kSignSize;
+    back->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    for (GameObject* parent : {signObject, back}) {
+        const std::string name = parent->name();
+        ImageAt(name + "Button", {200, 100}, {400, 200}, parent)
+            ->gameObject()
+            .AddComponent<Button>()
+            ->onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+    }
+    const auto drawnOrder = [&] {
+        std::vector<std::string> names;
+        for (const UiCanvasDraw& cd : backend().lastWorldUi().worldCanvases)
+            names.push_back(glm::vec3(cd.canvasToWorld[3]).z > 1.5f ? "Back" : "Sign");
+        return names;
+    };
+    Tick();
+    EXPECT_THAT(drawnOrder(), ::testing::ElementsAre("Back", "Sign"));
+    Tap(ScreenPointOf({1, 2, 0}));
+    // From the far side the order turns round.
+    camera->transform().SetPosition({1, 2, 13});
+    camera->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    Tick();
+    EXPECT_THAT(drawnOrder(), ::testing::ElementsAre("Sign", "Back"));
+    Tap(ScreenPointOf({1, 2, 3}));
+    // A higher sorting order comes last whatever the distance.
+    back->GetComponent<Canvas>()->sortingOrder = -1;
+    Tick();
+    EXPECT_THAT(drawnOrder(), ::testing::ElementsAre("Back", "Sign"));
+    Tap(ScreenPointOf({1, 2, 3}));
+    EXPECT_THAT(clicks, ::testing::ElementsAre("Sign", "Back", "Sign"));
+}
+
 }  // namespace
