@@ -245,10 +245,12 @@ void PhysicsWorld::Integrate(float dt) {
         b->m_run->acceleration = glm::vec3(0.0f);
         if (a == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f)) continue;  // at rest: stays quiet
         Transform& t = b->transform();
-        // A root's local position is its world position: no world matrix is built for it.
-        const glm::vec3 from = t.parent() ? t.position() : t.localPosition();
-        // Exact for an acceleration that is constant over the step.
-        t.SetPosition(from + b->m_velocity * dt + a * (0.5f * dt * dt));
+        // Exact for an acceleration that is constant over the step. A root's local position is
+        // its world position: no world matrix is built for it.
+        if (t.parent())
+            t.SetPosition(t.position() + b->m_velocity * dt + a * (0.5f * dt * dt));
+        else
+            t.SetLocalPosition(t.localPosition() + b->m_velocity * dt + a * (0.5f * dt * dt));
         b->m_velocity += a * dt;
         if (b->m_drag > 0.0f) b->m_velocity *= 1.0f / (1.0f + b->m_drag * dt);
     }
