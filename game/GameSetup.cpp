@@ -9,9 +9,11 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneReader.h"
@@ -28,7 +30,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace Game {
 
@@ -69,9 +70,16 @@ engine::Routine WatchBoot() {
 }  // namespace
 
 bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options) {
-    std::error_code ec;
+    engine::FileSystem* files = world.platform().files;
+    if (!files) {
+        engine::Log::Error("[GameSetup] the platform has no file system: the game cannot read its scenes");
+        return false;
+    }
+    const auto hasScene = [&](const std::string& name) {
+        return files->AssetType(options.assetsRoot, engine::SceneFileAddress(name)) == engine::FileType::Regular;
+    };
     const std::filesystem::path scenes = options.assetsRoot / "Scenes";
-    if (!std::filesystem::is_regular_file(scenes / (GameWorld::GameWorldSceneName() + ".scene"), ec)) {
+    if (!hasScene(GameWorld::GameWorldSceneName())) {
         engine::Log::Error("[GameSetup] {0} holds none of the game's scenes: {1} is missing",
                            options.assetsRoot.string(), engine::SceneFileAddress(GameWorld::GameWorldSceneName()));
         return false;
@@ -86,7 +94,7 @@ bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     // A plain name only: the name comes from the command line and becomes part of a path.
     const bool plainName =
         !firstScene.empty() && firstScene.front() != '.' && firstScene.find_first_of("/\\") == std::string::npos;
-    if (!plainName || !std::filesystem::is_regular_file(scenes / (firstScene + ".scene"), ec)) {
+    if (!plainName || !hasScene(firstScene)) {
         engine::Log::Error("[GameSetup] No scene '{0}' in {1}; starting from {2}", firstScene, scenes.string(),
                            GameWorld::GameWorldSceneName());
         firstScene = GameWorld::GameWorldSceneName();

@@ -319,7 +319,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
     platform::UiAdPresenter adViews;
     if (chosen.window || options.autoplay) services.ads.SetPresenter(&adViews);
     setup.credentials = Game::Credentials::Load(
-        SKILLET_DEFAULT_CREDENTIALS,
+        *chosen.ports.files, SKILLET_DEFAULT_CREDENTIALS,
         options.credentialsFile.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.credentialsFile));
     if (!Game::StartGame(world, registry, setup)) {
         Game::ServiceRegistry::Clear();

@@ -51,9 +51,12 @@ public:
     // in it). Unsafe addresses (see AssetPath.h), missing files and anything but a regular file
     // are refused.
     virtual FileResult ReadAsset(const std::filesystem::path& root, std::string_view address) = 0;
+    // What the asset at `address` inside `root` is, without reading it: Missing also for an
+    // unsafe address or one that leads outside `root`.
+    virtual FileType AssetType(const std::filesystem::path& root, std::string_view address) = 0;
 
-    // The whole file at `path` in the writable data folder; refused when it is not a regular file
-    // or larger than `maxBytes`.
+    // The whole file at `path` outside the catalogue (the writable data folder, a settings file);
+    // refused when it is not a regular file or larger than `maxBytes`.
     virtual FileResult ReadFile(const std::filesystem::path& path, size_t maxBytes) = 0;
     // Replaces the file at `path` with `bytes` so that it always holds the old content or the new
     // one, across a crash and beside other writers of the same file.

@@ -1,13 +1,13 @@
 #include "game/services/Credentials.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace Game {
 
@@ -24,18 +24,18 @@ std::filesystem::path Credentials::UserFile() {
     return base / "skillet-run" / kFileName;
 }
 
-bool Credentials::ApplyFile(const std::filesystem::path& file, bool mayBeMissing, Credentials& out) {
-    std::error_code ec;
-    if (mayBeMissing && !std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+bool Credentials::ApplyFile(engine::FileSystem& files, const std::filesystem::path& file, bool mayBeMissing,
+                            Credentials& out) {
+    // Never blocks: a pipe in the file's place is refused, as anything but a regular file is.
+    const engine::FileResult read = files.ReadFile(file, kMaxFileBytes);
+    if (!read) {
+        if (mayBeMissing && read.missing) return true;
         engine::Log::Error("[Credentials] cannot read the credentials file: {0}", file.string());
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     nlohmann::json root;
-    const std::string why = engine::ParseJsonFile(text.str(), root, "Credentials", file.string());
+    const std::string why = engine::ParseJsonFile(text, root, "Credentials", file.string());
     if (!why.empty() || !root.is_object()) {
         engine::Log::Error("[Credentials] credentials file refused: {0}: expected a JSON object", file.string());
         return false;
@@ -57,14 +57,14 @@ bool Credentials::ApplyFile(const std::filesystem::path& file, bool mayBeMissing
     return true;
 }
 
-Credentials Credentials::Load(const std::filesystem::path& defaults,
+Credentials Credentials::Load(engine::FileSystem& files, const std::filesystem::path& defaults,
                               const std::optional<std::filesystem::path>& override) {
     Credentials c;
-    ApplyFile(defaults, false, c);
+    ApplyFile(files, defaults, false, c);
     if (override) {
-        ApplyFile(*override, false, c);
+        ApplyFile(files, *override, false, c);
     } else if (const std::filesystem::path user = UserFile(); !user.empty()) {
-        ApplyFile(user, true, c);
+        ApplyFile(files, user, true, c);
     }
     return c;
 }

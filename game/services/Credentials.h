@@ -8,8 +8,13 @@
 
 #include "game/services/Secret.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+
+namespace engine {
+class FileSystem;
+}
 
 namespace Game {
 
@@ -19,15 +24,19 @@ struct Credentials {
     Secret maxSdkKey;
     Secret adjustAppToken;
 
-    // `defaults`: the development defaults file; `override`: the file of `--credentials`, or none
-    // for the per-user file (which may be missing).
-    static Credentials Load(const std::filesystem::path& defaults,
+    // Files larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 10;
+
+    // Reads through `files`. `defaults`: the development defaults file; `override`: the file of
+    // `--credentials`, or none for the per-user file (which may be missing).
+    static Credentials Load(engine::FileSystem& files, const std::filesystem::path& defaults,
                             const std::optional<std::filesystem::path>& override);
     // The per-user file's path; empty when neither XDG_CONFIG_HOME nor HOME gives a folder.
     static std::filesystem::path UserFile();
     // Applies the keys of one file; false after one error line when it cannot be used (then
     // nothing of it is applied). A missing file that `mayBeMissing` is not an error.
-    static bool ApplyFile(const std::filesystem::path& file, bool mayBeMissing, Credentials& out);
+    static bool ApplyFile(engine::FileSystem& files, const std::filesystem::path& file, bool mayBeMissing,
+                          Credentials& out);
 };
 
 }  // namespace Game

@@ -133,6 +133,18 @@ FileResult LocalFileSystem::ReadAsset(const std::filesystem::path& root, std::st
     return result;
 }
 
+engine::FileType LocalFileSystem::AssetType(const std::filesystem::path& root, std::string_view address) {
+    std::string error;
+    const auto path = engine::ResolveInside(root, address, error);
+    if (!path) return engine::FileType::Missing;
+    std::error_code ec;
+    const auto status = std::filesystem::status(*path, ec);  // links inside the catalogue are followed
+    if (ec || !std::filesystem::exists(status)) return engine::FileType::Missing;
+    if (std::filesystem::is_regular_file(status)) return engine::FileType::Regular;
+    if (std::filesystem::is_directory(status)) return engine::FileType::Folder;
+    return engine::FileType::Other;
+}
+
 FileResult LocalFileSystem::ReadFile(const std::filesystem::path& path, size_t maxBytes) {
     // Non-blocking: opening a pipe with no writer must not hold the reader; the type is checked
     // on the open file, so nothing can be swapped in between.

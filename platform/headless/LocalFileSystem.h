@@ -17,6 +17,7 @@ namespace platform {
 class LocalFileSystem final : public engine::FileSystem {
 public:
     engine::FileResult ReadAsset(const std::filesystem::path& root, std::string_view address) override;
+    engine::FileType AssetType(const std::filesystem::path& root, std::string_view address) override;
     engine::FileResult ReadFile(const std::filesystem::path& path, size_t maxBytes) override;
     engine::FileResult WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) override;
     void RemoveStaleTemporaries(const std::filesystem::path& path) override;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "framework/ListSerialization.h"
 #include "game/services/Credentials.h"
+#include "platform/headless/LocalFileSystem.h"
 #include "platform/sdk/local/ServiceSettings.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ TEST_F(KeysGivenTwiceTest, EachReaderWarnsOncePerKeyNamingTheFileAndTheLastValue
     const Case cases[] = {
         {"Credentials",
          [](const fs::path& file) {
-             const Game::Credentials c = Game::Credentials::Load(file, std::nullopt);
+             platform::LocalFileSystem files;
+             const Game::Credentials c = Game::Credentials::Load(files, file, std::nullopt);
              EXPECT_EQ(c.maxSdkKey.Reveal(), "second-key");
              EXPECT_EQ(c.adjustAppToken.Reveal(), "token");
          },

@@ -2,10 +2,12 @@
 // lines that name the file and the key but never a value.
 
 #include "game/services/Credentials.h"
+#include "platform/headless/LocalFileSystem.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +43,7 @@ protected:
         return dir / name;
     }
 
+    platform::LocalFileSystem files;
     fs::path dir;
     std::optional<std::string> oldXdg;
     engine::ScopedLogCapture log;
@@ -48,7 +51,7 @@ protected:
 
 TEST_F(CredentialsTest, UserFileOverridesTheKeysItHolds) {
     Write("xdg/skillet-run/credentials.json", R"({"adjustAppToken": "user-token"})");
-    const Game::Credentials c = Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+    const Game::Credentials c = Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
     EXPECT_EQ(c.maxSdkKey.Reveal(), "default-key");
     EXPECT_EQ(c.adjustAppToken.Reveal(), "user-token");
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
@@ -57,7 +60,7 @@ TEST_F(CredentialsTest, UserFileOverridesTheKeysItHolds) {
 TEST_F(CredentialsTest, OptionFileTakesThePlaceOfTheUserFile) {
     Write("xdg/skillet-run/credentials.json", R"({"adjustAppToken": "user-token"})");
     const fs::path option = Write("option.json", R"({"maxSdkKey": "option-key"})");
-    const Game::Credentials c = Game::Credentials::Load(dir / "defaults.json", option);
+    const Game::Credentials c = Game::Credentials::Load(files, dir / "defaults.json", option);
     EXPECT_EQ(c.maxSdkKey.Reveal(), "option-key");
     EXPECT_EQ(c.adjustAppToken.Reveal(), "default-token");
 }
@@ -74,7 +77,7 @@ TEST_F(CredentialsTest, RefusedFilesNameTheKeyNeverTheValue) {
     for (const auto& c : cases) {
         log.Clear();
         const fs::path file = Write("xdg/skillet-run/credentials.json", c.text);
-        const Game::Credentials got = Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+        const Game::Credentials got = Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
         EXPECT_EQ(got.maxSdkKey.Reveal(), "default-key") << "nothing of a refused file is applied";
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] credentials file refused: " + file.string() +
                                                          ": " + c.reason}));
@@ -83,11 +86,22 @@ TEST_F(CredentialsTest, RefusedFilesNameTheKeyNeverTheValue) {
 }
 
 TEST_F(CredentialsTest, MissingOptionFileIsAnErrorAMissingUserFileIsNot) {
-    Game::Credentials::Load(dir / "defaults.json", std::nullopt);
+    Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
-    Game::Credentials::Load(dir / "defaults.json", dir / "none.json");
+    Game::Credentials::Load(files, dir / "defaults.json", dir / "none.json");
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] cannot read the credentials file: " +
                                                      (dir / "none.json").string()}));
+}
+
+TEST_F(CredentialsTest, APipeInPlaceOfTheUserFileIsRefusedWithoutWaitingForAWriter) {
+    const fs::path pipe = dir / "xdg" / "skillet-run" / "credentials.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ::alarm(10);  // a read that blocked would hang here; the alarm ends the test instead
+    const Game::Credentials c = Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
+    ::alarm(0);
+    EXPECT_EQ(c.maxSdkKey.Reveal(), "default-key");
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[Credentials] cannot read the credentials file: " + pipe.string()}));
 }
 
 }  // namespace

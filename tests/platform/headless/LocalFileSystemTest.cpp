@@ -205,6 +205,29 @@ TEST(LocalFileSystemTest, SpecialFilesAreRefusedWithoutBlocking) {
     EXPECT_EQ(files.TypeOf(dir.path() / "nothing"), FileType::Missing);
 }
 
+TEST(LocalFileSystemTest, AssetTypesFollowLinksInsideTheCatalogueAndRefuseUnsafeAddresses) {
+    TempDir dir;
+    platform::LocalFileSystem files;
+    const fs::path root = dir.path() / "assets";
+    fs::create_directories(root / "Scenes");
+    WriteText(root / "Scenes" / "A.scene", "{}");
+    WriteText(dir.path() / "outside.txt", "secret");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0666), 0);
+    fs::create_symlink(root / "Scenes" / "A.scene", root / "link-in");
+    fs::create_symlink(dir.path() / "outside.txt", root / "link-out");
+    const struct {
+        const char* address;
+        FileType type;
+    } cases[] = {
+        {"Scenes/A.scene", FileType::Regular},  {"Scenes", FileType::Folder},
+        {"Scenes/B.scene", FileType::Missing},  {"pipe", FileType::Other},
+        {"link-in", FileType::Regular},         {"link-out", FileType::Missing},
+        {"../outside.txt", FileType::Missing},  {"/etc/passwd", FileType::Missing},
+        {"Scenes\\A.scene", FileType::Missing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files.AssetType(root, c.address), c.type) << c.address;
+}
+
 TEST(LocalFileSystemTest, FoldersAreMadeWithTheirParentsAndAFileInTheWayIsNamed) {
     TempDir dir;
     platform::LocalFileSystem files;
