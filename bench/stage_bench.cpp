@@ -5,7 +5,8 @@
 // variant puts ten times the cups and zones on the same track length.
 //
 // Counters: per-frame time in µs over every played frame (median and worst), frames per run,
-// live objects after the build.
+// live objects after the build, and what the run grew to: cups in the chain, bodies (flying
+// corn bits) and the most collider pairs at once.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
