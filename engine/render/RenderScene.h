@@ -2,10 +2,12 @@
 // RenderScene: what there is to draw. It keeps the world's active, enabled mesh renderers (they
 // join in OnEnable and leave in OnDisable) and, on Collect(), lays out flat lists for a render
 // backend: one entry per drawable mesh renderer, and the live particles of every active particle
-// system in world space, grouped in one batch per system. The lists keep their memory from one
-// Collect to the next, so a renderer that collects each frame allocates nothing once they have
-// grown. Each frame (step 10) it collects and hands the lists, with the main camera's view, to
-// the world's render backend; without a backend it collects nothing.
+// system in world space, grouped in one batch per system. Given a view with a camera, it leaves
+// out what lies wholly outside the camera's frustum: mesh renderers by their world box, particle
+// systems by the box around their live particles (see Frustum). The lists keep their memory
+// from one Collect to the next, so a renderer that collects each frame allocates nothing once
+// they have grown. Each frame (step 10) it collects and hands the lists, with the main camera's
+// view, to the world's render backend; without a backend it collects nothing.
 
 #include "engine/core/SwapList.h"
 #include "engine/core/WorldSystem.h"
@@ -30,8 +32,9 @@ public:
     static RenderView MainView(float aspect);
 
     // Refills the lists from the world's renderers and particle systems. Renderers without a
-    // mesh and systems without live particles are left out.
-    void Collect(World& world);
+    // mesh, systems without live particles and, for a view with a camera, whatever is outside
+    // its frustum are left out; a view without a camera culls nothing.
+    void Collect(World& world, const RenderView& view = {});
 
     const std::vector<MeshDraw>& meshes() const { return m_meshes; }
     const std::vector<ParticleDraw>& particles() const { return m_particles; }
