@@ -204,7 +204,17 @@ std::vector<glm::vec3> PilePositions(size_t count) {
     return out;
 }
 
-void RunOursPile(benchmark::State& state, size_t count) {
+// The pairs of a pile and the time per pair.
+void SetPairCounters(benchmark::State& state, size_t pairs) {
+    state.counters["pairs"] = double(pairs);
+    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Times the first step of a pile whose objects `make(object, calls)` fits out; the world's
+// teardown is not timed.
+template <class Make>
+void RunOursPileOf(benchmark::State& state, size_t count, Make make) {
     Log::SetConsoleEnabled(false);
     const std::vector<glm::vec3> positions = PilePositions(count);
     uint64_t calls = 0;
@@ -214,10 +224,7 @@ void RunOursPile(benchmark::State& state, size_t count) {
         for (const glm::vec3& p : positions) {
             GameObject* go = GameObject::Create("Bit");
             go->transform().SetPosition(p);
-            auto* box = go->AddComponent<BoxCollider>();
-            box->SetSize({2, 2, 2});
-            box->SetTrigger(true);
-            go->AddComponent<CallCounter>()->calls = &calls;
+            make(*go, &calls);
         }
         PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
         physics.Simulate(kDt);
@@ -226,11 +233,18 @@ void RunOursPile(benchmark::State& state, size_t count) {
         world.reset();
         state.ResumeTiming();
     }
-    state.counters["pairs"] = double(pairs);
-    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetPairCounters(state, pairs);
     benchmark::DoNotOptimize(calls);
     Log::SetConsoleEnabled(true);
+}
+
+void RunOursPile(benchmark::State& state, size_t count) {
+    RunOursPileOf(state, count, [](GameObject& go, uint64_t* calls) {
+        auto* box = go.AddComponent<BoxCollider>();
+        box->SetSize({2, 2, 2});
+        box->SetTrigger(true);
+        go.AddComponent<CallCounter>()->calls = calls;
+    });
 }
 
 struct BulletWorld {
@@ -258,9 +272,7 @@ void RunBulletPile(benchmark::State& state, size_t count) {
         bullet.reset();
         state.ResumeTiming();
     }
-    state.counters["pairs"] = double(pairs);
-    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetPairCounters(state, pairs);
 }
 
 class ContactCounter : public Behaviour {
@@ -271,31 +283,11 @@ public:
 };
 
 void RunOursBodyPile(benchmark::State& state, size_t count) {
-    Log::SetConsoleEnabled(false);
-    const std::vector<glm::vec3> positions = PilePositions(count);
-    uint64_t calls = 0;
-    size_t pairs = 0;
-    for (auto _ : state) {
-        auto world = std::make_unique<World>();
-        for (const glm::vec3& p : positions) {
-            GameObject* go = GameObject::Create("Bit");
-            go->transform().SetPosition(p);
-            go->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
-            go->AddComponent<Rigidbody>();
-            go->AddComponent<ContactCounter>()->calls = &calls;
-        }
-        PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
-        physics.Simulate(kDt);
-        pairs = physics.PairCount();
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
-    state.counters["pairs"] = double(pairs);
-    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    benchmark::DoNotOptimize(calls);
-    Log::SetConsoleEnabled(true);
+    RunOursPileOf(state, count, [](GameObject& go, uint64_t* calls) {
+        go.AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+        go.AddComponent<Rigidbody>();
+        go.AddComponent<ContactCounter>()->calls = calls;
+    });
 }
 
 struct BulletDynamics {
@@ -336,9 +328,7 @@ void RunBulletBodyPile(benchmark::State& state, size_t count) {
         bullet.reset();
         state.ResumeTiming();
     }
-    state.counters["pairs"] = double(pairs);
-    state.counters["per_pair"] = benchmark::Counter(double(pairs) * double(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetPairCounters(state, pairs);
 }
 
 constexpr size_t kPileSizes[] = {500, 1000, 2000};
