@@ -21,10 +21,6 @@ void Component::RemapReferences(const CloneMap& map) {
     if (const CloneTable* table = world ? world->cloneTable() : nullptr) table->Remap(*this, map);
 }
 
-Transform& Component::transform() const {
-    return m_live->gameObject->transform();
-}
-
 bool Component::IsActiveAndEnabled() const {
     return m_live->gameObject && m_live->gameObject->activeInHierarchy() && IsEnabledSelf();
 }

@@ -20,7 +20,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *m_live->gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_live->transform; }
     // Active in hierarchy and, for behaviours, enabled.
     virtual bool IsActiveAndEnabled() const;
 
@@ -66,6 +66,7 @@ private:
 
     struct Runtime {
         GameObject* gameObject = nullptr;
+        Transform* transform = nullptr;  // the object's, which never changes: read without the object
         bool awoken = false;
         bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     };

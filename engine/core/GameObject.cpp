@@ -25,6 +25,7 @@ GameObject::GameObject(std::string name, size_t componentCapacity) : m_name(std:
     auto t = std::make_unique<Transform>();
     m_transform = t.get();
     t->m_live->gameObject = this;
+    t->m_live->transform = m_transform;
     m_components.push_back(std::move(t));
     ++CurrentWorld().m_liveObjects;
 }
@@ -54,13 +55,18 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
 GameObject* GameObject::CreateChild(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     go->m_lifecycleLive = m_lifecycleLive && CurrentWorld().m_constructionDepth == 0;
-    go->m_parent = this;
+    go->LinkParent(this);
     go->m_sceneId = m_sceneId;
     go->m_activeInHierarchy = m_activeInHierarchy;
     GameObject* raw = go.get();
     m_children.push_back(std::move(go));
     NoteStructureChange();
     return raw;
+}
+
+void GameObject::LinkParent(GameObject* parent) {
+    m_parent = parent;
+    m_transform->m_run->parent = parent ? parent->m_transform : nullptr;
 }
 
 void GameObject::NoteStructureChange() const {
@@ -71,9 +77,12 @@ void GameObject::NoteStructureChange() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_live->gameObject = this;
+    raw->m_live->transform = m_transform;
     m_components.push_back(std::move(component));
     NoteStructureChange();
     ++m_componentsVersion;
+    // Objects being put together have no component in any system yet: nobody needs telling.
+    if (m_lifecycleLive) CurrentWorld().NoteComponentsChanged(*this);
     if (raw->IsBehaviour()) CurrentWorld().OnBehaviourAdded(static_cast<Behaviour&>(*raw));
     if (m_lifecycleLive && m_activeInHierarchy) ActivateComponent(*raw);
 }
@@ -231,11 +240,11 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         self = CurrentWorld().TakeRoot(*this);
     }
     if (newParent) {
-        m_parent = newParent;
+        LinkParent(newParent);
         SetSceneRecursive(newParent->m_sceneId);
         newParent->m_children.push_back(std::move(self));
     } else {
-        m_parent = nullptr;
+        LinkParent(nullptr);
         CurrentWorld().AddRoot(std::move(self), m_sceneId);
     }
     if (worldPositionStays) {
@@ -293,7 +302,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original, Cl
     for (const auto& child : original.m_children) {
         if (child->IsDestroyRequested()) continue;
         std::unique_ptr<GameObject> cc = CloneTree(*child, map, clones);
-        cc->m_parent = go.get();
+        cc->LinkParent(go.get());
         go->m_children.push_back(std::move(cc));
     }
     return go;
@@ -323,7 +332,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     --w.m_constructionDepth;
     GameObject* raw = clone.get();
     if (parent) {
-        raw->m_parent = parent;
+        raw->LinkParent(parent);
         raw->SetSceneRecursive(parent->m_sceneId);
         parent->m_children.push_back(std::move(clone));
         parent->NoteStructureChange();
@@ -350,7 +359,7 @@ void GameObject::CopyInto(const GameObject& original, GameObject& target) {
     for (const auto& child : original.m_children) {
         if (child->IsDestroyRequested()) continue;
         std::unique_ptr<GameObject> cc = CloneTree(*child, map, clones);
-        cc->m_parent = &target;
+        cc->LinkParent(&target);
         cc->SetSceneRecursive(target.m_sceneId);
         children.push_back(cc.get());
         target.m_children.push_back(std::move(cc));

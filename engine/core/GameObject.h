@@ -149,6 +149,8 @@ private:
     void PropagateActive(bool parentActive);
     void SetSceneRecursive(uint32_t sceneId);
     void NoteStructureChange() const;
+    // Sets the parent pointer, and the transform's copy of the parent's transform with it.
+    void LinkParent(GameObject* parent);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map,
                                                  std::vector<Component*>& clones);
     // Copies the tag and the local transform of `original` to `target` and clones its other

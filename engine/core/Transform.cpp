@@ -81,11 +81,21 @@ void Transform::UpdateWorld() const {
         run.lossyScale = m_localScale;
     }
     run.stale = false;
+    run.inverseValid = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (m_run->stale) UpdateWorld();
     return m_run->world;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    const glm::mat4& world = localToWorldMatrix();
+    if (!m_run->inverseValid) {
+        m_run->inverseWorld = glm::inverse(world);
+        m_run->inverseValid = true;
+    }
+    return m_run->inverseWorld;
 }
 
 glm::vec3 Transform::position() const {
@@ -104,7 +114,7 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     const Transform* par = parent();
-    SetLocalPosition(par ? glm::vec3(glm::inverse(par->localToWorldMatrix()) * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 void Transform::SetRotation(const glm::quat& r) {
@@ -152,11 +162,6 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     if (glm::length(dir) < 1e-6f) return;
     // quatLookAtLH turns +Z towards the direction, which is this engine's forward.
     SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
-}
-
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
 }
 
 size_t Transform::childCount() const {

@@ -57,7 +57,8 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    // The inverse of localToWorldMatrix, kept until the world pose changes.
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const {
         return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
@@ -66,7 +67,7 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
     // Hierarchy, mirrored from the GameObject.
-    Transform* parent() const;
+    Transform* parent() const { return m_run->parent; }
     size_t childCount() const;
     Transform* GetChild(size_t index) const;
     Transform* Find(std::string_view path) const;
@@ -114,10 +115,16 @@ private:
         mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         mutable glm::vec3 lossyScale{1.0f};
         mutable bool stale = true;
+        // The inverse of `world`, valid while `inverseValid` (the world pose rebuilt clears it).
+        mutable glm::mat4 inverseWorld{1.0f};
+        mutable bool inverseValid = false;
         // Changes of this transform's own pose; version() adds those of its parents.
         uint64_t changes = 1;
         TransformWatcher* watcher = nullptr;
         uint32_t watchTag = 0;
+        // The parent object's transform, kept by GameObject with its parent pointer, so walks up
+        // the tree need not visit the objects.
+        Transform* parent = nullptr;
     };
     RuntimeState<Runtime> m_run;
 };

@@ -457,8 +457,14 @@ void World::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         list.erase(it);
         ++go.m_componentsVersion;
+        if (go.m_lifecycleLive) NoteComponentsChanged(go);
     }
     go.NoteStructureChange();
+}
+
+void World::NoteComponentsChanged(GameObject& go) {
+    for (const auto& system : m_systems)
+        if (system) system->OnComponentsChanged(go);
 }
 
 void World::RunDestruction() {

@@ -169,6 +169,8 @@ private:
     // Tears down a detached tree: OnDisable, OnDestroy, refs emptied, memory freed.
     void DestroyTree(std::unique_ptr<GameObject> root);
     void DestroyComponentNow(Component& component);
+    // Tells the systems that a live object's component list changed.
+    void NoteComponentsChanged(GameObject& go);
     void AddDelayedCall(DelayedCall call);
     void CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all);
     bool HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const;

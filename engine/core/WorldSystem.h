@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 
 enum class SystemPhase : uint8_t {
@@ -79,6 +80,9 @@ public:
     virtual void Step(World& world) = 0;
     // Called once when the world starts to shut down, before its scenes are torn down.
     virtual void OnWorldShutdown() {}
+    // A component was added to or removed from a live object (GameObject::componentsVersion
+    // grew), for systems that keep what they read from an object's component list.
+    virtual void OnComponentsChanged(GameObject&) {}
 };
 
 // A per-world object that never steps (a cache, a catalogue): made on first use with

@@ -1,6 +1,7 @@
 // Events: enter, stay and exit found from the pair records, queued, and delivered to the
 // behaviours of both objects.
 
+#include "engine/core/GameObject.h"
 #include "engine/core/HookGuard.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -70,8 +71,8 @@ void PhysicsWorld::QueueStay(const Pair& p) {
 }
 
 uint8_t PhysicsWorld::StayWants(Entry& e) {
-    if (e.wantsStep != m_step) {
-        e.wantsStep = m_step;
+    if (!e.wantsKnown) {
+        e.wantsKnown = true;
         e.wants = uint8_t((e.collider->WantsStay(true) ? 1 : 0) | (e.collider->WantsStay(false) ? 2 : 0));
     }
     return e.wants;
@@ -120,7 +121,7 @@ void PhysicsWorld::Deliver(const Event& e) {
 
         if (e.type >= EventType::ContactEnter) {
             DeliverContact(e, side, other, receivers);
-            if (e.type == EventType::ContactStay) self.RefreshStayWants();
+            if (e.type == EventType::ContactStay) RefreshStayWants(self);
             continue;
         }
         for (size_t i = 0; i < receivers.size(); ++i) {
@@ -145,7 +146,19 @@ void PhysicsWorld::Deliver(const Event& e) {
                                                                            : "OnTriggerExit");
             }
         }
-        if (e.type == EventType::TriggerStay) self.RefreshStayWants();
+        if (e.type == EventType::TriggerStay) RefreshStayWants(self);
+    }
+}
+
+void PhysicsWorld::RefreshStayWants(Collider& c) {
+    c.RefreshStayWants();
+    if (c.IsRegistered() && c.m_run->physics == this) m_entries[c.m_run->slot].wantsKnown = false;
+}
+
+void PhysicsWorld::OnComponentsChanged(GameObject& go) {
+    for (const auto& component : go.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (c && c->IsRegistered() && c->m_run->physics == this) m_entries[c->m_run->slot].wantsKnown = false;
     }
 }
 

@@ -51,9 +51,11 @@ struct ColliderEntry {
     std::vector<NearStill> nearStill;
     std::vector<uint32_t> pairs;  // indices of its pair records
     uint32_t pairedIndex = 0;     // in the list of colliders with pairs, while it has some
-    // Asked once a step: its behaviours' stay wants (bit 0 triggers, bit 1 contacts), and whether
-    // it is on its way out (no hook runs while pairs are found, so neither changes meanwhile).
-    uint64_t wantsStep = 0;
+    // Its behaviours' stay wants (bit 0 triggers, bit 1 contacts), kept until the object's
+    // component list changes or a stay delivery finds a default hook; and, asked once a step,
+    // whether it is on its way out (no hook runs while pairs are found, so it does not change
+    // meanwhile).
+    bool wantsKnown = false;
     uint8_t wants = 0;
     uint64_t leavingStep = 0;
     bool leaving = false;

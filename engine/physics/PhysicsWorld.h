@@ -57,6 +57,8 @@ public:
     void Step(World& world) override;
     // The world is going away: colliders leave quietly from now on, no Exit is delivered.
     void OnWorldShutdown() override { m_shuttingDown = true; }
+    // The stay wants of the object's colliders are asked anew.
+    void OnComponentsChanged(GameObject& go) override;
     // One step of `dt` seconds (Step uses the frame's scaled time).
     void Simulate(float dt);
 
@@ -118,7 +120,9 @@ private:
     void QueueEvent(EventType type, uint8_t sides, const Pair& p);
     void QueueStay(const Pair& p);
     uint8_t StayWants(Entry& e);  // bit 0: trigger stays, bit 1: contact stays
-    bool Leaving(Entry& e);       // destruction asked for it or above it
+    // After a stay delivery: the collider takes its wants anew, and so does its entry.
+    void RefreshStayWants(Collider& c);
+    bool Leaving(Entry& e);  // destruction asked for it or above it
 
     // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
     uint32_t AddPair(uint32_t a, uint32_t b);

@@ -12,19 +12,25 @@ using namespace engine;
 
 namespace {
 
+// The parent from the object tree, not from the transform's own link to it.
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* p = t.gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
 // The world matrix from first principles: the local poses multiplied down the chain.
 glm::mat4 Reference(const Transform& t) {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::toMat4(t.localRotation()) *
                             glm::scale(glm::mat4(1.0f), t.localScale());
-    return t.parent() ? Reference(*t.parent()) * local : local;
+    return ParentOf(t) ? Reference(*ParentOf(t)) * local : local;
 }
 
 glm::quat ReferenceRotation(const Transform& t) {
-    return t.parent() ? ReferenceRotation(*t.parent()) * t.localRotation() : t.localRotation();
+    return ParentOf(t) ? ReferenceRotation(*ParentOf(t)) * t.localRotation() : t.localRotation();
 }
 
 glm::vec3 ReferenceScale(const Transform& t) {
-    return t.parent() ? ReferenceScale(*t.parent()) * t.localScale() : t.localScale();
+    return ParentOf(t) ? ReferenceScale(*ParentOf(t)) * t.localScale() : t.localScale();
 }
 
 ::testing::AssertionResult SameMatrix(const glm::mat4& a, const glm::mat4& b) {
@@ -54,7 +60,10 @@ protected:
     }
     void ExpectAllMatch(const std::string& after) {
         for (Transform* t : {chain[0], chain[1], chain[2], chain[3], other}) {
+            EXPECT_EQ(t->parent(), ParentOf(*t)) << after << ": " << t->gameObject().name();
             EXPECT_TRUE(SameMatrix(t->localToWorldMatrix(), Reference(*t))) << after << ": " << t->gameObject().name();
+            EXPECT_TRUE(SameMatrix(t->worldToLocalMatrix(), glm::inverse(Reference(*t))))
+                << after << ": " << t->gameObject().name();
             EXPECT_NEAR(std::abs(glm::dot(t->rotation(), ReferenceRotation(*t))), 1.0f, 1e-5f)
                 << after << ": " << t->gameObject().name();
             EXPECT_NEAR(glm::length(t->lossyScale() - ReferenceScale(*t)), 0.0f, 1e-4f)
@@ -99,6 +108,14 @@ TEST_F(TransformTest, CachedWorldPosesFollowEveryChange) {
         {"world position set on the leaf",
          [](auto& c, auto*) {
              c[3]->SetPosition({7, 7, 7});
+         },
+         false},
+        {"a world position set below a parent whose inverse was read before its own parent moved",
+         [](auto& c, auto*) {
+             (void)c[2]->worldToLocalMatrix();
+             c[1]->SetLocalPosition({2, 0, 0});
+             c[3]->SetPosition({1, 2, 3});
+             EXPECT_NEAR(glm::length(c[3]->position() - glm::vec3(1, 2, 3)), 0.0f, 1e-4f);
          },
          false},
         {"middle moved under another root, world pose kept", [](auto& c, auto* o) { c[2]->SetParent(o, true); }, true},

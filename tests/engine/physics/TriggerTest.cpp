@@ -480,4 +480,24 @@ TEST_F(TriggerTest, StayCallsGoOnlyToBehavioursWithAStayHook) {
     EXPECT_EQ(recorder->stays, 3);
 }
 
+// A behaviour with a stay hook that joins either object of a pair resting in each other (both in
+// the still tree, so nothing moves that would make the pair looked at) hears every stay from the
+// next frame on.
+TEST_F(TriggerTest, AStayHookAddedToARestingPairIsHeardFromTheNextFrame) {
+    for (const char* side : {"Zone", "Cup"}) {
+        SCOPED_TRACE(side);
+        GameObject* zone = test::MakeBoxObject("Zone", {0, 0, 0}, {4, 4, 4}, true);
+        zone->AddComponent<EnterExitCounter>();  // its default stay hook runs once and is known empty
+        GameObject* cup = test::MakeBoxObject("Cup", {0, 0, 0}, {1, 1, 1}, true);
+        Tick(2 * PhysicsWorld::kStillAfterSteps);
+        ASSERT_EQ(physics().MoverCount(), 0u);
+        auto* recorder = (std::string(side) == "Zone" ? zone : cup)->AddComponent<test::PhysicsRecorder>();
+        Tick(3);
+        EXPECT_EQ(recorder->stays, 3);
+        Object::Destroy(zone);
+        Object::Destroy(cup);
+        Tick();
+    }
+}
+
 }  // namespace
