@@ -88,7 +88,7 @@ void Player::UpdatePosition() {
     t.SetPosition(p);
     UpdateCapPosition(move);
     if (capList.empty() || !capList[0]) return;
-    if (const Popcorn* piece = PieceOf(*capList[0])) UpdateHandObject(piece->state(), piece->isCap());
+    if (const Popcorn* piece = PieceOf(0, *capList[0])) UpdateHandObject(piece->state(), piece->isCap());
 }
 
 void Player::UpdateCapPosition(const glm::vec3& move) {
@@ -97,7 +97,7 @@ void Player::UpdateCapPosition(const glm::vec3& move) {
     for (size_t i = 0; i < capList.size(); ++i) {
         engine::GameObject* entry = capList[i].Get();
         if (!entry || !entry->activeSelf()) continue;
-        const Cap* cap = entry->GetComponent<Cap>();
+        const Cap* cap = CapOf(i, *entry);
         if (cap && cap->isGoal()) continue;
         if (i > 0) a.z += s_capDistance;
         entry->transform().SetPosition(glm::vec3(std::clamp(a.x + dx, -xLimit, xLimit), a.y, a.z));
@@ -121,18 +121,23 @@ void Player::UpdateHandObject(int capState, bool isCap) {
     engine::GameObject::Instantiate(*model, &self);
 }
 
-Popcorn* Player::PieceOf(const engine::GameObject& entry) {
-    if (const Cap* cap = entry.GetComponent<Cap>())
+Cap* Player::CapOf(size_t index, const engine::GameObject& entry) {
+    if (m_capLookups.size() < capList.size()) m_capLookups.resize(capList.size());
+    return m_capLookups[index].Get(entry);
+}
+
+Popcorn* Player::PieceOf(size_t index, const engine::GameObject& entry) {
+    if (const Cap* cap = CapOf(index, entry))
         if (Popcorn* piece = cap->GetPopcorn()) return piece;
     return entry.GetComponentInChildren<Popcorn>(true);
 }
 
 void Player::UpdatePopcornStateNum() {
     int burnt = 0;
-    for (const auto& ref : capList) {
-        const engine::GameObject* entry = ref.Get();
+    for (size_t i = 0; i < capList.size(); ++i) {
+        const engine::GameObject* entry = capList[i].Get();
         if (!entry) continue;
-        const Popcorn* piece = PieceOf(*entry);
+        const Popcorn* piece = PieceOf(i, *entry);
         if (piece && piece->isFire()) ++burnt;
     }
     m_firePopcornNum = burnt;

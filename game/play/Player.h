@@ -8,6 +8,7 @@
 // raises isFinish 4 seconds later, or 6 with a burnt piece in the chain.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CachedComponent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/data/TemplateRef.h"
@@ -73,10 +74,13 @@ private:
     void UpdateHandObject(int capState, bool isCap);
     void UpdatePopcornStateNum();
     engine::Routine Restart();
+    // The cup of the chain entry at `index`, looked up again only when its components change.
+    Cap* CapOf(size_t index, const engine::GameObject& entry);
     // The corn piece below a chain entry (switched-off objects included); null if none.
-    static Popcorn* PieceOf(const engine::GameObject& entry);
+    Popcorn* PieceOf(size_t index, const engine::GameObject& entry);
 
     std::vector<engine::Ref<engine::GameObject>> capList;
+    std::vector<engine::CachedComponent<Cap>> m_capLookups;  // by chain index, kept between frames
     bool isInitialized = false;
     bool m_isGoal = false;
     bool m_isFinish = false;
