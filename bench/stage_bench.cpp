@@ -9,7 +9,6 @@
 // corn bits) and the most collider pairs at once.
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/play/Cap.h"
@@ -19,19 +18,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Nine more copies of every free cup and every zone on the same track length. The copies of
-// each kind are spread over the stretch of track its originals hold (the cups stand in the first
-// third of the map, the zones along all of it), in the lanes, so the layout stays the map's.
+// Nine more copies of every free cup and every zone on the same track length, so the layout
+// stays the map's: each copy keeps its original's lane (x) and stands near it along z. The ten
+// of one original share the stretch of the smallest gap between two originals of its kind
+// (cups and zones apart), evenly, the original among them, so no copy reaches a neighbour's
+// stretch. (Copies in random lanes anywhere in the kind's range made a different map.)
 void Densify(test::StageRun& run) {
     engine::GameObject* map = run.map();
     struct Kind {
         std::vector<engine::GameObject*> originals;
-        float minZ = 1e30f, maxZ = -1e30f;
+        float gap = 0.0f;  // the smallest distance along z between two originals, 0 for none
     };
     Kind cups, zones;
     for (const auto& child : map->children()) {
@@ -40,19 +42,22 @@ void Densify(test::StageRun& run) {
             tag == "Burn" || tag == "Fire" || tag == "Flavor" || tag == "CapMachine" || tag == "CornShower";
         const bool cup = tag == "Cap" && !child->GetComponent<Game::Cap>()->isGrabbed();
         if (!cup && !zone) continue;
-        Kind& kind = cup ? cups : zones;
-        const float z = child->transform().position().z;
-        kind.originals.push_back(child.get());
-        kind.minZ = std::min(kind.minZ, z);
-        kind.maxZ = std::max(kind.maxZ, z);
+        (cup ? cups : zones).originals.push_back(child.get());
     }
     for (Kind* kind : {&cups, &zones}) {
+        for (const engine::GameObject* a : kind->originals) {
+            for (const engine::GameObject* b : kind->originals) {
+                const float d = std::abs(a->transform().position().z - b->transform().position().z);
+                if (d > 0.0f && (kind->gap == 0.0f || d < kind->gap)) kind->gap = d;
+            }
+        }
+        const float step = kind->gap / 10.0f;
         for (engine::GameObject* original : kind->originals) {
-            for (int i = 0; i < 9; ++i) {
+            for (int k = -5; k < 5; ++k) {
+                if (k == 0) continue;  // the original's own place
                 engine::GameObject* copy = engine::GameObject::Instantiate(*original, map);
                 glm::vec3 p = original->transform().position();
-                p.z = engine::Random::Range(kind->minZ, kind->maxZ);
-                if (kind == &cups) p.x = float(engine::Random::Range(-1, 2)) * 2.0f;
+                p.z += float(k) * step;
                 copy->transform().SetPosition(p);
             }
         }
