@@ -117,10 +117,10 @@ def corn_children(state, kernel_mat, puff_mat):
     spec = CORN_STATES[state]
     kids = []
     for i, p in enumerate(spiral(spec["kernels"], 0.2, 0.3, 0.05, 0.2)):
-        kids.append(shape("Kernel%d" % i, "sphere", kernel_mat, p, (0.13, 0.11, 0.13)))
+        kids.append(shape("Kernel%d" % i, "sphere_low", kernel_mat, p, (0.13, 0.11, 0.13)))
     for i, p in enumerate(spiral(spec["puffs"], 0.3, spec["top"], 0.08, 0.24 + 0.03 * state)):
         s = 0.26 + 0.02 * (i % 3)
-        kids.append(shape("Puff%d" % i, "sphere", puff_mat, p, (s, s * 0.9, s)))
+        kids.append(shape("Puff%d" % i, "sphere_low", puff_mat, p, (s, s * 0.9, s)))
     return kids
 
 
@@ -156,7 +156,7 @@ def write_corn():
         lid = shape("Lid", "lid", "Lid", (0, 0.76, 0), (1, 1, 1))
         write("Prefabs/Corn/Capped_%d.prefab" % s,
               corn_model("Capped_%d" % s, min(s, 3), "Kernel", "Puff", extra=[cup, band, lid]))
-    write("Prefabs/Corn/CornBit.prefab", obj("CornBit", children=[shape("Puff", "sphere", "Puff", (0, 0, 0),
+    write("Prefabs/Corn/CornBit.prefab", obj("CornBit", children=[shape("Puff", "sphere_low", "Puff", (0, 0, 0),
                                                                           (0.18, 0.16, 0.18))],
                                              comps=[{"type": "Rigidbody", "fields": {"mass": 1, "useGravity": True}}]))
 

@@ -212,16 +212,18 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
 
 constexpr size_t kMaxDrawTimes = 1 << 20;
 
-// The draw time of the shown frames, for the measurements in the README.
-void LogDrawTimes(std::vector<std::chrono::nanoseconds> times, const platform::RenderStats& last) {
-    if (times.empty()) return;
+// The draw and show times of the shown frames, for the measurements in the README.
+void LogDrawTimes(std::vector<std::chrono::nanoseconds> times, std::vector<std::chrono::nanoseconds> showTimes,
+                  const platform::RenderStats& last) {
+    if (times.empty() || showTimes.empty()) return;
     std::sort(times.begin(), times.end());
+    std::sort(showTimes.begin(), showTimes.end());
     auto ms = [](std::chrono::nanoseconds t) { return std::chrono::duration<double, std::milli>(t).count(); };
     engine::Log::Info(
-        "[skillet] {0} frames shown; render begin to last draw: median {1:.3f} ms, max {2:.3f} ms; last frame: {3} "
-        "3D draw calls, {4} UI draw calls",
-        times.size(), ms(times[times.size() / 2]), ms(times.back()), last.meshDrawCalls + last.particleDrawCalls,
-        last.uiDrawCalls);
+        "[skillet] {0} frames shown; render begin to last draw: median {1:.3f} ms, max {2:.3f} ms; to the swap's "
+        "return: median {3:.3f} ms; last frame: {4} 3D draw calls, {5} UI draw calls",
+        times.size(), ms(times[times.size() / 2]), ms(times.back()), ms(showTimes[showTimes.size() / 2]),
+        last.meshDrawCalls + last.particleDrawCalls, last.uiDrawCalls);
 }
 
 // What the last frame drew: counted by the null backend in a headless run, by the GL backend
@@ -278,6 +280,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
         chosen.gl->RequestScreenshot(*options.screenshotFrame, options.screenshot);
     FrameTimeGraph frameTimes;
     std::vector<std::chrono::nanoseconds> drawTimes;  // render begin to last draw, per shown frame
+    std::vector<std::chrono::nanoseconds> showTimes;  // render begin to the swap's return
     if (chosen.gl && options.debugDraw) {
         chosen.gl->SetDebugLines([](std::vector<platform::DebugLine>& lines) { CollectDebugLines(lines); });
         chosen.gl->SetOverlay([&frameTimes](std::vector<platform::UiQuad>& quads) { frameTimes.AppendQuads(quads); });
@@ -291,7 +294,10 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
             const auto now = ProcessClock::now();
             frameTimes.Add(now - lastShown);
             lastShown = now;
-            if (drawTimes.size() < kMaxDrawTimes) drawTimes.push_back(render.lastDrawTime());
+            if (drawTimes.size() < kMaxDrawTimes) {
+                drawTimes.push_back(render.lastDrawTime());
+                showTimes.push_back(render.lastShowTime());
+            }
             if (preloadShown || !PreloadLoaded()) return;
             preloadShown = true;
             const auto ms = std::chrono::duration<double, std::milli>(now - started).count();
@@ -346,7 +352,7 @@ int RunGame(const Options& options, ProcessClock::time_point started) {
         engine::Log::Error("[skillet] screenshot not written: the run ended before frame {0}",
                            *chosen.gl->pendingScreenshot());
     if (recorder) recorder->Save(options.recordFile);
-    if (chosen.window) LogDrawTimes(drawTimes, chosen.window->render().lastStats());
+    if (chosen.window) LogDrawTimes(drawTimes, showTimes, chosen.window->render().lastStats());
     if (!options.dumpStateFile.empty()) {
         nlohmann::json dump = BuildStateDump(watcher, &services);
         dump["render"] = RenderCounts(chosen);

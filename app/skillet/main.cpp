@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "game/GameSetup.h"
 #include "platform/sdl/ProcessStart.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv) {
     const auto started = platform::ProcessStart();
+    platform::SdlWindow::PreferDriverThread();  // while the process has one thread
     engine::Application::SetIdentity(Game::Identity());
     skillet::Options options;
     CLI::App app{"Skillet Run: steer the pan, collect the cups, feed the goal.", "skillet"};

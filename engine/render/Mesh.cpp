@@ -177,6 +177,15 @@ std::shared_ptr<const Mesh> MakeSphere() {
     return mesh;
 }
 
+// Few faces, for things a few pixels across on screen (corn puffs and kernels): a quarter of
+// the sphere's vertices.
+std::shared_ptr<const Mesh> MakeLowSphere() {
+    const std::vector<glm::vec2> profile = Arc({0, 0}, 0.5f, -90.0f, 90.0f, 8);
+    std::shared_ptr<Mesh> mesh = MeshLibrary::BuildLathe("sphere_low", profile, 12);
+    for (size_t i = 0; i < mesh->positions.size(); ++i) mesh->normals[i] = glm::normalize(mesh->positions[i]);
+    return mesh;
+}
+
 std::shared_ptr<const Mesh> MakeCapsule() {
     std::vector<glm::vec2> profile = Arc({0, -0.5f}, 0.5f, -90.0f, 0.0f, 8);
     const std::vector<glm::vec2> top = Arc({0, 0.5f}, 0.5f, 0.0f, 90.0f, 8);
@@ -199,6 +208,7 @@ struct BuiltIns {
     BuiltIns() {
         meshes["cube"] = MakeCube();
         meshes["sphere"] = MakeSphere();
+        meshes["sphere_low"] = MakeLowSphere();
         meshes["cylinder"] = MakeCylinder();
         meshes["capsule"] = MakeCapsule();
         meshes["cone"] = MakeCone();

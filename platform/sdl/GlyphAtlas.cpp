@@ -1,6 +1,7 @@
 #include "platform/sdl/GlyphAtlas.h"
 
 #include "engine/core/Log.h"
+#include "platform/sdl/gl/GlTexture.h"
 #include "platform/text/TtfFontBackend.h"
 
 #include <SDL2/SDL.h>
@@ -22,13 +23,7 @@ void GlyphAtlas::Reset() {
     if (m_texture) return;
     // Left unfilled: every glyph is written with a border of its own (see Get), and nothing else
     // of the texture is ever sampled.
-    gl.glGenTextures(1, &m_texture);
-    gl.glBindTexture(GL_TEXTURE_2D, m_texture);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_size, m_size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_texture = MakeClampedTexture(m_size, m_size);
 }
 
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {

@@ -18,7 +18,9 @@ bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* erro
     m_samples = settings.samples;
     m_offscreenSize = glm::max(settings.offscreenSize, glm::ivec2(1));
     if (!m_renderer.Init(settings.assetRoot, error)) return false;
-    if (!m_target.Resize(int(kReferenceScreen.x), int(kReferenceScreen.y), m_samples)) {
+    // The size the frames will have, so the first frame need not make the target again.
+    const glm::ivec2 size = m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
+    if (!m_target.Resize(size.x, size.y, m_samples)) {
         if (error) *error = "the offscreen framebuffer cannot be made";
         return false;
     }
@@ -170,6 +172,7 @@ void SdlRenderBackend::EndFrame() {
     m_renderer.Present(m_target, box.origin.x, box.GlOrigin(drawable).y, box.size.x, box.size.y, drawable.x,
                        drawable.y);
     m_window.Swap();
+    m_lastShowTime = std::chrono::steady_clock::now() - m_frameStart;
     if (m_onPresented) m_onPresented(frame);
 }
 

@@ -72,6 +72,8 @@ public:
     RgbaImage ReadFrame() const;
     // Main-thread time of the last drawn frame from BeginFrame to its last draw call.
     std::chrono::nanoseconds lastDrawTime() const { return m_lastDrawTime; }
+    // Main-thread time of the last shown frame from BeginFrame to the return of its swap.
+    std::chrono::nanoseconds lastShowTime() const { return m_lastShowTime; }
     GlRenderer& renderer() { return m_renderer; }
 
 private:
@@ -80,6 +82,7 @@ private:
     // The quads of one canvas into m_uiQuads.
     void CollectQuads(const engine::UiDrawList& ui, const engine::UiCanvasDraw& canvas);
     void EnsureBegun();
+    void WarmUp();
     void WriteScreenshot(uint64_t frame);
 
     SdlWindow& m_window;
@@ -108,6 +111,7 @@ private:
     RenderStats m_lastStats;
     std::chrono::steady_clock::time_point m_frameStart;
     std::chrono::nanoseconds m_lastDrawTime{0};
+    std::chrono::nanoseconds m_lastShowTime{0};
 };
 
 }  // namespace platform

@@ -29,6 +29,10 @@ void SetContextAttributes(bool es) {
 
 }  // namespace
 
+void SdlWindow::PreferDriverThread() {
+    setenv("mesa_glthread", "true", 0);
+}
+
 glm::ivec2 SdlWindow::FitToScreen(glm::ivec2 wanted, glm::ivec2 usable) {
     if (usable.x <= 0 || usable.y <= 0 || wanted.x <= 0 || wanted.y <= 0) return wanted;
     // Leave room for the title bar and the panels.

@@ -46,6 +46,12 @@ public:
     // "GL 4.5 (Core Profile) Mesa 22.3.6, llvmpipe (...)".
     const std::string& description() const { return m_description; }
 
+    // Asks Mesa's GL drivers to run their work (for a software rasteriser: the vertex shading and
+    // triangle set-up of every draw call) on a thread of their own, so the calling thread only
+    // queues the calls; other drivers ignore it. A value already in the environment is kept.
+    // Call before any thread starts and before the first window (it sets an environment variable).
+    static void PreferDriverThread();
+
     // The window size for a screen `usable` pixels tall: the wanted size scaled down to fit
     // with a margin, keeping the aspect, never smaller than a quarter.
     static glm::ivec2 FitToScreen(glm::ivec2 wanted, glm::ivec2 usable);

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/GlRenderTarget.h"
 
 #include "engine/core/Log.h"
+#include "platform/sdl/gl/GlTexture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,21 +32,19 @@ void GlRenderTarget::Release() {
 bool GlRenderTarget::Resize(int width, int height, int samples) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    GLint maxSamples = 0;
-    gl.glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(samples, 0, int(maxSamples));
+    // Asked once: a query waits for a driver that runs its work on a thread of its own.
+    if (m_maxSamples < 0) {
+        GLint maxSamples = 0;
+        gl.glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        m_maxSamples = int(maxSamples);
+    }
+    samples = std::clamp(samples, 0, m_maxSamples);
     if (samples <= 1) samples = 0;
     if (width == m_width && height == m_height && samples == m_samples && m_resolveFbo) return true;
     Release();
 
     // A texture, so the image can be drawn into the window with the renderer's own program.
-    gl.glGenTextures(1, &m_resolveTexture);
-    gl.glBindTexture(GL_TEXTURE_2D, m_resolveTexture);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_resolveTexture = MakeClampedTexture(width, height);
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glGenFramebuffers(1, &m_resolveFbo);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);

@@ -1,10 +1,10 @@
 #pragma once
-// GlRenderTarget: an offscreen framebuffer the frame is drawn into. The 3D pass draws into
-// colour and depth with multisampling; that is resolved into a single-sample colour buffer,
-// where the UI is drawn on top and which can be read back (screenshots, render tests) or drawn
-// into the window. The multisampled buffers are made on the first 3D pass, so frames of UI alone
-// never pay for them. Drawing into a framebuffer object rather than the window's own keeps
-// images byte-identical across drivers.
+// GlRenderTarget: an offscreen framebuffer the frame is drawn into. A frame with a 3D pass draws
+// into colour and depth with multisampling; that is resolved into a single-sample colour buffer,
+// which can be read back (screenshots, render tests) or drawn into the window. A frame of UI
+// alone draws straight into the single-sample buffer. The multisampled buffers are made on the first 3D pass, so frames
+// of UI alone never pay for them. Drawing into a framebuffer object rather than the window's own keeps images
+// byte-identical across drivers.
 
 #include "platform/sdl/gl/GlApi.h"
 
@@ -50,6 +50,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_samples = 0;
+    int m_maxSamples = -1;  // of the context, asked on the first Resize
     GLuint m_sceneFbo = 0;  // multisampled colour and depth (or the resolve one when samples <= 1)
     GLuint m_colorRbo = 0;
     GLuint m_depthRbo = 0;

@@ -155,11 +155,10 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
     m_cameraPosition = glm::vec3(glm::inverse(view.view)[3]);
     m_viewProj = view.projection * view.view;
     m_stats = RenderStats{};
-    m_pass = Pass::Cleared;
-    target.Bind();
+    // Nothing is bound or cleared until the first draw shows which buffer the frame uses.
+    m_pass = Pass::Begun;
+    m_screenUiBegun = false;
     gl.glDisable(GL_SCISSOR_TEST);
-    gl.glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
     // Meshes wind so that the cross product of their edges points outwards; under the engine's
     // left-handed view that is clockwise on screen.
     gl.glFrontFace(GL_CW);
@@ -169,8 +168,9 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
 }
 
 bool GlRenderer::BeginScenePass() {
+    if (m_screenUiBegun) return false;
     if (m_pass == Pass::Scene) return true;
-    if (m_pass != Pass::Cleared || !m_target || !m_target->BindScene()) return false;
+    if (m_pass != Pass::Begun || !m_target || !m_target->BindScene()) return false;
     m_pass = Pass::Scene;
     gl.glDepthMask(GL_TRUE);
     gl.glClearColor(m_view.clearColor.r, m_view.clearColor.g, m_view.clearColor.b, 1.0f);
@@ -178,12 +178,18 @@ bool GlRenderer::BeginScenePass() {
     return true;
 }
 
-void GlRenderer::BeginOverlayPass() {
-    if (m_pass == Pass::Scene && m_target) {
-        m_target->Resolve();
-        m_target->Bind();
-    }
-    m_pass = Pass::Overlay;
+void GlRenderer::BeginSingleSamplePass() {
+    if (m_pass != Pass::Begun || !m_target) return;
+    m_target->Bind();
+    gl.glClearColor(m_view.clearColor.r, m_view.clearColor.g, m_view.clearColor.b, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    m_pass = Pass::SingleSample;
+}
+
+bool GlRenderer::BeginOverlayPass() {
+    BeginSingleSamplePass();
+    m_screenUiBegun = true;
+    return m_pass == Pass::Scene && m_target && m_target->samples() > 0;
 }
 
 void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
@@ -289,6 +295,7 @@ void GlRenderer::DrawParticles(std::span<const engine::ParticleDraw> particles) 
 
 void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
     if (!m_ready || lines.empty() || !Ready(m_lineProgram, &GlRenderer::BuildLineProgram, m_lineProgramFailed)) return;
+    BeginSingleSamplePass();
     m_scratch.clear();
     for (const DebugLine& l : lines) {
         m_scratch.insert(m_scratch.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.color.a});
@@ -309,9 +316,12 @@ void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
 
 void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     if (!m_ready || quads.empty()) return;
-    BeginOverlayPass();
+    const bool multisampled = BeginOverlayPass();
     const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
-    const float pixelsPerUnit = m_target ? float(m_target->height()) / std::max(canvas.y, 1.0f) : 1.0f;
+    // Over a 3D pass the quads go into its multisampled buffer, whose samples smooth their
+    // edges; alone, into the single-sample one with the shader's own edge coverage.
+    const float pixelsPerUnit =
+        multisampled ? kFullCoverage : (m_target ? float(m_target->height()) / std::max(canvas.y, 1.0f) : 1.0f);
     gl.glDisable(GL_DEPTH_TEST);
     DrawQuads(quads, projection, pixelsPerUnit);
     gl.glEnable(GL_DEPTH_TEST);
@@ -402,8 +412,11 @@ void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int 
 }
 
 void GlRenderer::End() {
+    // The frame's one resolve: a software rasteriser finishes the whole frame here.
     if (m_pass == Pass::Scene && m_target) m_target->Resolve();
+    BeginSingleSamplePass();  // a frame that drew nothing shows the clear colour
     m_pass = Pass::Idle;
+    m_screenUiBegun = false;
     m_target = nullptr;
 }
 

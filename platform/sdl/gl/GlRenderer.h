@@ -1,11 +1,11 @@
 #pragma once
-// GlRenderer: draws one frame into a GlRenderTarget in passes: the 3D pass (the scene's meshes,
-// lit by one directional light over a hemisphere ambient, with distance fog, instanced by mesh
-// and material look, the colour per instance; particles as camera-facing quads, instanced),
-// multisampled, with the UI of canvases in the scene after them, then resolved, and the screen
-// UI quads in canvas order on top of the resolved image. A frame without 3D draws never touches
-// the multisampled buffers. Debug lines go into the pass under way. Counts its draw calls per
-// pass.
+// GlRenderer: draws one frame into a GlRenderTarget: the 3D pass (the scene's meshes, lit by one
+// directional light over a hemisphere ambient, with distance fog, instanced by mesh and material
+// look, the colour per instance; particles as camera-facing quads, instanced), multisampled, with
+// the UI of canvases in the scene after them, then the screen UI quads in canvas order on top in
+// the same buffer, resolved once at the end. Resolving only then keeps the frame free of a wait
+// for the rasteriser between its draw calls. A frame without 3D draws never touches the
+// multisampled buffers. Debug lines go into the pass under way. Counts its draw calls per pass.
 
 #include "engine/render/DrawLists.h"
 #include "engine/render/MeshBatches.h"
@@ -74,8 +74,8 @@ public:
 
     void SetLight(const SceneLight& light) { m_light = light; }
 
-    // Binds `target` and clears it with the view's clear colour. The 3D draws of the frame come
-    // before its UI.
+    // Starts a frame into `target`, cleared with the view's clear colour. The 3D draws of the
+    // frame come before its UI.
     void Begin(GlRenderTarget& target, const engine::RenderView& view);
     void DrawMeshes(std::span<const engine::MeshDraw> meshes);
     void DrawParticles(std::span<const engine::ParticleDraw> particles);
@@ -101,7 +101,8 @@ private:
         engine::MeshBatchKey key;
         const GlMeshCache::Entry* entry = nullptr;
     };
-    enum class Pass { Idle, Cleared, Scene, Overlay };
+    // Begun: nothing bound yet; Scene: the multisampled buffer; SingleSample: the resolve one.
+    enum class Pass { Idle, Begun, Scene, SingleSample };
     bool BuildMeshProgram();
     bool BuildParticleProgram();
     bool BuildLineProgram();
@@ -113,8 +114,11 @@ private:
     // Binds the multisampled buffer (cleared on the first 3D draw); false when it cannot be made
     // or the UI has begun.
     bool BeginScenePass();
-    // Resolves the 3D pass, if any, and binds the single-sample buffer.
-    void BeginOverlayPass();
+    // Binds and clears the single-sample buffer if nothing of the frame is drawn yet.
+    void BeginSingleSamplePass();
+    // Starts the screen UI: in the 3D pass's buffer when there is one (true), else in the
+    // single-sample buffer. No 3D draws after it.
+    bool BeginOverlayPass();
 
     bool m_ready = false;
     GlProgram m_meshProgram;
@@ -138,6 +142,7 @@ private:
 
     GlRenderTarget* m_target = nullptr;
     Pass m_pass = Pass::Idle;
+    bool m_screenUiBegun = false;
     engine::RenderView m_view;
     glm::vec3 m_cameraPosition{0.0f};
     glm::mat4 m_viewProj{1.0f};

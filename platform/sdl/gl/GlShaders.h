@@ -26,7 +26,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The cofactor matrix is the inverse transpose up to a factor of 1/det: the fragment shader
+    // normalises, so only the sign of det (a mirroring model) is kept.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
     vUv = aUv * uTexScale + uTexOffset;
     vColor = aColor;
     gl_Position = uViewProj * world;

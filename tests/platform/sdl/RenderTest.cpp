@@ -115,4 +115,35 @@ TEST_F(RenderTest, UiQuadsBlendInOrderOverTheScene) {
     EXPECT_EQ(renderer.stats().uiDrawCalls, 1);
 }
 
+// With a 3D pass the screen UI goes into its multisampled buffer, resolved once at the end; 3D
+// draws after the UI has begun are left out. A frame that draws nothing shows the clear colour.
+TEST_F(RenderTest, ScreenUiOverTheMultisampledScenePassAndAnEmptyFrame) {
+    MeshRenderer* cube = Add("cube", "cube", Material::Create("Red", {0.91f, 0.25f, 0.24f, 1.0f}));
+    cube->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(72, 128, 4));
+    engine::RenderView view = LookAt({0, 0, -4}, 72.0f / 128.0f);
+    RenderScene& scene = tw.world.GetSystem<RenderScene>();
+    scene.Collect(tw.world);
+    renderer.Begin(target, view);
+    renderer.DrawMeshes(scene.meshes());
+    const platform::UiQuad bottom{{0, 0}, {720, 320}, {0, 0}, {1, 1}, {0.18f, 0.44f, 0.92f, 1.0f}};
+    renderer.DrawUi(std::span(&bottom, 1), {720, 1280});
+    renderer.DrawMeshes(scene.meshes());
+    renderer.End();
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 1) << "no 3D after the screen UI";
+    const platform::RgbaImage image = Read(target);
+    auto pixel = [&](int x, int yFromTop) { return &image.pixels[size_t(yFromTop * image.width + x) * 4]; };
+    EXPECT_NEAR(pixel(36, 120)[2], 235, 2) << "the UI over the cube";
+    EXPECT_GT(pixel(36, 64)[0], 150) << "the cube";
+    EXPECT_LT(pixel(36, 64)[2], 120) << "the cube";
+    EXPECT_EQ(pixel(1, 1)[2], 255) << "the clear colour";
+
+    renderer.Begin(target, view);
+    renderer.End();
+    const platform::RgbaImage empty = Read(target);
+    EXPECT_EQ(empty.pixels[0], 191);
+    EXPECT_EQ(empty.pixels[size_t(64 * 72 + 36) * 4 + 1], 230) << "no cube left from the frame before";
+}
+
 }  // namespace
