@@ -1,12 +1,15 @@
 // The GL render backend's main-thread time of one frame, from BeginFrame to its last draw call
-// (before the resolve and the swap), on a hidden window's context: a stage-sized scene of
-// instanced meshes in a dozen looks (three meshes, four materials, the colour per instance: three
-// draw calls), and the same number of quads, against an empty frame as the baseline. Skipped
-// with the reason where no GL context can be made.
+// (the frame's one resolve and the swap come after it), on a hidden window's context: a
+// stage-sized scene of instanced meshes in a dozen looks (three meshes, four materials, the
+// colour per instance: three draw calls), and the same number of quads, against an empty frame
+// as the baseline. "whole_frame_us" is the frame to the end of the driver's work. Skipped with
+// the reason where no GL context can be made.
 //
 // On Mesa's llvmpipe a draw call shades and bins its vertices on the calling thread, so these
 // figures are mostly the driver's vertex work (see the "vertices" counter), not the renderer's.
-// The renderer's own part (sorting, the instance buffer it fills anew each frame, the GL calls
+// The game asks Mesa to do that on a thread of its own (mesa_glthread=true, see
+// SdlWindow::PreferDriverThread); run with it to see the calling thread's part then. The
+// renderer's own part (sorting, the instance buffer it fills anew each frame, the GL calls
 // through Mesa's state tracker) shows with GALLIUM_NOOP=1, which drops the driver's work.
 
 #include "engine/camera/Camera.h"
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -90,12 +94,17 @@ void FrameTime(benchmark::State& state) {
     const size_t vertices = BuildScene(int(state.range(0)), state.range(1) != 0);
     world.Tick(1.0 / 60.0);  // meshes uploaded once, as in a running game
     platform::gl.glFinish();
+    double wholeFrames = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         world.Tick(1.0 / 60.0);
         state.SetIterationTime(std::chrono::duration<double>(backend.lastDrawTime()).count());
-        // Not timed: the GPU's work of the frame ends before the next begins.
+        // Not in the timed part: the GPU's work of the frame ends before the next begins.
         platform::gl.glFinish();
+        wholeFrames += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     }
+    // The frame with the driver's work to the end (tick, draws, resolve and rasterising).
+    state.counters["whole_frame_us"] = wholeFrames / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["drawCalls"] = backend.lastStats().meshDrawCalls;
     state.counters["vertices"] = double(vertices);
 }
@@ -106,6 +115,9 @@ BENCHMARK(FrameTime)
     ->Args({300, 0})
     ->Args({300, 1})
     ->UseManualTime()
+    // A fixed count: the timed part is a small share of a frame, so a minimum time would run
+    // far more frames than it needs.
+    ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
