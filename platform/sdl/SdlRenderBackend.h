@@ -82,7 +82,6 @@ private:
     // The quads of one canvas into m_uiQuads.
     void CollectQuads(const engine::UiDrawList& ui, const engine::UiCanvasDraw& canvas);
     void EnsureBegun();
-    void WarmUp();
     void WriteScreenshot(uint64_t frame);
 
     SdlWindow& m_window;

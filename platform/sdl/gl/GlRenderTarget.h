@@ -2,9 +2,9 @@
 // GlRenderTarget: an offscreen framebuffer the frame is drawn into. A frame with a 3D pass draws
 // into colour and depth with multisampling; that is resolved into a single-sample colour buffer,
 // which can be read back (screenshots, render tests) or drawn into the window. A frame of UI
-// alone draws straight into the single-sample buffer. The multisampled buffers are made on the first 3D pass, so frames
-// of UI alone never pay for them. Drawing into a framebuffer object rather than the window's own keeps images
-// byte-identical across drivers.
+// alone draws straight into the single-sample buffer. The multisampled buffers are made on the
+// first 3D pass, so frames of UI alone never pay for them. Drawing into a framebuffer object
+// rather than the window's own keeps images byte-identical across drivers.
 
 #include "platform/sdl/gl/GlApi.h"
 
