@@ -163,7 +163,7 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
     auto last = ProcessClock::now() - clock.step();
     auto nextDraw = last;
     bool background = false;
-    bool audioSettled = false;
+    bool started = false;
     while (FramesLeft(options, frame)) {
         sdl.PumpEvents();
         if (sdl.quitRequested() || engine::Application::IsQuitRequested()) break;
@@ -202,10 +202,11 @@ void RunWindowed(const Options& options, engine::World& world, platform::SdlPlat
             ++frame;
             if (engine::Application::IsQuitRequested()) break;
         }
-        // The sound device has been opening since the start; once a frame is shown it is waited for.
-        if (drawDue && !audioSettled) {
-            sdl.SettleAudio();
-            audioSettled = true;
+        // The sound device has been opening since the start; once a frame is shown it is waited
+        // for, and the game controllers open.
+        if (drawDue && !started) {
+            sdl.FinishStart();
+            started = true;
         }
     }
 }

@@ -59,8 +59,12 @@ public:
     SdlRenderBackend& render() { return *m_render; }
     // The sound output; the device may still be opening (see PendingAudioBackend).
     engine::AudioBackend& audio() { return *m_audio; }
-    // Waits for the sound device to open (or to fail, with one info line).
-    void SettleAudio() { m_audio->Settle(); }
+    // What waits until the first frame is shown: the sound device is waited for (it opens, or
+    // fails with one info line) and the game controllers are opened.
+    void FinishStart() {
+        m_audio->Settle();
+        vibrator.Start();
+    }
     LocalFileSystem files;
     TtfFontBackend fonts;  // the same font library as the headless runs
     XdgUrlOpener urlOpener;

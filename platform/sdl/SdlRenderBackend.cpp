@@ -17,7 +17,7 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* error) {
     m_samples = settings.samples;
     m_offscreenSize = glm::max(settings.offscreenSize, glm::ivec2(1));
-    if (!m_renderer.Init(settings.assetRoot, error)) return false;
+    m_renderer.Init(settings.assetRoot);
     // The size the frames will have, so the first frame need not make the target again.
     const glm::ivec2 size = m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
     if (!m_target.Resize(size.x, size.y, m_samples)) {

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-SdlVibrator::SdlVibrator() {
+void SdlVibrator::Start() {
+    if (m_started) return;
+    m_started = true;
     m_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 

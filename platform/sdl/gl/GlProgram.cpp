@@ -3,25 +3,22 @@
 #include "engine/core/Log.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source) {
-    const GLuint shader = gl.glCreateShader(kind);
-    const char* parts[2] = {gl.ShaderHeader(), source};
-    gl.glShaderSource(shader, 2, parts, nullptr);
-    gl.glCompileShader(shader);
+// Whether `shader` compiled; one error line and the shader deleted otherwise.
+bool Compiled(const std::string& name, GLenum kind, GLuint shader) {
     GLint ok = GL_FALSE;
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
+    if (ok == GL_TRUE) return true;
     std::vector<char> info(2048, '\0');
     gl.glGetShaderInfoLog(shader, GLsizei(info.size()), nullptr, info.data());
     engine::Log::Error("[GlProgram] {0} shader of {1} does not compile: {2}",
                        kind == GL_VERTEX_SHADER ? "vertex" : "fragment", name, std::string(info.data()));
-    gl.glDeleteShader(shader);
-    return 0;
+    return false;
 }
 
 }  // namespace
@@ -31,33 +28,54 @@ GlProgram::~GlProgram() {
 }
 
 void GlProgram::Release() {
-    if (m_program != 0 && gl.glDeleteProgram) gl.glDeleteProgram(m_program);
-    m_program = 0;
+    if (!gl.glDeleteProgram) return;
+    if (m_program != 0) gl.glDeleteProgram(m_program);
+    if (m_pending != 0) gl.glDeleteProgram(m_pending);
+    if (m_vertex != 0) gl.glDeleteShader(m_vertex);
+    if (m_fragment != 0) gl.glDeleteShader(m_fragment);
+    m_program = m_pending = m_vertex = m_fragment = 0;
 }
 
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                       std::initializer_list<std::pair<GLuint, const char*>> attributes) {
+    Start(name, vertexSource, fragmentSource, attributes);
+    return Finish();
+}
+
+void GlProgram::Start(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                      std::initializer_list<std::pair<GLuint, const char*>> attributes) {
     Release();
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-    if (vs == 0 || fs == 0) {
-        if (vs) gl.glDeleteShader(vs);
-        if (fs) gl.glDeleteShader(fs);
-        return false;
+    m_name = name;
+    // The objects first: making one waits for the driver, the compiling after it does not.
+    m_vertex = gl.glCreateShader(GL_VERTEX_SHADER);
+    m_fragment = gl.glCreateShader(GL_FRAGMENT_SHADER);
+    m_pending = gl.glCreateProgram();
+    for (auto [shader, source] : {std::pair{m_vertex, vertexSource}, std::pair{m_fragment, fragmentSource}}) {
+        const char* parts[2] = {gl.ShaderHeader(), source};
+        gl.glShaderSource(shader, 2, parts, nullptr);
+        gl.glCompileShader(shader);
+        gl.glAttachShader(m_pending, shader);
     }
-    const GLuint program = gl.glCreateProgram();
-    gl.glAttachShader(program, vs);
-    gl.glAttachShader(program, fs);
-    for (const auto& [location, attribute] : attributes) gl.glBindAttribLocation(program, location, attribute);
-    gl.glLinkProgram(program);
-    gl.glDeleteShader(vs);
-    gl.glDeleteShader(fs);
+    for (const auto& [location, attribute] : attributes) gl.glBindAttribLocation(m_pending, location, attribute);
+    gl.glLinkProgram(m_pending);
+}
+
+bool GlProgram::Finish() {
+    if (m_pending == 0) return m_program != 0;
+    const GLuint program = std::exchange(m_pending, 0);
+    const bool compiled =
+        Compiled(m_name, GL_VERTEX_SHADER, m_vertex) && Compiled(m_name, GL_FRAGMENT_SHADER, m_fragment);
+    gl.glDeleteShader(m_vertex);
+    gl.glDeleteShader(m_fragment);
+    m_vertex = m_fragment = 0;
     GLint ok = GL_FALSE;
-    gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
+    if (compiled) gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (compiled && ok != GL_TRUE) {
         std::vector<char> info(2048, '\0');
         gl.glGetProgramInfoLog(program, GLsizei(info.size()), nullptr, info.data());
-        engine::Log::Error("[GlProgram] {0} does not link: {1}", name, std::string(info.data()));
+        engine::Log::Error("[GlProgram] {0} does not link: {1}", m_name, std::string(info.data()));
+    }
+    if (ok != GL_TRUE) {
         gl.glDeleteProgram(program);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl/GlRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBatches.h"
 #include "engine/render/MeshRenderer.h"
@@ -77,6 +78,15 @@ bool GlRenderer::BuildLineProgram() {
     return m_lineProgram.Build("line", shaders::kLineVertex, shaders::kLineFragment, {{0, "aPosition"}, {1, "aColor"}});
 }
 
+bool GlRenderer::UiProgramReady() {
+    if (m_uiProgram.IsValid()) return true;
+    if (!m_uiProgramFailed && !m_uiProgram.Finish()) {
+        m_uiProgramFailed = true;
+        engine::Log::Error("[GlRenderer] the UI program does not build: no UI is drawn and nothing is shown");
+    }
+    return m_uiProgram.IsValid();
+}
+
 bool GlRenderer::Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& failed) {
     if (program.IsValid()) return true;
     if (failed) return false;
@@ -84,20 +94,17 @@ bool GlRenderer::Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& fa
     return !failed;
 }
 
-bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error) {
+void GlRenderer::Init(const std::filesystem::path& assetRoot) {
     m_textures.SetAssetRoot(assetRoot);
-    // Every frame draws UI; the other programs are built on their first draw (one error line
-    // each if they fail, and that pass is left out).
-    const bool built = m_uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment,
-                                         {{kAttrCorner, "aCorner"},
-                                          {kAttrQuad0, "aRect"},
-                                          {kAttrQuad1, "aUvRect"},
-                                          {kAttrQuad2, "aColor"},
-                                          {kAttrQuad3, "aShape"}});
-    if (!built) {
-        if (error) *error = "the renderer's shaders do not build (see the lines above)";
-        return false;
-    }
+    // Every frame draws UI: its program is started now and checked on the first draw, so the
+    // driver can build it while the game starts. The other programs are built on their first
+    // draw (one error line each if they fail, and that pass is left out).
+    m_uiProgram.Start("ui", shaders::kUiVertex, shaders::kUiFragment,
+                      {{kAttrCorner, "aCorner"},
+                       {kAttrQuad0, "aRect"},
+                       {kAttrQuad1, "aUvRect"},
+                       {kAttrQuad2, "aColor"},
+                       {kAttrQuad3, "aShape"}});
     m_meshes.Init();
 
     // Two triangles of corners: centred for particles, 0..1 for UI rectangles.
@@ -146,7 +153,6 @@ bool GlRenderer::Init(const std::filesystem::path& assetRoot, std::string* error
     gl.glBindVertexArray(0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_ready = true;
-    return true;
 }
 
 void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
@@ -341,6 +347,7 @@ void GlRenderer::DrawWorldUi(std::span<const UiQuad> quads, const glm::mat4& can
 }
 
 void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& projection, float pixelsPerUnit) {
+    if (!UiProgramReady()) return;
     m_scratch.clear();
     for (const UiQuad& q : quads) {
         m_scratch.insert(m_scratch.end(), {q.min.x, q.min.y, q.max.x, q.max.y});
@@ -378,7 +385,7 @@ void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& proje
 }
 
 void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
-    if (!m_ready) return;
+    if (!m_ready || !UiProgramReady()) return;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glViewport(0, 0, windowWidth, windowHeight);
     gl.glDisable(GL_SCISSOR_TEST);

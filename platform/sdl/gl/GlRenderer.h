@@ -68,8 +68,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Builds the programs and buffers; the GL context must be current. False and *error on failure.
-    bool Init(const std::filesystem::path& assetRoot, std::string* error);
+    // Makes the buffers and starts building the UI program (checked on its first use, with one
+    // error line if it does not build); the GL context must be current.
+    void Init(const std::filesystem::path& assetRoot);
     bool IsReady() const { return m_ready; }
 
     void SetLight(const SceneLight& light) { m_light = light; }
@@ -106,6 +107,8 @@ private:
     bool BuildMeshProgram();
     bool BuildParticleProgram();
     bool BuildLineProgram();
+    // Checks the UI program started in Init, once; false when it does not build.
+    bool UiProgramReady();
     // Builds `program` on first use; false when it does not build (tried once).
     bool Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& failed);
     void DrawMeshRuns(size_t begin, size_t end);
@@ -128,6 +131,7 @@ private:
     bool m_meshProgramFailed = false;
     bool m_particleProgramFailed = false;
     bool m_lineProgramFailed = false;
+    bool m_uiProgramFailed = false;
     GlMeshCache m_meshes;
     GlTextureCache m_textures;
     SceneLight m_light;

@@ -37,8 +37,7 @@ protected:
 
     void SetUp() override {
         if (!s_window) GTEST_SKIP() << "no GL context: " << s_reason;
-        std::string error;
-        ASSERT_TRUE(renderer.Init(SourceDir() / "tests/platform/sdl/reference", &error)) << error;
+        renderer.Init(SourceDir() / "tests/platform/sdl/reference");
     }
 
     static std::filesystem::path SourceDir() {
