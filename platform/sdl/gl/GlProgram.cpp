@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-// Whether `shader` compiled; one error line and the shader deleted otherwise.
+// Whether `shader` compiled; one error line naming it otherwise.
 bool Compiled(const std::string& name, GLenum kind, GLuint shader) {
     GLint ok = GL_FALSE;
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
