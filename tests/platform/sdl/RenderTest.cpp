@@ -44,6 +44,11 @@ protected:
         return Read(target);
     }
 
+    // The RGBA bytes of one pixel, counted from the image's top left.
+    static const uint8_t* Pixel(const platform::RgbaImage& image, int x, int yFromTop) {
+        return &image.pixels[size_t(yFromTop * image.width + x) * 4];
+    }
+
     test::TestWorld tw;
 };
 
@@ -101,16 +106,15 @@ TEST_F(RenderTest, UiQuadsBlendInOrderOverTheScene) {
     renderer.DrawUi(quads, {720, 1280});
     renderer.End();
     const platform::RgbaImage image = Read(target);
-    auto pixel = [&](int x, int yFromTop) { return &image.pixels[size_t(yFromTop * image.width + x) * 4]; };
     // Bottom left: blue. Centre-low: red over blue. Centre-high: red over white. Top left: white.
-    const uint8_t* blue = pixel(2, 125);
+    const uint8_t* blue = Pixel(image, 2, 125);
     EXPECT_NEAR(blue[2], 235, 2);
-    const uint8_t* overBlue = pixel(36, 80);
+    const uint8_t* overBlue = Pixel(image, 36, 80);
     EXPECT_NEAR(overBlue[0], (46 + 232) / 2, 3);
-    const uint8_t* overWhite = pixel(36, 40);
+    const uint8_t* overWhite = Pixel(image, 36, 40);
     EXPECT_NEAR(overWhite[0], (255 + 232) / 2, 3);
     EXPECT_NEAR(overWhite[1], (255 + 64) / 2, 3);
-    const uint8_t* white = pixel(2, 2);
+    const uint8_t* white = Pixel(image, 2, 2);
     EXPECT_EQ(white[0], 255);
     EXPECT_EQ(renderer.stats().uiDrawCalls, 1);
 }
@@ -133,17 +137,16 @@ TEST_F(RenderTest, ScreenUiOverTheMultisampledScenePassAndAnEmptyFrame) {
     renderer.End();
     EXPECT_EQ(renderer.stats().meshDrawCalls, 1) << "no 3D after the screen UI";
     const platform::RgbaImage image = Read(target);
-    auto pixel = [&](int x, int yFromTop) { return &image.pixels[size_t(yFromTop * image.width + x) * 4]; };
-    EXPECT_NEAR(pixel(36, 120)[2], 235, 2) << "the UI over the cube";
-    EXPECT_GT(pixel(36, 64)[0], 150) << "the cube";
-    EXPECT_LT(pixel(36, 64)[2], 120) << "the cube";
-    EXPECT_EQ(pixel(1, 1)[2], 255) << "the clear colour";
+    EXPECT_NEAR(Pixel(image, 36, 120)[2], 235, 2) << "the UI over the cube";
+    EXPECT_GT(Pixel(image, 36, 64)[0], 150) << "the cube";
+    EXPECT_LT(Pixel(image, 36, 64)[2], 120) << "the cube";
+    EXPECT_EQ(Pixel(image, 1, 1)[2], 255) << "the clear colour";
 
     renderer.Begin(target, view);
     renderer.End();
     const platform::RgbaImage empty = Read(target);
-    EXPECT_EQ(empty.pixels[0], 191);
-    EXPECT_EQ(empty.pixels[size_t(64 * 72 + 36) * 4 + 1], 230) << "no cube left from the frame before";
+    EXPECT_EQ(Pixel(empty, 0, 0)[0], 191);
+    EXPECT_EQ(Pixel(empty, 36, 64)[1], 230) << "no cube left from the frame before";
 }
 
 }  // namespace
