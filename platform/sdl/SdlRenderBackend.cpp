@@ -19,7 +19,7 @@ bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* erro
     m_offscreenSize = glm::max(settings.offscreenSize, glm::ivec2(1));
     m_renderer.Init(settings.assetRoot);
     // The size the frames will have, so the first frame need not make the target again.
-    const glm::ivec2 size = m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
+    const glm::ivec2 size = FrameSize();
     if (!m_target.Resize(size.x, size.y, m_samples)) {
         if (error) *error = "the offscreen framebuffer cannot be made";
         return false;
@@ -30,6 +30,10 @@ bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* erro
 
 float SdlRenderBackend::AspectRatio() const {
     return kReferenceScreen.x / kReferenceScreen.y;
+}
+
+glm::ivec2 SdlRenderBackend::FrameSize() const {
+    return m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
 }
 
 bool SdlRenderBackend::ScreenshotDue() const {
@@ -47,9 +51,8 @@ void SdlRenderBackend::BeginFrame() {
     m_drawThisFrame = m_ready && (m_drawing || ScreenshotDue());
     if (!m_drawThisFrame) return;
     m_frameStart = std::chrono::steady_clock::now();
-    // A screenshot is drawn at the reference size; the window's frames at its letterbox size.
-    glm::ivec2 size = m_present ? Letterbox::Fit(m_window.DrawableSize()).size : m_offscreenSize;
-    if (ScreenshotDue()) size = glm::ivec2(kReferenceScreen);
+    // A screenshot is drawn at the reference size.
+    const glm::ivec2 size = ScreenshotDue() ? glm::ivec2(kReferenceScreen) : FrameSize();
     m_target.Resize(size.x, size.y, m_samples);
     m_view = engine::RenderView{};
     m_view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};

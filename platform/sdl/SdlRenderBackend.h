@@ -78,6 +78,8 @@ public:
 
 private:
     bool ScreenshotDue() const;
+    // The size of a frame that is not a screenshot: the window's letterbox, else the offscreen size.
+    glm::ivec2 FrameSize() const;
     void AppendText(const engine::UiDrawList& ui, const engine::UiDrawItem& item);
     // The quads of one canvas into m_uiQuads.
     void CollectQuads(const engine::UiDrawList& ui, const engine::UiCanvasDraw& canvas);
