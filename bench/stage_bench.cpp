@@ -64,12 +64,42 @@ void Densify(test::StageRun& run) {
     }
 }
 
-// The finger goes down, then sweeps between the lanes every few seconds.
-void Drag(test::StageRun& run, int frame, float& x) {
-    if (frame == 0) run.input.Press(0, {x, 300});
-    const int phase = (frame / 60) % 6;
-    if (phase == 2) x -= 4.0f;
-    if (phase == 5) x += 4.0f;
+// Where the map's free cups stand, in order along the track; read before the copies are made,
+// so both variants get the same drag.
+struct Lane {
+    float z = 0.0f;
+    float x = 0.0f;
+};
+
+std::vector<Lane> CupLanes(test::StageRun& run) {
+    std::vector<Lane> lanes;
+    for (const auto& child : run.map()->children()) {
+        const auto* cup = child->GetComponent<Game::Cap>();
+        if (child->tag() != "Cap" || !cup || cup->isGrabbed()) continue;
+        const glm::vec3 p = child->transform().position();
+        lanes.push_back({p.z, p.x});
+    }
+    std::sort(lanes.begin(), lanes.end(), [](const Lane& a, const Lane& b) { return a.z < b.z; });
+    return lanes;
+}
+
+// The finger goes down, then steers as a player does: towards the lane of the next of the map's
+// cups ahead of the runner, closing part of the distance each frame (about 0.3 of it at the
+// map's 60 pixels a unit), the middle once none is left.
+void Drag(test::StageRun& run, int frame, const std::vector<Lane>& lanes, float& x) {
+    if (frame == 0) {
+        run.input.Press(0, {x, 300});
+        return;
+    }
+    const glm::vec3 runner = run.player()->transform().position();
+    float target = 0.0f;
+    for (const Lane& lane : lanes) {
+        if (lane.z > runner.z + 0.5f) {
+            target = lane.x;
+            break;
+        }
+    }
+    x = std::clamp(x + std::clamp((target - runner.x) * 18.0f, -30.0f, 30.0f), 0.0f, 720.0f);
     run.input.Move(0, {x, 300});
 }
 
@@ -98,12 +128,13 @@ void BM_StagePlay(benchmark::State& state) {
             state.SkipWithError("live objects grew from one run to the next");
             break;
         }
+        const std::vector<Lane> lanes = CupLanes(run);
         if (dense) Densify(run);
         state.ResumeTiming();
         float x = 360.0f;
         frames = 0;
         while (!run.player()->isFinish() && frames < 60 * 90) {
-            Drag(run, frames, x);
+            Drag(run, frames, lanes, x);
             const auto start = std::chrono::steady_clock::now();
             run.Tick();
             const auto end = std::chrono::steady_clock::now();
