@@ -26,6 +26,10 @@ void GlyphAtlas::Reset() {
     m_texture = MakeClampedTexture(m_size, m_size);
 }
 
+void GlyphAtlas::Prepare() {
+    if (!m_texture) Reset();
+}
+
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {
     if (w + 2 > m_size || h + 2 > m_size) return false;
     if (m_cursor.x + w + 1 > m_size) {

@@ -36,6 +36,8 @@ public:
     const AtlasGlyph& Get(TtfFontBackend& fonts, engine::FontFaceId face, int pixelSize, engine::FontStyle style,
                           char32_t codePoint);
     GLuint texture() const { return m_texture; }
+    // Makes the texture now, not at the first glyph.
+    void Prepare();
     // Times the atlas filled up and started over.
     int restarts() const { return m_restarts; }
 

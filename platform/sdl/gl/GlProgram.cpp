@@ -46,13 +46,18 @@ void GlProgram::Start(const std::string& name, const char* vertexSource, const c
                       std::initializer_list<std::pair<GLuint, const char*>> attributes) {
     Release();
     m_name = name;
-    // The objects first: making one waits for the driver, the compiling after it does not.
+    // The objects and their sources first: making an object or giving a source waits for a
+    // driver that runs its work on a thread of its own, so both go before any compiling. The
+    // compiling and linking after them are queued, and the caller goes on.
     m_vertex = gl.glCreateShader(GL_VERTEX_SHADER);
     m_fragment = gl.glCreateShader(GL_FRAGMENT_SHADER);
     m_pending = gl.glCreateProgram();
-    for (auto [shader, source] : {std::pair{m_vertex, vertexSource}, std::pair{m_fragment, fragmentSource}}) {
+    const std::pair<GLuint, const char*> stages[] = {{m_vertex, vertexSource}, {m_fragment, fragmentSource}};
+    for (const auto& [shader, source] : stages) {
         const char* parts[2] = {gl.ShaderHeader(), source};
         gl.glShaderSource(shader, 2, parts, nullptr);
+    }
+    for (const auto& [shader, source] : stages) {
         gl.glCompileShader(shader);
         gl.glAttachShader(m_pending, shader);
     }

@@ -96,15 +96,6 @@ bool GlRenderer::Ready(GlProgram& program, bool (GlRenderer::*build)(), bool& fa
 
 void GlRenderer::Init(const std::filesystem::path& assetRoot) {
     m_textures.SetAssetRoot(assetRoot);
-    // Every frame draws UI: its program is started now and checked on the first draw, so the
-    // driver can build it while the game starts. The other programs are built on their first
-    // draw (one error line each if they fail, and that pass is left out).
-    m_uiProgram.Start("ui", shaders::kUiVertex, shaders::kUiFragment,
-                      {{kAttrCorner, "aCorner"},
-                       {kAttrQuad0, "aRect"},
-                       {kAttrQuad1, "aUvRect"},
-                       {kAttrQuad2, "aColor"},
-                       {kAttrQuad3, "aShape"}});
     m_meshes.Init();
 
     // Two triangles of corners: centred for particles, 0..1 for UI rectangles.
@@ -152,6 +143,18 @@ void GlRenderer::Init(const std::filesystem::path& assetRoot) {
     gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), Offset(3 * sizeof(float)));
     gl.glBindVertexArray(0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_textures.White();
+
+    // Every frame draws UI: its program is started now and checked on the first draw, so the
+    // driver can build it while the game starts. It goes last, since a call that makes an object
+    // would wait for that building. The other programs are built on their first draw (one error
+    // line each if they fail, and that pass is left out).
+    m_uiProgram.Start("ui", shaders::kUiVertex, shaders::kUiFragment,
+                      {{kAttrCorner, "aCorner"},
+                       {kAttrQuad0, "aRect"},
+                       {kAttrQuad1, "aUvRect"},
+                       {kAttrQuad2, "aColor"},
+                       {kAttrQuad3, "aShape"}});
     m_ready = true;
 }
 
