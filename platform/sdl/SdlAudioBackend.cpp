@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/sdl/MixerLibrary.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,34 +51,37 @@ int MixVolume(float volume) {
 }  // namespace
 
 SdlAudioBackend::Opening SdlAudioBackend::StartOpening() {
-    Opening opening;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::promise<std::optional<std::string>> failed;
-        failed.set_value(std::string("SDL audio does not start: ") + SDL_GetError());
-        opening.device = failed.get_future();
-        return opening;
-    }
-    opening.subsystemStarted = true;
-    // SDL's errors are per thread: the reason is read where the device failed.
-    opening.device = std::async(std::launch::async, []() -> std::optional<std::string> {
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return std::string(Mix_GetError());
-        return std::nullopt;
-    });
-    return opening;
+    // SDL's errors are per thread: each reason is read on the thread where it arose.
+    return {std::async(std::launch::async, []() {
+        Opened opened;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            opened.failure = std::string("SDL audio does not start: ") + SDL_GetError();
+            return opened;
+        }
+        opened.subsystemStarted = true;
+        std::string reason;
+        opened.mixer = LoadMixer(&reason);
+        if (!opened.mixer)
+            opened.failure = reason;
+        else if (opened.mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+            opened.failure = std::string(SDL_GetError());
+        return opened;
+    })};
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Finish(Opening opening, int channels, std::string* error) {
-    const std::optional<std::string> failure = opening.device.get();
-    if (failure) {
-        if (error) *error = *failure;
-        if (opening.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const Opened opened = opening.device.get();
+    if (opened.failure) {
+        if (error) *error = *opened.failure;
+        if (opened.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    Mix_AllocateChannels(std::max(channels, 1));
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(*opened.mixer));
+    const MixerApi& mix = *opened.mixer;
+    mix.AllocateChannels(std::max(channels, 1));
     int frequency = 0, outChannels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &outChannels);
+    mix.QuerySpec(&frequency, &format, &outChannels);
     const char* driver = SDL_GetCurrentAudioDriver();
     backend->m_description = std::string(driver ? driver : "?") + " " + std::to_string(frequency) + " Hz, " +
                              std::to_string(outChannels) + " channels";
@@ -90,12 +93,12 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
+    m_mix.HaltChannel(-1);
     m_voices.clear();
     for (auto& [clip, entry] : m_chunks)
-        if (entry.chunk) Mix_FreeChunk(entry.chunk);
+        if (entry.chunk) m_mix.FreeChunk(entry.chunk);
     m_chunks.clear();
-    Mix_CloseAudio();
+    m_mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -104,7 +107,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const engine::AudioCl
     if (it != m_chunks.end()) {
         if (it->second.clip.lock() == clip) return it->second.chunk;
         // The address of a freed clip came back for a new one.
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+        if (it->second.chunk) m_mix.FreeChunk(it->second.chunk);
         m_chunks.erase(it);
     }
     std::vector<uint8_t> wrapped;
@@ -114,9 +117,9 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const engine::AudioCl
         bytes = wrapped;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? m_mix.LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk)
-        engine::Log::Error("[SdlAudioBackend] cannot decode clip {0}: {1}", clip->name(), std::string(Mix_GetError()));
+        engine::Log::Error("[SdlAudioBackend] cannot decode clip {0}: {1}", clip->name(), std::string(SDL_GetError()));
     m_chunks[clip.get()] = ChunkEntry{clip, chunk};
     return chunk;
 }
@@ -135,18 +138,18 @@ const SdlAudioBackend::Voice* SdlAudioBackend::Find(engine::VoiceId voice) const
 
 bool SdlAudioBackend::IsLive(const Voice& v) const {
     // A paused channel still counts as playing for the mixer.
-    return v.channel >= 0 && Mix_Playing(v.channel) != 0;
+    return v.channel >= 0 && m_mix.Playing(v.channel) != 0;
 }
 
 void SdlAudioBackend::ApplyVolume(const Voice& v) const {
-    Mix_Volume(v.channel, MixVolume(v.volume * m_masterVolume));
+    m_mix.Volume(v.channel, MixVolume(v.volume * m_masterVolume));
 }
 
 void SdlAudioBackend::ApplyPause(const Voice& v) const {
     if (v.paused || m_pausedAll)
-        Mix_Pause(v.channel);
+        m_mix.Pause(v.channel);
     else
-        Mix_Resume(v.channel);
+        m_mix.Resume(v.channel);
 }
 
 void SdlAudioBackend::DropFinished() {
@@ -159,7 +162,7 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return engine::kNoVoice;
     DropFinished();
-    const int channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
+    const int channel = m_mix.PlayChannelTimed(-1, chunk, params.loop ? -1 : 0, -1);
     if (channel < 0) return engine::kNoVoice;
     // A channel that ended is reused: its old voice is gone.
     std::erase_if(m_voices, [channel](const Voice& v) { return v.channel == channel; });
@@ -170,7 +173,7 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
     v.volume = engine::ClampVolume(params.volume);
     v.loop = params.loop;
     ApplyVolume(v);
-    if (m_pausedAll) Mix_Pause(channel);
+    if (m_pausedAll) m_mix.Pause(channel);
     m_voices.push_back(std::move(v));
     return m_voices.back().id;
 }
@@ -178,7 +181,7 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
 void SdlAudioBackend::Stop(engine::VoiceId voice) {
     for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
         if (it->id != voice) continue;
-        if (IsLive(*it)) Mix_HaltChannel(it->channel);
+        if (IsLive(*it)) m_mix.HaltChannel(it->channel);
         m_voices.erase(it);
         return;
     }
@@ -186,7 +189,7 @@ void SdlAudioBackend::Stop(engine::VoiceId voice) {
 
 void SdlAudioBackend::StopAll() {
     for (const Voice& v : m_voices)
-        if (IsLive(v)) Mix_HaltChannel(v.channel);
+        if (IsLive(v)) m_mix.HaltChannel(v.channel);
     m_voices.clear();
 }
 

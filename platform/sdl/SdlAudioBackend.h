@@ -4,10 +4,11 @@
 // code are wrapped as wav) and the chunk is freed once the clip is gone. A voice's position is
 // kept from the frame times it is given while it plays, as the mixer cannot tell it.
 //
-// Open() fails where there is no sound device; the caller then keeps the silent backend.
-// Opening the device can take a tenth of a second (ALSA reads its whole configuration before it
-// finds there is no card), so StartOpening() opens it on a thread of its own and the caller does
-// other work (the window) until Finish().
+// Open() fails where there is no sound device or no SDL_mixer; the caller then keeps the silent
+// backend. Opening the device can take a tenth of a second (ALSA reads its whole configuration
+// before it finds there is no card), so StartOpening() starts SDL's audio, loads SDL_mixer (see
+// MixerLibrary.h) and opens the device on a thread of its own, and the caller does other work
+// (the window) until Finish().
 
 #include "engine/audio/AudioBackend.h"
 
@@ -22,18 +23,24 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerApi;
+
 class SdlAudioBackend final : public engine::AudioBackend {
 public:
     // Opens the default output with `channels` mixer channels; null, and the reason in *error,
     // when no device can be opened.
     static std::unique_ptr<SdlAudioBackend> Open(int channels, std::string* error);
-    // The device being opened: `device` gives nothing when it opened, else the reason it did not.
-    struct Opening {
-        std::future<std::optional<std::string>> device;
-        bool subsystemStarted = false;
+    // What the opening thread leaves: the failure's reason, if any, and how far it came.
+    struct Opened {
+        std::optional<std::string> failure;
+        bool subsystemStarted = false;  // SDL's audio, to be stopped again on a failure
+        const MixerApi* mixer = nullptr;
     };
-    // Starts SDL's audio here and opens the device on another thread. Set SDL's hints first:
-    // the thread reads them.
+    struct Opening {
+        std::future<Opened> device;
+    };
+    // Starts SDL's audio and opens the device on another thread. Set SDL's hints first: the
+    // thread reads them. Until Finish(), the caller starts or stops no SDL subsystem.
     static Opening StartOpening();
     // Waits for the device; the backend, or null and the reason in *error.
     static std::unique_ptr<SdlAudioBackend> Finish(Opening opening, int channels, std::string* error);
@@ -72,7 +79,7 @@ private:
         Mix_Chunk* chunk = nullptr;  // null: the clip cannot be decoded
     };
 
-    SdlAudioBackend() = default;
+    explicit SdlAudioBackend(const MixerApi& mix) : m_mix(mix) {}
     Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip);
     Voice* Find(engine::VoiceId voice);
     const Voice* Find(engine::VoiceId voice) const;
@@ -81,6 +88,7 @@ private:
     void ApplyPause(const Voice& v) const;
     void DropFinished();
 
+    const MixerApi& m_mix;
     std::vector<Voice> m_voices;
     std::unordered_map<const engine::AudioClip*, ChunkEntry> m_chunks;
     engine::VoiceId m_nextId = 1;

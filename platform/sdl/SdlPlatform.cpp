@@ -11,12 +11,11 @@ namespace platform {
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settings, std::string* error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings.workerThreads));
     ConfigureInputHints();
-    // The sound device opens while the GL driver loads and the game starts.
-    const int channels = settings.mixerChannels;
-    p->m_window = SdlWindow::Open(settings.window, error, [&p, channels] {
-        p->m_audio = std::make_unique<PendingAudioBackend>(SdlAudioBackend::StartOpening(), channels);
-    });
+    p->m_window = SdlWindow::Open(settings.window, error);
     if (!p->m_window) return nullptr;
+    // The sound device opens while the game starts. Not earlier: loading SDL_mixer and the sound
+    // driver beside the GL driver's loading would make both wait for the dynamic loader.
+    p->m_audio = std::make_unique<PendingAudioBackend>(SdlAudioBackend::StartOpening(), settings.mixerChannels);
     p->m_render = std::make_unique<SdlRenderBackend>(*p->m_window, &p->fonts, settings.window.visible);
     if (!p->m_render->Init(settings.render, error)) return nullptr;
     return p;

@@ -42,8 +42,7 @@ glm::ivec2 SdlWindow::FitToScreen(glm::ivec2 wanted, glm::ivec2 usable) {
     return {std::max(1, int(wanted.x * clamped + 0.5f)), std::max(1, int(wanted.y * clamped + 0.5f))};
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string* error,
-                                           const std::function<void()>& videoStarted) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string* error) {
     auto fail = [error](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
@@ -54,8 +53,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video does not start");
         window->m_ownsVideo = true;
     }
-
-    if (videoStarted) videoStarted();
 
     glm::ivec2 size = settings.size;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -6,7 +6,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,11 +24,7 @@ class SdlWindow {
 public:
     // Starts SDL's video (the offscreen driver for a hidden window when no display is set) and
     // opens the window. Null, with the reason in *error, when either fails.
-    // `videoStarted` (when set) runs once SDL's video has started, before the window and the GL
-    // driver are made: work that must not race SDL's start (which writes its hints) but can run
-    // beside the driver's loading starts there.
-    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string* error,
-                                           const std::function<void()>& videoStarted = {});
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

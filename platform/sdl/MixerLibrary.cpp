@@ -1,0 +1,64 @@
+#include "platform/sdl/MixerLibrary.h"
+
+#include <SDL2/SDL_loadso.h>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+template <class Function>
+void Bind(void* library, const char* name, Function& slot, std::string& missing) {
+    slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+    if (!slot && missing.empty()) missing = name;
+}
+
+struct Loaded {
+    std::optional<MixerApi> api;
+    std::string error;
+};
+
+}  // namespace
+
+std::optional<MixerApi> LoadMixerFrom(const char* file, std::string* error) {
+    void* library = SDL_LoadObject(file);
+    if (!library) {
+        if (error) *error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    MixerApi api;
+    std::string missing;
+    Bind(library, "Mix_OpenAudio", api.OpenAudio, missing);
+    Bind(library, "Mix_CloseAudio", api.CloseAudio, missing);
+    Bind(library, "Mix_QuerySpec", api.QuerySpec, missing);
+    Bind(library, "Mix_AllocateChannels", api.AllocateChannels, missing);
+    Bind(library, "Mix_LoadWAV_RW", api.LoadWAV_RW, missing);
+    Bind(library, "Mix_FreeChunk", api.FreeChunk, missing);
+    Bind(library, "Mix_PlayChannelTimed", api.PlayChannelTimed, missing);
+    Bind(library, "Mix_HaltChannel", api.HaltChannel, missing);
+    Bind(library, "Mix_Playing", api.Playing, missing);
+    Bind(library, "Mix_Volume", api.Volume, missing);
+    Bind(library, "Mix_Pause", api.Pause, missing);
+    Bind(library, "Mix_Resume", api.Resume, missing);
+    if (!missing.empty()) {
+        if (error) *error = std::string(file) + " has no " + missing;
+        SDL_UnloadObject(library);
+        return std::nullopt;
+    }
+    return api;  // the library stays loaded, as the functions point into it
+}
+
+const MixerApi* LoadMixer(std::string* error) {
+    static const Loaded loaded = [] {
+        Loaded first;
+        first.api = LoadMixerFrom(kMixerLibrary, &first.error);
+        return first;
+    }();  // once, whichever thread asks first
+    if (!loaded.api) {
+        if (error) *error = loaded.error;
+        return nullptr;
+    }
+    return &*loaded.api;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// MixerLibrary: SDL_mixer's functions, loaded at run time on first use instead of linked. Linked,
+// the process would map SDL_mixer and its decoders (some sixty libraries with their start-up
+// code) before main and put them all in the scope every later library's symbols are looked up
+// in; loaded here, they come on the sound thread while the window opens, in a scope of their own.
+
+#include <SDL2/SDL_mixer.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+};
+
+// The library's file, as the loader is asked for it.
+inline constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+// Loads the library the first time (any thread may ask; it stays loaded). Null, with the reason
+// in *error, when it or one of the functions above is missing.
+const MixerApi* LoadMixer(std::string* error);
+
+// Loads `file` and finds the functions in it, each time asked; what LoadMixer does once.
+std::optional<MixerApi> LoadMixerFrom(const char* file, std::string* error);
+
+}  // namespace platform
