@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 
 namespace platform {
 namespace {
@@ -26,30 +25,6 @@ void SetContextAttributes(bool es) {
     // Multisampling happens in the renderer's own framebuffer; the window needs none.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-}
-
-struct WindowAndContext {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool es = false;
-};
-
-// Desktop GL 3.3 core, else GLES 3.0.
-WindowAndContext MakeWindowAndContext(const char* title, glm::ivec2 size, Uint32 flags) {
-    for (bool es : {false, true}) {
-        SetContextAttributes(es);
-        SDL_Window* window =
-            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-        if (!window) continue;
-        if (SDL_GLContext context = SDL_GL_CreateContext(window)) return {window, context, es};
-        SDL_DestroyWindow(window);
-    }
-    return {};
-}
-
-bool OnX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::string_view(driver) == "x11";
 }
 
 }  // namespace
@@ -75,10 +50,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (!settings.visible && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // On X11, EGL first: on Mesa it gives the window and its context some 15 ms sooner than
-        // GLX, which makes a context of its own to list its extensions; GLX where EGL gives none
-        // (below). Read as SDL's video starts; a value in the environment is kept.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video does not start");
         window->m_ownsVideo = true;
     }
@@ -93,21 +64,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         flags |= SDL_WINDOW_HIDDEN;
     }
 
-    WindowAndContext made = MakeWindowAndContext(settings.title.c_str(), size, flags);
-    if (!made.window && window->m_ownsVideo && OnX11() && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-        // SDL keeps the GL interface it chose until its video starts again.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_DEFAULT);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            window->m_ownsVideo = false;
-            return fail("SDL video does not start");
+    for (bool es : {false, true}) {
+        SetContextAttributes(es);
+        window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            size.x, size.y, flags);
+        if (!window->m_window) continue;
+        window->m_context = SDL_GL_CreateContext(window->m_window);
+        if (window->m_context) {
+            window->m_es = es;
+            break;
         }
-        made = MakeWindowAndContext(settings.title.c_str(), size, flags);
+        SDL_DestroyWindow(window->m_window);
+        window->m_window = nullptr;
     }
-    if (!made.window) return fail("no OpenGL 3.3 or GLES 3.0 context");
-    window->m_window = made.window;
-    window->m_context = made.context;
-    window->m_es = made.es;
+    if (!window->m_window) return fail("no OpenGL 3.3 or GLES 3.0 context");
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
 
     std::string missing;
