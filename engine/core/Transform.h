@@ -108,23 +108,23 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
 
-    // Derived and watched state: a copy starts stale and unwatched.
+    // Derived and watched state: a copy starts stale and unwatched. The fields every setter and
+    // version() read come first, beside the local pose; the inverse, seldom asked for, last.
     struct Runtime {
-        // The world pose, valid while `stale` is false; a valid pose has a valid parent pose.
-        mutable glm::mat4 world{1.0f};
-        mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        mutable glm::vec3 lossyScale{1.0f};
+        // The world pose below is valid while `stale` is false; a valid pose has a valid parent pose.
         mutable bool stale = true;
-        // The inverse of `world`, valid while `inverseValid` (the world pose rebuilt clears it).
-        mutable glm::mat4 inverseWorld{1.0f};
-        mutable bool inverseValid = false;
+        mutable bool inverseValid = false;  // inverseWorld is valid (the world pose rebuilt clears it)
+        uint32_t watchTag = 0;
         // Changes of this transform's own pose; version() adds those of its parents.
         uint64_t changes = 1;
         TransformWatcher* watcher = nullptr;
-        uint32_t watchTag = 0;
         // The parent object's transform, kept by GameObject with its parent pointer, so walks up
         // the tree need not visit the objects.
         Transform* parent = nullptr;
+        mutable glm::mat4 world{1.0f};
+        mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        mutable glm::vec3 lossyScale{1.0f};
+        mutable glm::mat4 inverseWorld{1.0f};  // the inverse of `world`
     };
     RuntimeState<Runtime> m_run;
 };

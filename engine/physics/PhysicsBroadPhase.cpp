@@ -95,13 +95,14 @@ void PhysicsWorld::FindPairs() {
             e.nearStill.clear();
             m_tree.Query(e.nearBox, [&](uint32_t still, const phys::Aabb& b) { e.nearStill.push_back({b, still}); });
         }
-        for (const phys::NearStill& still : e.nearStill)
-            if (still.bounds.Overlaps(box)) TestPair(slot, still.slot);
+        // The list is not changed again before the found pairs are recorded: the hints hold.
+        for (phys::NearStill& still : e.nearStill)
+            if (still.bounds.Overlaps(box)) TestPair(slot, still.slot, &still.pair);
     }
     RecordFound();
 }
 
-void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
+void PhysicsWorld::TestPair(uint32_t a, uint32_t b, uint32_t* hint) {
     if (m_entries[a].movedStep != m_step && m_entries[b].movedStep != m_step) return;  // nothing changed
     if (a > b) std::swap(a, b);
     const Entry& A = m_entries[a];
@@ -113,13 +114,14 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
         if (A.body == B.body) return;  // parts of one body
         kind = PairKind::Contact;
     }
-    phys::FoundPair found{a, b, kind, {}};
+    phys::FoundPair found{a, b, kind, {}, hint};
     const bool hit =
         kind == PairKind::Trigger ? phys::Overlap(A.shape, B.shape) : phys::Contact(A.shape, B.shape, found.manifold);
     if (!hit) return;
 
     // Recorded a few pairs later, in the order found, while the table's place is fetched.
-    if (A.firstStep != m_step && B.firstStep != m_step) m_pairTable.Prefetch(phys::PairTable::Key(a, b));
+    if (A.firstStep != m_step && B.firstStep != m_step && !HintHolds(found))
+        m_pairTable.Prefetch(phys::PairTable::Key(a, b));
     if (m_found.size() < kFoundAhead) {
         m_found.push_back(found);
         return;
@@ -152,12 +154,13 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
         m_pairs[index].foundStep = m_step;
         if (kind == PairKind::Contact) SetContact(index, found.manifold);
         m_newKeys.push_back({a, b, index});
+        if (found.hint) *found.hint = index;
         return;
     }
-    // One probe of the table finds the pair or makes its place.
+    // The record where it was last found, or one probe of the table finds it or makes its place.
     const uint64_t key = phys::PairTable::Key(a, b);
     bool added = false;
-    uint32_t index = m_pairTable.FindOrAdd(key, uint32_t(m_pairs.size()), added);
+    uint32_t index = HintHolds(found) ? *found.hint : m_pairTable.FindOrAdd(key, uint32_t(m_pairs.size()), added);
     if (added) {
         if (Leaving(A) || Leaving(B)) {
             m_pairTable.Remove(key);  // on its way out: no new overlaps
@@ -176,6 +179,13 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
     }
     p.foundStep = m_step;
     if (kind == PairKind::Contact) SetContact(index, found.manifold);
+    if (found.hint) *found.hint = index;
+}
+
+bool PhysicsWorld::HintHolds(const phys::FoundPair& found) const {
+    if (!found.hint) return false;
+    const uint32_t index = *found.hint;
+    return index < m_pairs.size() && m_pairs[index].a == found.a && m_pairs[index].b == found.b;
 }
 
 void PhysicsWorld::SetContact(uint32_t index, const phys::Manifold& manifold) {

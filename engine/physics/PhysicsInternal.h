@@ -22,9 +22,14 @@ namespace phys {
 enum class PairKind : uint8_t { Trigger, Contact };
 enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, ContactEnter, ContactStay, ContactExit };
 
+constexpr uint32_t kNoPair = 0xFFFFFFFFu;
+
 struct NearStill {
     Aabb bounds;
     uint32_t slot;
+    // The index of the pair record with this still one when last found: checked before use,
+    // since records move when others go, and spares a table probe while the overlap lasts.
+    uint32_t pair = kNoPair;
 };
 
 // One registered collider, by slot.
@@ -88,7 +93,8 @@ struct PairRecord {
 struct FoundPair {
     uint32_t a, b;  // slots, a < b
     PairKind kind;
-    Manifold manifold;  // contacts
+    Manifold manifold;         // contacts
+    uint32_t* hint = nullptr;  // where the record's index was last kept, if anywhere
 };
 
 // The contact of a solid pair as last found.

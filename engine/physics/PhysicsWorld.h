@@ -99,9 +99,11 @@ private:
     void Integrate(float dt);
     void Refresh();
     void FindPairs();
-    void TestPair(uint32_t a, uint32_t b);
+    // hint: where the index of their record was kept (see phys::NearStill), or null.
+    void TestPair(uint32_t a, uint32_t b, uint32_t* hint = nullptr);
     void RecordPair(const phys::FoundPair& found);
-    void RecordFound();  // the found pairs still waiting
+    void RecordFound();                                  // the found pairs still waiting
+    bool HintHolds(const phys::FoundPair& found) const;  // its hint names its record
     void ResolveContacts();
     void CollectEvents();
     void Drain();
