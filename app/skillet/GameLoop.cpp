@@ -14,6 +14,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/ui/Font.h"
 #include "game/GameSetup.h"
 #include "game/data/GameDataUtility.h"
 #include "game/services/Credentials.h"
@@ -73,6 +74,8 @@ ChosenPlatform OpenPlatform(const Options& options) {
         platform::SdlPlatformSettings settings;
         settings.window.title = engine::Application::productName();
         settings.render.assetRoot = options.assetsDir;
+        // The first frame's text needs the UI font, the largest file the start reads (4 MB).
+        settings.prefetchAssets = {engine::Fonts::kDefaultFont};
         std::string error;
         chosen.window = platform::SdlPlatform::Open(settings, &error);
         if (chosen.window) {

@@ -111,9 +111,33 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name) {
 
 std::atomic<uint64_t> s_tempSerial{0};
 
+std::string PrefetchKey(const std::filesystem::path& root, std::string_view address) {
+    return root.string() + '\n' + std::string(address);
+}
+
 }  // namespace
 
+void LocalFileSystem::Prefetch(const std::filesystem::path& root, std::string_view address) {
+    const std::lock_guard lock(m_prefetchMutex);
+    auto [it, added] = m_prefetched.try_emplace(PrefetchKey(root, address));
+    if (!added) return;
+    it->second =
+        std::async(std::launch::async, [root, wanted = std::string(address)] { return ReadAssetNow(root, wanted); });
+}
+
 FileResult LocalFileSystem::ReadAsset(const std::filesystem::path& root, std::string_view address) {
+    std::future<FileResult> prefetched;
+    {
+        const std::lock_guard lock(m_prefetchMutex);
+        if (auto it = m_prefetched.find(PrefetchKey(root, address)); it != m_prefetched.end()) {
+            prefetched = std::move(it->second);
+            m_prefetched.erase(it);
+        }
+    }
+    return prefetched.valid() ? prefetched.get() : ReadAssetNow(root, address);
+}
+
+FileResult LocalFileSystem::ReadAssetNow(const std::filesystem::path& root, std::string_view address) {
     std::string error;
     const auto path = engine::ResolveInside(root, address, error);
     if (!path) return FileResult::Failure(std::move(error));

@@ -7,10 +7,18 @@
 // it, renames it over the file and flushes the folder. Writers of one folder, in this process
 // or another, take turns; a reader always sees one whole version. A killed writer leaves its
 // temporary file behind: RemoveStaleTemporaries clears them while no writer holds the lock.
+//
+// Prefetch reads an asset on a thread of its own, for a caller that knows it will soon need a
+// large one; the next ReadAsset of it takes those bytes (waiting for the read if it still runs),
+// and the one after reads the file again.
 
 #include "engine/core/FileSystem.h"
 
 #include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace platform {
 
@@ -29,6 +37,15 @@ public:
     // Runs `fn` while holding the lock that writers of `file` take; false (without running it)
     // when the file's folder cannot be locked.
     bool WithWriteLock(const std::filesystem::path& file, const std::function<void()>& fn);
+
+    // Starts reading the asset now (see above); nothing when a read of it is already waiting.
+    void Prefetch(const std::filesystem::path& root, std::string_view address);
+
+private:
+    static engine::FileResult ReadAssetNow(const std::filesystem::path& root, std::string_view address);
+
+    std::mutex m_prefetchMutex;
+    std::unordered_map<std::string, std::future<engine::FileResult>> m_prefetched;  // by root and address
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settings, std::string* error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(settings.workerThreads));
     ConfigureInputHints();
+    for (const std::string& address : settings.prefetchAssets) p->files.Prefetch(settings.render.assetRoot, address);
     p->m_window = SdlWindow::Open(settings.window, error);
     if (!p->m_window) return nullptr;
     // The sound device opens while the game starts. Not earlier: loading SDL_mixer and the sound

@@ -18,6 +18,9 @@
 #include "platform/sdl/SdlVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/XdgUrlOpener.h"
+
+#include <string>
+#include <vector>
 #include "platform/text/TtfFontBackend.h"
 
 #include <functional>
@@ -33,6 +36,9 @@ struct SdlPlatformSettings {
     SdlRenderSettings render;
     int mixerChannels = 32;
     int workerThreads = 2;
+    // Assets (addresses in render.assetRoot) read on threads of their own while the window
+    // opens, for the first frames.
+    std::vector<std::string> prefetchAssets;
 };
 
 class SdlPlatform {

@@ -262,3 +262,28 @@ TEST(LocalFileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 }  // namespace
+
+TEST(LocalFileSystemTest, APrefetchedAssetIsTakenByOneReadAndTheNextReadsTheFileAgain) {
+    TempDir dir;
+    WriteText(dir.path() / "font.ttf", "first");
+    platform::LocalFileSystem files;
+    files.Prefetch(dir.path(), "font.ttf");
+    files.Prefetch(dir.path(), "font.ttf");  // one is waiting already: no second read
+    files.Prefetch(dir.path(), "missing.ttf");
+    files.Prefetch(dir.path(), "../outside.ttf");
+
+    auto text = [](const engine::FileResult& r) { return std::string(r.bytes.begin(), r.bytes.end()); };
+    const engine::FileResult prefetched = files.ReadAsset(dir.path(), "font.ttf");
+    ASSERT_TRUE(prefetched.ok) << prefetched.error;
+    EXPECT_EQ(text(prefetched), "first");
+    WriteText(dir.path() / "font.ttf", "second");
+    EXPECT_EQ(text(files.ReadAsset(dir.path(), "font.ttf")), "second");
+    // Failures come back as a direct read gives them.
+    for (const char* address : {"missing.ttf", "../outside.ttf"}) {
+        const engine::FileResult fromPrefetch = files.ReadAsset(dir.path(), address);
+        const engine::FileResult direct = files.ReadAsset(dir.path(), address);
+        EXPECT_FALSE(fromPrefetch.ok) << address;
+        EXPECT_EQ(fromPrefetch.error, direct.error) << address;
+        EXPECT_EQ(fromPrefetch.missing, direct.missing) << address;
+    }
+}
