@@ -20,14 +20,20 @@ void GlyphAtlas::Reset() {
     m_glyphs.clear();
     m_cursor = {1, 1};
     m_rowHeight = 0;
-    if (m_texture) return;
-    // Left unfilled: every glyph is written with a border of its own (see Get), and nothing else
-    // of the texture is ever sampled.
-    m_texture = MakeClampedTexture(m_size, m_size);
+    Prepare();
+}
+
+void GlyphAtlas::Reserve() {
+    if (!m_texture) m_texture = NewTexture();
 }
 
 void GlyphAtlas::Prepare() {
-    if (!m_texture) Reset();
+    Reserve();
+    if (m_allocated) return;
+    // Left unfilled: every glyph is written with a border of its own (see Get), and nothing else
+    // of the texture is ever sampled.
+    AllocateClampedTexture(m_texture, m_size, m_size);
+    m_allocated = true;
 }
 
 bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {
@@ -45,7 +51,7 @@ bool GlyphAtlas::Place(int w, int h, glm::ivec2& at) {
 
 const AtlasGlyph& GlyphAtlas::Get(TtfFontBackend& fonts, engine::FontFaceId face, int pixelSize,
                                   engine::FontStyle style, char32_t codePoint) {
-    if (!m_texture) Reset();
+    if (!m_allocated) Reset();
     const Key key{face, pixelSize, style, codePoint};
     if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
 

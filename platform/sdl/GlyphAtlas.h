@@ -36,7 +36,9 @@ public:
     const AtlasGlyph& Get(TtfFontBackend& fonts, engine::FontFaceId face, int pixelSize, engine::FontStyle style,
                           char32_t codePoint);
     GLuint texture() const { return m_texture; }
-    // Makes the texture now, not at the first glyph.
+    // The texture now, not at the first glyph: its name (which waits for a driver running its
+    // work on a thread of its own), then its storage (queued). See GlTexture.h.
+    void Reserve();
     void Prepare();
     // Times the atlas filled up and started over.
     int restarts() const { return m_restarts; }
@@ -61,6 +63,7 @@ private:
 
     int m_size;
     GLuint m_texture = 0;
+    bool m_allocated = false;
     std::unordered_map<Key, AtlasGlyph, KeyHash> m_glyphs;
     glm::ivec2 m_cursor{1, 1};
     int m_rowHeight = 0;

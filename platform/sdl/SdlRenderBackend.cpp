@@ -17,16 +17,17 @@ SdlRenderBackend::~SdlRenderBackend() = default;
 bool SdlRenderBackend::Init(const SdlRenderSettings& settings, std::string* error) {
     m_samples = settings.samples;
     m_offscreenSize = glm::max(settings.offscreenSize, glm::ivec2(1));
-    // The size the frames will have, so the first frame need not make the target again. The
-    // textures go before the renderer, which leaves the driver building a program: a call that
-    // makes an object would wait for it.
+    // The size the frames will have, so the first frame need not make the target again. Objects
+    // are made before the renderer, which leaves the driver building a program: a call that
+    // makes an object would wait for it. The atlas's storage is queued after it.
     const glm::ivec2 size = FrameSize();
     if (!m_target.Resize(size.x, size.y, m_samples)) {
         if (error) *error = "the offscreen framebuffer cannot be made";
         return false;
     }
-    m_glyphs.Prepare();
+    m_glyphs.Reserve();
     m_renderer.Init(settings.assetRoot);
+    m_glyphs.Prepare();
     m_ready = true;
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_video.h>
 
+#include <cstdio>
+
 namespace platform {
 
 GlApi gl;
@@ -16,6 +18,13 @@ bool GlApi::Load(bool isEs, std::string* missing) {
     }
     SKILLET_GL_FUNCTIONS(SKILLET_GL_LOAD)
 #undef SKILLET_GL_LOAD
+    // A desktop driver may hand out an address for a call it does not have: the version decides.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    const bool desktop42 = !isEs && version && std::sscanf(version, "%d.%d", &major, &minor) == 2 &&
+                           (major > 4 || (major == 4 && minor >= 2));
+    glTexStorage2D =
+        isEs || desktop42 ? reinterpret_cast<PFNGLTEXSTORAGE2DPROC>(SDL_GL_GetProcAddress("glTexStorage2D")) : nullptr;
     return true;
 }
 

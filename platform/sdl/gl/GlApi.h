@@ -93,9 +93,11 @@ struct GlApi {
 
     // True for a GLES context (shaders say "#version 300 es").
     bool es = false;
+    // Immutable texture storage (GLES 3.0, desktop GL 4.2): null where the context lacks it.
+    PFNGLTEXSTORAGE2DPROC glTexStorage2D = nullptr;
 
     // Loads every entry point of the current context; false and `*missing` names the first one
-    // that is absent.
+    // that is absent. The optional ones are left null where the context does not have them.
     bool Load(bool isEs, std::string* missing);
     // The shader version line for this context.
     const char* ShaderHeader() const;
