@@ -66,7 +66,7 @@ GameObject* GameObject::CreateChild(std::string name) {
 
 void GameObject::LinkParent(GameObject* parent) {
     m_parent = parent;
-    m_transform->m_run->parent = parent ? parent->m_transform : nullptr;
+    m_transform->m_state->parent = parent ? parent->m_transform : nullptr;
 }
 
 void GameObject::NoteStructureChange() const {

@@ -8,37 +8,37 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    ++m_run->changes;
+    ++m_state->changes;
     Invalidate();
 }
 
 void Transform::Invalidate() {
-    if (TransformWatcher* w = m_run->watcher) {
-        m_run->watcher = nullptr;
-        w->OnTransformChanged(*this, m_run->watchTag);
+    if (TransformWatcher* w = m_state->watcher) {
+        m_state->watcher = nullptr;
+        w->OnTransformChanged(*this, m_state->watchTag);
     }
-    if (m_run->stale) return;
-    m_run->stale = true;
+    if (m_state->stale) return;
+    m_state->stale = true;
     for (const auto& child : gameObject().children()) child->transform().Invalidate();
 }
 
 uint64_t Transform::version() const {
     uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent()) v += t->m_run->changes;
+    for (const Transform* t = this; t; t = t->parent()) v += t->m_state->changes;
     return v;
 }
 
 void Transform::KeepVersionAbove(uint64_t before) {
     const uint64_t now = version();
-    if (now <= before) m_run->changes += before - now + 1;
+    if (now <= before) m_state->changes += before - now + 1;
 }
 
 bool Transform::Watch(TransformWatcher* watcher, uint32_t tag) {
-    if (m_run->watcher) return false;
+    if (m_state->watcher) return false;
     // Watched poses are valid, so the next change above or here reaches this transform.
-    if (m_run->stale) UpdateWorld();
-    m_run->watcher = watcher;
-    m_run->watchTag = tag;
+    if (m_state->stale) UpdateWorld();
+    m_state->watcher = watcher;
+    m_state->watchTag = tag;
     return true;
 }
 
@@ -70,7 +70,7 @@ void Transform::UpdateWorld() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
                             glm::scale(glm::mat4(1.0f), m_localScale);
     if (const Transform* p = parent()) {
-        if (p->m_run->stale) p->UpdateWorld();
+        if (p->m_state->stale) p->UpdateWorld();
         const Runtime& up = *p->m_run;
         run.world = up.world * local;
         run.worldRotation = up.worldRotation * m_localRotation;
@@ -80,20 +80,20 @@ void Transform::UpdateWorld() const {
         run.worldRotation = m_localRotation;
         run.lossyScale = m_localScale;
     }
-    run.stale = false;
-    run.inverseValid = false;
+    m_state->stale = false;
+    m_state->inverseValid = false;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (m_run->stale) UpdateWorld();
+    if (m_state->stale) UpdateWorld();
     return m_run->world;
 }
 
 const glm::mat4& Transform::worldToLocalMatrix() const {
     const glm::mat4& world = localToWorldMatrix();
-    if (!m_run->inverseValid) {
+    if (!m_state->inverseValid) {
         m_run->inverseWorld = glm::inverse(world);
-        m_run->inverseValid = true;
+        m_state->inverseValid = true;
     }
     return m_run->inverseWorld;
 }
@@ -103,12 +103,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    if (m_run->stale) UpdateWorld();
+    if (m_state->stale) UpdateWorld();
     return m_run->worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (m_run->stale) UpdateWorld();
+    if (m_state->stale) UpdateWorld();
     return m_run->lossyScale;
 }
 

@@ -67,7 +67,7 @@ public:
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
     // Hierarchy, mirrored from the GameObject.
-    Transform* parent() const { return m_run->parent; }
+    Transform* parent() const { return m_state->parent; }
     size_t childCount() const;
     Transform* GetChild(size_t index) const;
     Transform* Find(std::string_view path) const;
@@ -84,7 +84,7 @@ public:
     bool Watch(TransformWatcher* watcher, uint32_t tag);
     // Stops the watch if `watcher` holds it with `tag`.
     void Unwatch(const TransformWatcher* watcher, uint32_t tag) {
-        if (m_run->watcher == watcher && m_run->watchTag == tag) m_run->watcher = nullptr;
+        if (m_state->watcher == watcher && m_state->watchTag == tag) m_state->watcher = nullptr;
     }
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<Transform>(); }
@@ -104,16 +104,13 @@ private:
     // counted fewer changes than the old.
     void KeepVersionAbove(uint64_t before);
 
-    glm::vec3 m_localPosition{0.0f};
-    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 m_localScale{1.0f};
-
-    // Derived and watched state: a copy starts stale and unwatched. The fields every setter and
-    // version() read come first, beside the local pose; the inverse, seldom asked for, last.
-    struct Runtime {
-        // The world pose below is valid while `stale` is false; a valid pose has a valid parent pose.
+    // What a setter, version() and a check for a valid world pose read shares one cache line
+    // with the local position: a moved transform, and each child marked stale, cost one line.
+    // The derived and watched state starts anew in a copy: stale and unwatched.
+    struct State {
+        // The world pose is valid while `stale` is false; a valid pose has a valid parent pose.
         mutable bool stale = true;
-        mutable bool inverseValid = false;  // inverseWorld is valid (the world pose rebuilt clears it)
+        mutable bool inverseValid = false;  // inverseWorld is the inverse of the world pose
         uint32_t watchTag = 0;
         // Changes of this transform's own pose; version() adds those of its parents.
         uint64_t changes = 1;
@@ -121,10 +118,18 @@ private:
         // The parent object's transform, kept by GameObject with its parent pointer, so walks up
         // the tree need not visit the objects.
         Transform* parent = nullptr;
+    };
+    alignas(64) glm::vec3 m_localPosition{0.0f};
+    RuntimeState<State> m_state;
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_localScale{1.0f};
+
+    // The world pose, valid while m_state->stale is false, and its inverse, built when asked.
+    struct Runtime {
         mutable glm::mat4 world{1.0f};
         mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         mutable glm::vec3 lossyScale{1.0f};
-        mutable glm::mat4 inverseWorld{1.0f};  // the inverse of `world`
+        mutable glm::mat4 inverseWorld{1.0f};
     };
     RuntimeState<Runtime> m_run;
 };

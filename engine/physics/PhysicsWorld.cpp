@@ -139,6 +139,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 
 void PhysicsWorld::RegisterBody(Rigidbody& b) {
     b.m_run->index = uint32_t(m_bodies.size());
+    b.m_run->transform = &b.transform();
     m_bodies.push_back(&b);
     ReattachColliders(b);
 }
@@ -244,7 +245,7 @@ void PhysicsWorld::Integrate(float dt) {
         const glm::vec3 a = b->m_run->acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));
         b->m_run->acceleration = glm::vec3(0.0f);
         if (a == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f)) continue;  // at rest: stays quiet
-        Transform& t = b->transform();
+        Transform& t = *b->m_run->transform;
         // Exact for an acceleration that is constant over the step. A root's local position is
         // its world position: no world matrix is built for it.
         if (t.parent())

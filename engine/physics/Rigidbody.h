@@ -15,6 +15,7 @@ namespace engine {
 
 class ComponentRegistry;
 class PhysicsWorld;
+class Transform;
 
 enum class ForceMode {
     Force,           // mass * distance / s^2, applied over the next step
@@ -61,7 +62,8 @@ private:
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
-    float m_mass = 1.0f;
+    // The fields and runtime state the physics step reads share one cache line.
+    alignas(64) float m_mass = 1.0f;
     glm::vec3 m_velocity{0.0f};
     bool m_useGravity = true;
     bool m_isKinematic = false;
@@ -72,6 +74,7 @@ private:
     struct Runtime {
         glm::vec3 acceleration{0.0f};  // forces of this step, divided by the mass
         PhysicsWorld* physics = nullptr;
+        Transform* transform = nullptr;  // the object's, while registered: read without the component's base
         uint32_t index = kNoIndex;
     };
     RuntimeState<Runtime> m_run;
