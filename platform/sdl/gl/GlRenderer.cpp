@@ -143,6 +143,7 @@ void GlRenderer::Init(const std::filesystem::path& assetRoot) {
     gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), Offset(3 * sizeof(float)));
     gl.glBindVertexArray(0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // Made now: made at the first draw, it would wait there for the driver's thread.
     m_textures.White();
 
     // Every frame draws UI: its program is started now and checked on the first draw, so the
