@@ -169,10 +169,11 @@ private:
     bool m_lifecycleLive = true;
     bool m_structureWatched = false;
     uint32_t m_sceneId = 0;
-    GameObject* m_parent = nullptr;
-    Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     uint64_t m_componentsVersion = 0;
+    // Side by side: a walk down the tree reads each object's transform and children.
+    GameObject* m_parent = nullptr;
+    Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
 };
 
