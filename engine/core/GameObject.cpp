@@ -26,6 +26,7 @@ GameObject::GameObject(std::string name, size_t componentCapacity) : m_name(std:
     m_transform = t.get();
     t->m_live->gameObject = this;
     t->m_live->transform = m_transform;
+    t->m_state->object = this;
     m_components.push_back(std::move(t));
     ++CurrentWorld().m_liveObjects;
 }

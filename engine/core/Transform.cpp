@@ -19,7 +19,7 @@ void Transform::Invalidate() {
     }
     if (m_state->stale) return;
     m_state->stale = true;
-    for (const auto& child : gameObject().children()) child->transform().Invalidate();
+    for (const auto& child : m_state->object->children()) child->transform().Invalidate();
 }
 
 uint64_t Transform::version() const {

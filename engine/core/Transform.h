@@ -118,6 +118,7 @@ private:
         // The parent object's transform, kept by GameObject with its parent pointer, so walks up
         // the tree need not visit the objects.
         Transform* parent = nullptr;
+        GameObject* object = nullptr;  // its object, set once with the transform: a walk down starts here
     };
     alignas(64) glm::vec3 m_localPosition{0.0f};
     RuntimeState<State> m_state;
