@@ -104,9 +104,10 @@ private:
     // counted fewer changes than the old.
     void KeepVersionAbove(uint64_t before);
 
-    // What a setter, version() and a check for a valid world pose read shares one cache line
-    // with the local position: a moved transform, and each child marked stale, cost one line.
-    // The derived and watched state starts anew in a copy: stale and unwatched.
+    // What a setter, version() and a check for a valid world pose read stands beside the local
+    // position: a moved transform, and each child marked stale, touch little memory. (Aligning
+    // it to a cache line of its own measured slower: larger objects, dearer allocation.) The
+    // derived and watched state starts anew in a copy: stale and unwatched.
     struct State {
         // The world pose is valid while `stale` is false; a valid pose has a valid parent pose.
         mutable bool stale = true;
@@ -120,7 +121,7 @@ private:
         Transform* parent = nullptr;
         GameObject* object = nullptr;  // its object, set once with the transform: a walk down starts here
     };
-    alignas(64) glm::vec3 m_localPosition{0.0f};
+    glm::vec3 m_localPosition{0.0f};
     RuntimeState<State> m_state;
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};

@@ -62,8 +62,8 @@ private:
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
 
-    // The fields and runtime state the physics step reads share one cache line.
-    alignas(64) float m_mass = 1.0f;
+    // The fields and runtime state the physics step reads stand together.
+    float m_mass = 1.0f;
     glm::vec3 m_velocity{0.0f};
     bool m_useGravity = true;
     bool m_isKinematic = false;
