@@ -38,6 +38,7 @@ public:
         options.services = services->Ports();
         options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
         options.credentials.adjustAppToken = Game::Secret("test-app-token");
+        options.randomSeed = 1;  // not the clock's: the same run every time
         Game::StartGame(world, registry, options);
     }
     ~WholeGame() {
