@@ -28,18 +28,9 @@ std::optional<MixerApi> LoadMixerFrom(const char* file, std::string* error) {
     }
     MixerApi api;
     std::string missing;
-    Bind(library, "Mix_OpenAudio", api.OpenAudio, missing);
-    Bind(library, "Mix_CloseAudio", api.CloseAudio, missing);
-    Bind(library, "Mix_QuerySpec", api.QuerySpec, missing);
-    Bind(library, "Mix_AllocateChannels", api.AllocateChannels, missing);
-    Bind(library, "Mix_LoadWAV_RW", api.LoadWAV_RW, missing);
-    Bind(library, "Mix_FreeChunk", api.FreeChunk, missing);
-    Bind(library, "Mix_PlayChannelTimed", api.PlayChannelTimed, missing);
-    Bind(library, "Mix_HaltChannel", api.HaltChannel, missing);
-    Bind(library, "Mix_Playing", api.Playing, missing);
-    Bind(library, "Mix_Volume", api.Volume, missing);
-    Bind(library, "Mix_Pause", api.Pause, missing);
-    Bind(library, "Mix_Resume", api.Resume, missing);
+#define SKILLET_MIX_BIND(name) Bind(library, "Mix_" #name, api.name, missing);
+    SKILLET_MIX_FUNCTIONS(SKILLET_MIX_BIND)
+#undef SKILLET_MIX_BIND
     if (!missing.empty()) {
         if (error) *error = std::string(file) + " has no " + missing;
         SDL_UnloadObject(library);

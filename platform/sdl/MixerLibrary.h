@@ -11,19 +11,25 @@
 
 namespace platform {
 
+// X(name): every function used, by its name without the "Mix_".
+#define SKILLET_MIX_FUNCTIONS(X) \
+    X(OpenAudio)                 \
+    X(CloseAudio)                \
+    X(QuerySpec)                 \
+    X(AllocateChannels)          \
+    X(LoadWAV_RW)                \
+    X(FreeChunk)                 \
+    X(PlayChannelTimed)          \
+    X(HaltChannel)               \
+    X(Playing)                   \
+    X(Volume)                    \
+    X(Pause)                     \
+    X(Resume)
+
 struct MixerApi {
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&::Mix_Playing) Playing = nullptr;
-    decltype(&::Mix_Volume) Volume = nullptr;
-    decltype(&::Mix_Pause) Pause = nullptr;
-    decltype(&::Mix_Resume) Resume = nullptr;
+#define SKILLET_MIX_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
+    SKILLET_MIX_FUNCTIONS(SKILLET_MIX_MEMBER)
+#undef SKILLET_MIX_MEMBER
 };
 
 // The library's file, as the loader is asked for it.

@@ -13,9 +13,9 @@ TEST(MixerLibraryTest, LoadsTheShippedLibraryAndNamesWhatIsMissing) {
     std::string error;
     const auto api = platform::LoadMixerFrom(platform::kMixerLibrary, &error);
     ASSERT_TRUE(api) << error;
-    EXPECT_TRUE(api->OpenAudio && api->CloseAudio && api->QuerySpec && api->AllocateChannels && api->LoadWAV_RW &&
-                api->FreeChunk && api->PlayChannelTimed && api->HaltChannel && api->Playing && api->Volume &&
-                api->Pause && api->Resume);
+#define SKILLET_MIX_FOUND(name) EXPECT_NE(api->name, nullptr) << #name;
+    SKILLET_MIX_FUNCTIONS(SKILLET_MIX_FOUND)
+#undef SKILLET_MIX_FOUND
     EXPECT_EQ(platform::LoadMixer(&error), platform::LoadMixer(&error)) << "loaded once";
 
     struct Case {
