@@ -18,14 +18,12 @@
 #include "platform/sdl/SdlVibrator.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/XdgUrlOpener.h"
-
-#include <string>
-#include <vector>
 #include "platform/text/TtfFontBackend.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
