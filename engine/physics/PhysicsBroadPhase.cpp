@@ -180,6 +180,20 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
     p.foundStep = m_step;
     if (kind == PairKind::Contact) SetContact(index, found.manifold);
     if (found.hint) *found.hint = index;
+    // Still overlapping, told before, and neither side takes stays of its kind: no event.
+    const uint8_t stay = kind == PairKind::Trigger ? 1 : 2;
+    if (!added && p.entered && ((StayWants(A) | StayWants(B)) & stay) == 0) {
+        CountUnchanged(A);
+        CountUnchanged(B);
+    }
+}
+
+void PhysicsWorld::CountUnchanged(Entry& e) {
+    if (e.unchangedStep != m_step) {
+        e.unchangedStep = m_step;
+        e.unchanged = 0;
+    }
+    ++e.unchanged;
 }
 
 bool PhysicsWorld::HintHolds(const phys::FoundPair& found) const {

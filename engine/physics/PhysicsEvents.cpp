@@ -13,7 +13,8 @@
 namespace engine {
 
 // Only pairs with a side that moved this step or takes stay calls can have events: the others
-// still overlap and nobody is told. Those pairs are found through the pair lists of their
+// still overlap and nobody is told. A collider whose pairs were all found again unchanged has
+// none either. Those pairs are found through the pair lists of their
 // colliders and looked at in record order, so the events come in the same order as from a scan
 // of every record; when they are a good share of all records, every record is scanned instead.
 void PhysicsWorld::CollectEvents() {
@@ -25,6 +26,9 @@ void PhysicsWorld::CollectEvents() {
         Entry& e = m_entries[slot];
         // A trigger's pairs are all trigger pairs (a change of kind comes with a move).
         if (e.movedStep != m_step && (StayWants(e) & (e.trigger ? 1 : 3)) == 0) continue;
+        // Moved, but every pair was found again with nothing to tell (each pair is found once a
+        // step, so the count cannot pass the list).
+        if (e.unchangedStep == m_step && e.unchanged == e.pairs.size()) continue;
         if (m_visit.size() + e.pairs.size() > scanAbove) {
             scanAll = true;
             break;

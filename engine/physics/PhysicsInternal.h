@@ -67,6 +67,11 @@ struct ColliderEntry {
     // The step of its first pair search: until then it has no pair, so every pair found with it
     // in that step is new.
     uint64_t firstStep = 0;
+    // How many of its pairs were found again in step `unchangedStep` with nothing to tell
+    // (entered before, same kind, no stay wanted): when that is all of them, the event pass
+    // skips it.
+    uint64_t unchangedStep = 0;
+    uint32_t unchanged = 0;
 };
 
 // A still collider whose transform another watcher holds: polled by version.

@@ -36,6 +36,12 @@ engine::Routine UpdatePopcornEffectOf(engine::Ref<engine::GameObject> bit, glm::
         if (!(bit->transform().localScale().x > 0.0f)) break;
     }
     bit->transform().SetLocalScale(glm::vec3(0.0f));
+    // Spent: it stays on (never back in the pool) but no longer falls, so the physics step
+    // stops moving it.
+    if (auto* body = bit->GetComponent<engine::Rigidbody>()) {
+        body->SetUseGravity(false);
+        body->SetVelocity(glm::vec3(0.0f));
+    }
 }
 
 }  // namespace
@@ -266,6 +272,7 @@ void Popcorn::SetPopcornEffect(int effectNum) {
         const float rz = engine::Random::Range(0.0f, 360.0f);
         bit->transform().Rotate(glm::vec3(rx, ry, rz), engine::Space::Self);
         if (auto* body = bit->GetComponent<engine::Rigidbody>()) {
+            body->SetUseGravity(true);
             body->SetVelocity(glm::vec3(0.0f));
             body->SetMass(engine::Random::Range(1.0f, 3.0f));
             body->AddForce(glm::vec3(fx, h, fz), engine::ForceMode::Impulse);

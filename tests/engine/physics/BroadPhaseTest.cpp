@@ -26,6 +26,11 @@ public:
     void OnTriggerExit(Collider& other) override {
         if (inside->erase({GetComponent<Collider>(), &other}) != 1) ++*faults;
     }
+};
+
+// The same, with stay calls checked too (pairs with a stay hook are always looked at).
+class StayingOverlapTracker : public OverlapTracker {
+public:
     void OnTriggerStay(Collider& other) override {
         if (!inside->count({GetComponent<Collider>(), &other})) ++*faults;
     }
@@ -33,8 +38,9 @@ public:
 
 // Still zones, movers that wander, pause long enough to join the still tree and start again,
 // and zones that are moved now and then: after every frame the overlaps reported by the
-// calls must be exactly those a test of every pair finds.
-TEST(BroadPhaseTest, ReportedOverlapsMatchATestOfEveryPairWhileCollidersMoveStopAndStart) {
+// calls must be exactly those a test of every pair finds, with stay hooks or without.
+void PlayAndCompareWithEveryPair(bool stayHooks) {
+    SCOPED_TRACE(stayHooks ? "with stay hooks" : "without stay hooks");
     test::TestWorld tw;
     PairSet inside;
     int faults = 0;
@@ -42,7 +48,7 @@ TEST(BroadPhaseTest, ReportedOverlapsMatchATestOfEveryPairWhileCollidersMoveStop
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     std::vector<Collider*> all;
     auto track = [&](GameObject* go) {
-        auto* t = go->AddComponent<OverlapTracker>();
+        OverlapTracker* t = stayHooks ? go->AddComponent<StayingOverlapTracker>() : go->AddComponent<OverlapTracker>();
         t->inside = &inside;
         t->faults = &faults;
         all.push_back(go->GetComponent<Collider>());
@@ -113,6 +119,11 @@ TEST(BroadPhaseTest, ReportedOverlapsMatchATestOfEveryPairWhileCollidersMoveStop
     EXPECT_GT(most, 40u);  // the scene does make overlaps
     auto& physics = tw.world.GetSystem<PhysicsWorld>();
     EXPECT_GT(physics.StillCount(), 200u);
+}
+
+TEST(BroadPhaseTest, ReportedOverlapsMatchATestOfEveryPairWhileCollidersMoveStopAndStart) {
+    PlayAndCompareWithEveryPair(true);
+    PlayAndCompareWithEveryPair(false);
 }
 
 }  // namespace

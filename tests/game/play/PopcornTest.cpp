@@ -191,6 +191,10 @@ TEST_F(PopcornTest, HeatStepsThrowVolleysFromAPoolThatIsNeverRefilled) {
     for (const auto& bit : p.CornEffectObjectList()) {
         EXPECT_TRUE(bit->activeSelf());  // bits stay on at zero scale
         EXPECT_EQ(bit->transform().localScale(), glm::vec3(0.0f));
+        // and no longer fall
+        const glm::vec3 at = bit->transform().position();
+        Tick(1);
+        EXPECT_EQ(bit->transform().position(), at);
     }
 }
 
