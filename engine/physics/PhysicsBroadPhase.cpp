@@ -114,10 +114,20 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b, uint32_t* hint) {
         if (A.body == B.body) return;  // parts of one body
         kind = PairKind::Contact;
     }
+    if (kind == PairKind::Trigger) {
+        if (!phys::Overlap(A.shape, B.shape)) return;
+        // A lasting trigger overlap whose record the hint names: nothing to make or probe, and
+        // nothing to tell but what the event pass finds, so it is recorded at once.
+        if (hint && *hint < m_pairs.size()) {
+            Pair& p = m_pairs[*hint];
+            if (p.a == a && p.b == b && p.kind == PairKind::Trigger && A.firstStep != m_step && B.firstStep != m_step) {
+                MarkFound(p);
+                return;
+            }
+        }
+    }
     phys::FoundPair found{a, b, kind, {}, hint};
-    const bool hit =
-        kind == PairKind::Trigger ? phys::Overlap(A.shape, B.shape) : phys::Contact(A.shape, B.shape, found.manifold);
-    if (!hit) return;
+    if (kind == PairKind::Contact && !phys::Contact(A.shape, B.shape, found.manifold)) return;
 
     // Recorded a few pairs later, in the order found, while the table's place is fetched.
     if (A.firstStep != m_step && B.firstStep != m_step && !HintHolds(found))
@@ -177,12 +187,22 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
         p.entered = false;
         if (kind == PairKind::Trigger) RemoveContact(index);
     }
-    p.foundStep = m_step;
     if (kind == PairKind::Contact) SetContact(index, found.manifold);
     if (found.hint) *found.hint = index;
-    // Still overlapping, told before, and neither side takes stays of its kind: no event.
-    const uint8_t stay = kind == PairKind::Trigger ? 1 : 2;
-    if (!added && p.entered && ((StayWants(A) | StayWants(B)) & stay) == 0) {
+    if (added)
+        p.foundStep = m_step;
+    else
+        MarkFound(p);
+}
+
+// An existing record found again. Still overlapping, told before, and neither side takes stays
+// of its kind: no event, which the event pass learns from the count.
+void PhysicsWorld::MarkFound(Pair& p) {
+    p.foundStep = m_step;
+    const uint8_t stay = p.kind == PairKind::Trigger ? 1 : 2;
+    Entry& A = m_entries[p.a];
+    Entry& B = m_entries[p.b];
+    if (p.entered && ((StayWants(A) | StayWants(B)) & stay) == 0) {
         CountUnchanged(A);
         CountUnchanged(B);
     }

@@ -125,6 +125,7 @@ private:
     // After a stay delivery: the collider takes its wants anew, and so does its entry.
     void RefreshStayWants(Collider& c);
     bool Leaving(Entry& e);  // destruction asked for it or above it
+    void MarkFound(Pair& p);
     void CountUnchanged(Entry& e);
 
     // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
