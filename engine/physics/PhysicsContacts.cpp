@@ -59,8 +59,14 @@ void PhysicsWorld::ResolveContacts() {
         }
         glm::vec3 impulse = n * j;
         if (vtLen > 1e-6f) impulse -= vt * (std::min(vtLen / invSum, mu * j) / vtLen);
-        if (ra) ra->m_velocity += impulse * invA;
-        if (rb) rb->m_velocity -= impulse * invB;
+        if (ra) {
+            ra->m_velocity += impulse * invA;
+            ra->Wake();
+        }
+        if (rb) {
+            rb->m_velocity -= impulse * invB;
+            rb->Wake();
+        }
     }
 }
 

@@ -38,10 +38,12 @@ PhysicsWorld::~PhysicsWorld() {
         e.collider->m_run->body = nullptr;
         e.collider->m_run->physics = nullptr;
     }
-    for (Rigidbody* b : m_bodies) {
-        b->m_run->index = Rigidbody::kNoIndex;
-        b->m_run->physics = nullptr;
-    }
+    for (const auto* list : {&m_bodies, &m_resting})
+        for (Rigidbody* b : *list) {
+            b->m_run->index = Rigidbody::kNoIndex;
+            b->m_run->resting = false;
+            b->m_run->physics = nullptr;
+        }
 }
 
 size_t PhysicsWorld::ColliderCount() const {
@@ -138,20 +140,43 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody& b) {
-    b.m_run->index = uint32_t(m_bodies.size());
     b.m_run->transform = &b.transform();
-    m_bodies.push_back(&b);
+    b.m_run->resting = false;
+    PutBody(m_bodies, b);
     ReattachColliders(b);
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody& b) {
-    const uint32_t i = b.m_run->index;
-    m_bodies[i] = m_bodies.back();
-    m_bodies[i]->m_run->index = i;
-    m_bodies.pop_back();
+    TakeBody(b.m_run->resting ? m_resting : m_bodies, b);
     b.m_run->index = Rigidbody::kNoIndex;
+    b.m_run->resting = false;
     b.m_run->acceleration = glm::vec3(0.0f);
     ReattachColliders(b);
+}
+
+void PhysicsWorld::WakeBody(Rigidbody& b) {
+    if (!b.m_run->resting) return;
+    TakeBody(m_resting, b);
+    b.m_run->resting = false;
+    PutBody(m_bodies, b);
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    if (g == m_gravity) return;
+    m_gravity = g;
+    while (!m_resting.empty()) WakeBody(*m_resting.back());  // gravity may move them now
+}
+
+void PhysicsWorld::TakeBody(std::vector<Rigidbody*>& list, Rigidbody& b) {
+    const uint32_t i = b.m_run->index;
+    list[i] = list.back();
+    list[i]->m_run->index = i;
+    list.pop_back();
+}
+
+void PhysicsWorld::PutBody(std::vector<Rigidbody*>& list, Rigidbody& b) {
+    b.m_run->index = uint32_t(list.size());
+    list.push_back(&b);
 }
 
 void PhysicsWorld::ReattachColliders(Rigidbody& body) {
@@ -237,14 +262,20 @@ void PhysicsWorld::OnTransformChanged(Transform&, uint32_t slot) {
 
 void PhysicsWorld::Integrate(float dt) {
     if (dt <= 0.0f) return;
-    for (Rigidbody* b : m_bodies) {
-        if (b->m_isKinematic) {
+    // Descending: a body that comes to rest leaves its place to the last one, looked at already.
+    for (size_t i = m_bodies.size(); i-- > 0;) {
+        Rigidbody* b = m_bodies[i];
+        if (b->m_isKinematic || (b->m_run->acceleration == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f) &&
+                                 (!b->m_useGravity || m_gravity == glm::vec3(0.0f)))) {
+            // Moved only by its transform, or nothing moves it: it rests until woken.
             b->m_run->acceleration = glm::vec3(0.0f);
+            TakeBody(m_bodies, *b);
+            b->m_run->resting = true;
+            PutBody(m_resting, *b);
             continue;
         }
         const glm::vec3 a = b->m_run->acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));
         b->m_run->acceleration = glm::vec3(0.0f);
-        if (a == glm::vec3(0.0f) && b->m_velocity == glm::vec3(0.0f)) continue;  // at rest: stays quiet
         Transform& t = *b->m_run->transform;
         // Exact for an acceleration that is constant over the step. A root's local position is
         // its world position: no world matrix is built for it.

@@ -63,14 +63,15 @@ public:
     void Simulate(float dt);
 
     const glm::vec3& gravity() const { return m_gravity; }
-    void SetGravity(const glm::vec3& g) { m_gravity = g; }
+    void SetGravity(const glm::vec3& g);
 
     // Counts, for tests and benchmarks.
     size_t ColliderCount() const;
     size_t StillCount() const { return m_tree.LeafCount(); }
     size_t MoverCount() const { return m_movers.size(); }
     size_t PairCount() const;
-    size_t BodyCount() const { return m_bodies.size(); }
+    size_t BodyCount() const { return m_bodies.size() + m_resting.size(); }
+    size_t RestingBodyCount() const { return m_resting.size(); }
 
     // Steps without a change after which a mover joins the still tree.
     static constexpr uint32_t kStillAfterSteps = 8;
@@ -94,6 +95,7 @@ private:
     void MarkDirty(Collider& c);
     void RegisterBody(Rigidbody& b);
     void UnregisterBody(Rigidbody& b);
+    void WakeBody(Rigidbody& b);
 
     // --- step ---
     void Integrate(float dt);
@@ -157,7 +159,11 @@ private:
     uint64_t m_treeEpoch = 1;  // grows with every change of the tree
     int m_axis = 0;
 
+    // Bodies the step moves, and those at rest (see Rigidbody); each knows its index in its list.
     std::vector<Rigidbody*> m_bodies;
+    std::vector<Rigidbody*> m_resting;
+    static void TakeBody(std::vector<Rigidbody*>& list, Rigidbody& b);
+    static void PutBody(std::vector<Rigidbody*>& list, Rigidbody& b);
 
     // Pairs found and not yet recorded: a short queue, so the pair table is read ahead.
     static constexpr size_t kFoundAhead = 16;

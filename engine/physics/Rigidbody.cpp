@@ -23,10 +23,16 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (m_isKinematic == kinematic) return;
     m_isKinematic = kinematic;
+    Wake();
     if (m_run->index != kNoIndex) m_run->physics->ReattachColliders(*this);  // contact rules change
 }
 
+void Rigidbody::Wake() {
+    if (m_run->resting) m_run->physics->WakeBody(*this);
+}
+
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    Wake();
     switch (mode) {
         case ForceMode::Force:
             m_run->acceleration += force / m_mass;

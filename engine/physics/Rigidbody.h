@@ -2,7 +2,9 @@
 // Rigidbody: moves its object under gravity, forces and impulses in the physics step. A
 // dynamic body is pushed out of the solid colliders it meets (its velocity into them removed,
 // a little bounce and friction); a kinematic body is moved only by its transform and stands
-// as a wall to dynamic ones. Bodies translate only: there is no rotation from contacts.
+// as a wall to dynamic ones. Bodies translate only: there is no rotation from contacts. A body
+// with nothing to move it (no velocity, force or gravity) rests: the step passes it by until a
+// setter, a force or a contact changes that.
 
 #include "engine/core/Component.h"
 #include "engine/core/RuntimeState.h"
@@ -33,9 +35,15 @@ public:
     // Values at or below zero are refused (kept as they were) with a warning.
     void SetMass(float mass);
     const glm::vec3& velocity() const { return m_velocity; }
-    void SetVelocity(const glm::vec3& v) { m_velocity = v; }
+    void SetVelocity(const glm::vec3& v) {
+        m_velocity = v;
+        Wake();
+    }
     bool useGravity() const { return m_useGravity; }
-    void SetUseGravity(bool use) { m_useGravity = use; }
+    void SetUseGravity(bool use) {
+        m_useGravity = use;
+        Wake();
+    }
     bool IsKinematic() const { return m_isKinematic; }
     void SetKinematic(bool kinematic);
     // Linear damping per second (0: none).
@@ -50,6 +58,8 @@ public:
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     bool IsDynamic() const { return !m_isKinematic; }
+    // Passed by the step until something may move it.
+    bool IsResting() const { return m_run->resting; }
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<Rigidbody>(); }
 
@@ -61,6 +71,8 @@ private:
     friend class PhysicsWorld;
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
     static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
+
+    void Wake();
 
     // The fields and runtime state the physics step reads stand together.
     float m_mass = 1.0f;
@@ -75,7 +87,8 @@ private:
         glm::vec3 acceleration{0.0f};  // forces of this step, divided by the mass
         PhysicsWorld* physics = nullptr;
         Transform* transform = nullptr;  // the object's, while registered: read without the component's base
-        uint32_t index = kNoIndex;
+        uint32_t index = kNoIndex;       // in the physics' list of moving or of resting bodies
+        bool resting = false;
     };
     RuntimeState<Runtime> m_run;
 };

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -177,6 +178,77 @@ TEST_F(BodyTest, KinematicAndGravityFreeBodiesMoveOnlyAsTold) {
     EXPECT_EQ(pan->transform().position(), glm::vec3(0, 3, 0));
     // 0.1 of free fall takes 8.6 frames: found in its 9th step, frame 69.
     EXPECT_THAT(calls, UnorderedElementsAre("69 Cup hit Pan", "69 Pan hit Cup"));
+}
+
+// A body nothing moves rests, and each way of moving it wakes it again: its velocity, a force,
+// gravity switched on, the world's gravity changed, or a dynamic body striking it.
+TEST_F(BodyTest, ABodyAtRestIsPassedByUntilSomethingMovesIt) {
+    auto& physics = tw.world.GetSystem<PhysicsWorld>();
+    GameObject* go = test::MakeBoxObject("Bit", {0, 3, 0}, {1, 1, 1}, false, &calls);
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    Tick();
+    ASSERT_TRUE(body->IsResting());
+    EXPECT_EQ(physics.RestingBodyCount(), 1u);
+    EXPECT_EQ(physics.BodyCount(), 1u);
+
+    const double dt = test::kFrame;
+    struct Wake {
+        const char* how;
+        std::function<void()> move;
+        glm::vec3 step;             // how far the next step takes it
+        bool worldGravity = false;  // rests on the world's zero gravity rather than its own switch
+    };
+    const Wake wakes[] = {
+        {"velocity",
+         [&] {
+             body->SetVelocity({1, 0, 0});
+         },
+         {dt, 0, 0}},
+        {"impulse",
+         [&] {
+             body->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+         },
+         {0, 0, 2 * dt}},
+        {"gravity on", [&] { body->SetUseGravity(true); }, {0, -0.5 * kG * dt * dt, 0}},
+        {"world gravity",
+         [&] {
+             physics.SetGravity({0, 0, 3});
+         },
+         {0, 0, 1.5 * dt * dt},
+         true},
+    };
+    for (const Wake& w : wakes) {
+        SCOPED_TRACE(w.how);
+        body->SetUseGravity(w.worldGravity);  // rests again below
+        body->SetVelocity({0, 0, 0});
+        physics.SetGravity({0, w.worldGravity ? 0.0f : float(-kG), 0});
+        Tick();
+        ASSERT_TRUE(body->IsResting());
+        const glm::vec3 at = go->transform().position();
+        w.move();
+        EXPECT_FALSE(body->IsResting());
+        Tick();
+        const glm::vec3 moved = go->transform().position() - at;
+        EXPECT_NEAR(moved.x, w.step.x, 1e-5f);
+        EXPECT_NEAR(moved.y, w.step.y, 1e-5f);
+        EXPECT_NEAR(moved.z, w.step.z, 1e-5f);
+    }
+
+    // Struck by a falling body, it is pushed along.
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 0});
+    physics.SetGravity({0, float(-kG), 0});
+    Tick();
+    ASSERT_TRUE(body->IsResting());
+    GameObject* ball =
+        test::MakeBoxObject("Ball", go->transform().position() + glm::vec3(0, 1.05f, 0), {1, 1, 1}, false, &calls);
+    ball->AddComponent<Rigidbody>()->SetVelocity({0, -5, 0});
+    const float y = go->transform().position().y;
+    Tick(3);
+    EXPECT_LT(go->transform().position().y, y);
+    EXPECT_LT(body->velocity().y, 0.0f);
+    EXPECT_FALSE(body->IsResting());  // and moves on by its new velocity
 }
 
 // Each solid pair keeps its own contact while others end, begin or turn into trigger pairs
