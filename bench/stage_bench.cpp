@@ -6,10 +6,14 @@
 //
 // Counters: per-frame time in µs over every played frame (median and worst), frames per run,
 // live objects after the build, and what the run grew to: cups in the chain, bodies (flying
-// corn bits) and the most collider pairs at once.
+// corn bits) and the most collider pairs at once. The mean_ counters are the work in a frame,
+// averaged over the played frames (counted outside the timed part): cups in the chain, collider
+// pairs and live particles, so the growth of the work can be read beside that of the time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/play/Cap.h"
 #include "tests/support/StageRun.h"
@@ -116,6 +120,7 @@ void BM_StagePlay(benchmark::State& state) {
     size_t liveLast = 0;
     int frames = 0;
     size_t peakPairs = 0;
+    double chainFrames = 0.0, pairFrames = 0.0, particleFrames = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!run.Build()) {
@@ -145,7 +150,12 @@ void BM_StagePlay(benchmark::State& state) {
                 worstFrame = frames;
             }
             ++frames;
-            peakPairs = std::max(peakPairs, run.world->GetSystem<engine::PhysicsWorld>().PairCount());
+            const size_t pairs = run.world->GetSystem<engine::PhysicsWorld>().PairCount();
+            peakPairs = std::max(peakPairs, pairs);
+            chainFrames += run.player()->popcornNum();
+            pairFrames += double(pairs);
+            for (const engine::ParticleSystem* ps : run.world->GetSystem<engine::ParticleSimulation>().systems())
+                particleFrames += double(ps->particleCount());
         }
     }
     if (frameUs.empty()) return;
@@ -158,6 +168,10 @@ void BM_StagePlay(benchmark::State& state) {
     state.counters["chain"] = run.player()->popcornNum();
     state.counters["bodies"] = double(run.world->GetSystem<engine::PhysicsWorld>().BodyCount());
     state.counters["peak_pairs"] = double(peakPairs);
+    const double played = double(frameUs.size());
+    state.counters["mean_chain"] = chainFrames / played;
+    state.counters["mean_pairs"] = pairFrames / played;
+    state.counters["mean_particles"] = particleFrames / played;
 }
 // A few whole runs each, so the reloads are checked too.
 BENCHMARK(BM_StagePlay)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
