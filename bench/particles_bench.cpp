@@ -1,6 +1,8 @@
 // Particle stepping cost: 10,000 live particles advanced by one frame, through ParticleSystem
-// and through a bare loop over plain arrays with the same maths (age, expiry test, gravity,
-// position), in one run, with the ratio of the two printed at the end. Also a whole world
+// and through a bare one-pass loop over plain arrays with the same maths (age, expiry test,
+// gravity, position), in one run, with the ratio of the two printed at the end. The system
+// ages and moves its particles in separate plain loops, which become vector code, and drops
+// the expired after: below 1 means it beats the one-pass loop. Also a whole world
 // frame with the same particles in one system and spread over 100 systems.
 
 #include "engine/core/GameObject.h"

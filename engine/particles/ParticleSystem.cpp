@@ -233,7 +233,8 @@ void ParticleSystem::Spawn(int count) {
 }
 
 void ParticleSystem::StepParticles(float dt) {
-    if (m_run->count == 0) return;
+    size_t count = m_run->count;
+    if (count == 0) return;
     glm::vec3 gravity(0.0f);
     if (main.gravityModifier != 0.0f) {
         gravity = glm::vec3(0.0f, -kGravity * main.gravityModifier, 0.0f);
@@ -242,33 +243,49 @@ void ParticleSystem::StepParticles(float dt) {
     }
     const glm::vec3 dv = gravity * dt;
 
-    // Local pointers and count: the loop then keeps everything in registers.
-    glm::vec3* position = m_run->positions.data();
-    glm::vec3* velocity = m_run->velocities.data();
+    // Every particle ages and moves in plain loops over the arrays, which the compiler turns into
+    // vector code; those past their lifetime are dropped after, as few go in one frame.
     float* ages = m_run->ages.data();
-    float* lifetimes = m_run->lifetimes.data();
+    const float* lifetimes = m_run->lifetimes.data();
+    bool expired = false;
+    for (size_t i = 0; i < count; ++i) {
+        const float age = ages[i] + dt;
+        ages[i] = age;
+        expired |= age >= lifetimes[i] - kAgeEpsilon;
+    }
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "positions and velocities are read as floats");
+    float* position = &m_run->positions.data()->x;
+    float* velocity = &m_run->velocities.data()->x;
+    for (size_t k = 0; k < 3 * count; k += 3) {
+        const float vx = velocity[k] + dv.x, vy = velocity[k + 1] + dv.y, vz = velocity[k + 2] + dv.z;
+        velocity[k] = vx;
+        velocity[k + 1] = vy;
+        velocity[k + 2] = vz;
+        position[k] += vx * dt;
+        position[k + 1] += vy * dt;
+        position[k + 2] += vz * dt;
+    }
+    if (!expired) return;
+
+    // An expired particle's place takes the last live one, which is looked at next.
+    glm::vec3* positions = m_run->positions.data();
+    glm::vec3* velocities = m_run->velocities.data();
     float* sizes = m_run->sizes.data();
     glm::vec4* colors = m_run->colors.data();
-    size_t count = m_run->count;
+    float* lives = m_run->lifetimes.data();
     size_t i = 0;
     while (i < count) {
-        const float age = ages[i] + dt;
-        if (age >= lifetimes[i] - kAgeEpsilon) {
-            // Expired: the last live particle moves into slot i and is looked at next.
-            --count;
-            position[i] = position[count];
-            velocity[i] = velocity[count];
-            ages[i] = ages[count];
-            lifetimes[i] = lifetimes[count];
-            sizes[i] = sizes[count];
-            colors[i] = colors[count];
+        if (ages[i] < lives[i] - kAgeEpsilon) {
+            ++i;
             continue;
         }
-        ages[i] = age;
-        const glm::vec3 v = velocity[i] + dv;
-        velocity[i] = v;
-        position[i] += v * dt;
-        ++i;
+        --count;
+        positions[i] = positions[count];
+        velocities[i] = velocities[count];
+        ages[i] = ages[count];
+        lives[i] = lives[count];
+        sizes[i] = sizes[count];
+        colors[i] = colors[count];
     }
     m_run->count = count;
 }
