@@ -14,9 +14,9 @@ namespace engine {
 
 // Only pairs with a side that moved this step or takes stay calls can have events: the others
 // still overlap and nobody is told. A collider whose pairs were all found again unchanged has
-// none either. Those pairs are found through the pair lists of their
-// colliders and looked at in record order, so the events come in the same order as from a scan
-// of every record; when they are a good share of all records, every record is scanned instead.
+// none either. Those pairs are found through the pair lists of their colliders and looked at in
+// record order, so the events come in the same order as from a scan of every record; when they
+// are a good share of all records, every record is scanned instead.
 void PhysicsWorld::CollectEvents() {
     m_ended.clear();
     m_visit.clear();
