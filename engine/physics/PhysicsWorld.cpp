@@ -39,7 +39,7 @@ PhysicsWorld::~PhysicsWorld() {
         e.collider->m_run->physics = nullptr;
     }
     for (const auto* list : {&m_bodies, &m_resting})
-        for (Rigidbody* b : *list) {
+        for (Rigidbody* b : list->items()) {
             b->m_run->index = Rigidbody::kNoIndex;
             b->m_run->resting = false;
             b->m_run->physics = nullptr;
@@ -142,13 +142,12 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::RegisterBody(Rigidbody& b) {
     b.m_run->transform = &b.transform();
     b.m_run->resting = false;
-    PutBody(m_bodies, b);
+    m_bodies.Add(b);
     ReattachColliders(b);
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody& b) {
-    TakeBody(b.m_run->resting ? m_resting : m_bodies, b);
-    b.m_run->index = Rigidbody::kNoIndex;
+    (b.m_run->resting ? m_resting : m_bodies).Remove(b);
     b.m_run->resting = false;
     b.m_run->acceleration = glm::vec3(0.0f);
     ReattachColliders(b);
@@ -156,27 +155,19 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
 
 void PhysicsWorld::WakeBody(Rigidbody& b) {
     if (!b.m_run->resting) return;
-    TakeBody(m_resting, b);
+    m_resting.Remove(b);
     b.m_run->resting = false;
-    PutBody(m_bodies, b);
+    m_bodies.Add(b);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     if (g == m_gravity) return;
     m_gravity = g;
-    while (!m_resting.empty()) WakeBody(*m_resting.back());  // gravity may move them now
+    while (m_resting.size() > 0) WakeBody(*m_resting[m_resting.size() - 1]);  // gravity may move them now
 }
 
-void PhysicsWorld::TakeBody(std::vector<Rigidbody*>& list, Rigidbody& b) {
-    const uint32_t i = b.m_run->index;
-    list[i] = list.back();
-    list[i]->m_run->index = i;
-    list.pop_back();
-}
-
-void PhysicsWorld::PutBody(std::vector<Rigidbody*>& list, Rigidbody& b) {
-    b.m_run->index = uint32_t(list.size());
-    list.push_back(&b);
+size_t& PhysicsWorld::BodySlot(Rigidbody& b) {
+    return b.m_run->index;
 }
 
 void PhysicsWorld::ReattachColliders(Rigidbody& body) {
@@ -269,9 +260,9 @@ void PhysicsWorld::Integrate(float dt) {
                                  (!b->m_useGravity || m_gravity == glm::vec3(0.0f)))) {
             // Moved only by its transform, or nothing moves it: it rests until woken.
             b->m_run->acceleration = glm::vec3(0.0f);
-            TakeBody(m_bodies, *b);
+            m_bodies.Remove(*b);
             b->m_run->resting = true;
-            PutBody(m_resting, *b);
+            m_resting.Add(*b);
             continue;
         }
         const glm::vec3 a = b->m_run->acceleration + (b->m_useGravity ? m_gravity : glm::vec3(0.0f));

@@ -17,6 +17,7 @@
 //   5. enter, stay and exit are delivered to the behaviours of both objects.
 // The hot path allocates nothing per collider: all lists keep their capacity.
 
+#include "engine/core/SwapList.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/AabbTree.h"
@@ -160,10 +161,9 @@ private:
     int m_axis = 0;
 
     // Bodies the step moves, and those at rest (see Rigidbody); each knows its index in its list.
-    std::vector<Rigidbody*> m_bodies;
-    std::vector<Rigidbody*> m_resting;
-    static void TakeBody(std::vector<Rigidbody*>& list, Rigidbody& b);
-    static void PutBody(std::vector<Rigidbody*>& list, Rigidbody& b);
+    static size_t& BodySlot(Rigidbody& b);
+    SwapList<Rigidbody, &PhysicsWorld::BodySlot> m_bodies;
+    SwapList<Rigidbody, &PhysicsWorld::BodySlot> m_resting;
 
     // Pairs found and not yet recorded: a short queue, so the pair table is read ahead.
     static constexpr size_t kFoundAhead = 16;

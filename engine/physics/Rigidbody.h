@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -70,7 +71,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend void RegisterPhysicsComponents(ComponentRegistry& registry);  // scene data
-    static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
+    static constexpr size_t kNoIndex = SIZE_MAX;
 
     void Wake();
 
@@ -87,7 +88,7 @@ private:
         glm::vec3 acceleration{0.0f};  // forces of this step, divided by the mass
         PhysicsWorld* physics = nullptr;
         Transform* transform = nullptr;  // the object's, while registered: read without the component's base
-        uint32_t index = kNoIndex;       // in the physics' list of moving or of resting bodies
+        size_t index = kNoIndex;         // in the physics' list of moving or of resting bodies
         bool resting = false;
     };
     RuntimeState<Runtime> m_run;
