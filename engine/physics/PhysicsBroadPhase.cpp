@@ -118,19 +118,17 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b, uint32_t* hint) {
         if (!phys::Overlap(A.shape, B.shape)) return;
         // A lasting trigger overlap whose record the hint names: nothing to make or probe, and
         // nothing to tell but what the event pass finds, so it is recorded at once.
-        if (hint && *hint < m_pairs.size()) {
-            Pair& p = m_pairs[*hint];
-            if (p.a == a && p.b == b && p.kind == PairKind::Trigger && A.firstStep != m_step && B.firstStep != m_step) {
-                MarkFound(p);
-                return;
-            }
+        if (A.firstStep != m_step && B.firstStep != m_step && HintHolds(hint, a, b) &&
+            m_pairs[*hint].kind == PairKind::Trigger) {
+            MarkFound(m_pairs[*hint]);
+            return;
         }
     }
     phys::FoundPair found{a, b, kind, {}, hint};
     if (kind == PairKind::Contact && !phys::Contact(A.shape, B.shape, found.manifold)) return;
 
     // Recorded a few pairs later, in the order found, while the table's place is fetched.
-    if (A.firstStep != m_step && B.firstStep != m_step && !HintHolds(found))
+    if (A.firstStep != m_step && B.firstStep != m_step && !HintHolds(hint, a, b))
         m_pairTable.Prefetch(phys::PairTable::Key(a, b));
     if (m_found.size() < kFoundAhead) {
         m_found.push_back(found);
@@ -170,7 +168,8 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
     // The record where it was last found, or one probe of the table finds it or makes its place.
     const uint64_t key = phys::PairTable::Key(a, b);
     bool added = false;
-    uint32_t index = HintHolds(found) ? *found.hint : m_pairTable.FindOrAdd(key, uint32_t(m_pairs.size()), added);
+    uint32_t index =
+        HintHolds(found.hint, a, b) ? *found.hint : m_pairTable.FindOrAdd(key, uint32_t(m_pairs.size()), added);
     if (added) {
         if (Leaving(A) || Leaving(B)) {
             m_pairTable.Remove(key);  // on its way out: no new overlaps
@@ -216,10 +215,8 @@ void PhysicsWorld::CountUnchanged(Entry& e) {
     ++e.unchanged;
 }
 
-bool PhysicsWorld::HintHolds(const phys::FoundPair& found) const {
-    if (!found.hint) return false;
-    const uint32_t index = *found.hint;
-    return index < m_pairs.size() && m_pairs[index].a == found.a && m_pairs[index].b == found.b;
+bool PhysicsWorld::HintHolds(const uint32_t* hint, uint32_t a, uint32_t b) const {
+    return hint && *hint < m_pairs.size() && m_pairs[*hint].a == a && m_pairs[*hint].b == b;
 }
 
 void PhysicsWorld::SetContact(uint32_t index, const phys::Manifold& manifold) {

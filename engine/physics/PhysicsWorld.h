@@ -105,8 +105,8 @@ private:
     // hint: where the index of their record was kept (see phys::NearStill), or null.
     void TestPair(uint32_t a, uint32_t b, uint32_t* hint = nullptr);
     void RecordPair(const phys::FoundPair& found);
-    void RecordFound();                                  // the found pairs still waiting
-    bool HintHolds(const phys::FoundPair& found) const;  // its hint names its record
+    void RecordFound();                                                  // the found pairs still waiting
+    bool HintHolds(const uint32_t* hint, uint32_t a, uint32_t b) const;  // the hint names the record of (a, b)
     void ResolveContacts();
     void CollectEvents();
     void Drain();
