@@ -246,7 +246,7 @@ void ParticleSystem::StepParticles(float dt) {
     // Every particle ages and moves in plain loops over the arrays, which the compiler turns into
     // vector code; those past their lifetime are dropped after, as few go in one frame.
     float* ages = m_run->ages.data();
-    const float* lifetimes = m_run->lifetimes.data();
+    float* lifetimes = m_run->lifetimes.data();
     bool expired = false;
     for (size_t i = 0; i < count; ++i) {
         const float age = ages[i] + dt;
@@ -272,10 +272,9 @@ void ParticleSystem::StepParticles(float dt) {
     glm::vec3* velocities = m_run->velocities.data();
     float* sizes = m_run->sizes.data();
     glm::vec4* colors = m_run->colors.data();
-    float* lives = m_run->lifetimes.data();
     size_t i = 0;
     while (i < count) {
-        if (ages[i] < lives[i] - kAgeEpsilon) {
+        if (ages[i] < lifetimes[i] - kAgeEpsilon) {
             ++i;
             continue;
         }
@@ -283,7 +282,7 @@ void ParticleSystem::StepParticles(float dt) {
         positions[i] = positions[count];
         velocities[i] = velocities[count];
         ages[i] = ages[count];
-        lives[i] = lives[count];
+        lifetimes[i] = lifetimes[count];
         sizes[i] = sizes[count];
         colors[i] = colors[count];
     }
