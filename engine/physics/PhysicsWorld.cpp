@@ -167,6 +167,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 }
 
 size_t& PhysicsWorld::BodySlot(Rigidbody& b) {
+    static_assert(Rigidbody::kNoIndex == decltype(m_bodies)::kNoSlot,
+                  "a body off both lists has the lists' empty slot");
     return b.m_run->index;
 }
 
