@@ -19,6 +19,8 @@ void Transform::Invalidate() {
     }
     if (m_state->stale) return;
     m_state->stale = true;
+    if (!m_state->childValid) return;
+    m_state->childValid = false;
     for (const auto& child : m_state->object->children()) child->transform().Invalidate();
 }
 
@@ -71,6 +73,7 @@ void Transform::UpdateWorld() const {
                             glm::scale(glm::mat4(1.0f), m_localScale);
     if (const Transform* p = parent()) {
         if (p->m_state->stale) p->UpdateWorld();
+        p->m_state->childValid = true;
         const Runtime& up = *p->m_run;
         run.world = up.world * local;
         run.worldRotation = up.worldRotation * m_localRotation;

@@ -96,7 +96,8 @@ private:
     void MarkDirty();
     // The world pose may have changed: the watcher is told, and this transform and those below
     // it are marked stale. A stale transform's children are stale already, so the walk stops
-    // there: a second setter in one frame costs nothing below.
+    // there: a second setter in one frame costs nothing below. Nor does it go down when no child
+    // has been valid since the last walk (a stale transform has no watcher, see Watch).
     void Invalidate();
     // Rebuilds the world pose from the parent's (rebuilt first when stale).
     void UpdateWorld() const;
@@ -112,6 +113,9 @@ private:
         // The world pose is valid while `stale` is false; a valid pose has a valid parent pose.
         mutable bool stale = true;
         mutable bool inverseValid = false;  // inverseWorld is the inverse of the world pose
+        // Set when a child's world pose is rebuilt, cleared when the children are marked stale:
+        // while it is false every child is stale, and the walk down need not visit them.
+        mutable bool childValid = false;
         uint32_t watchTag = 0;
         // Changes of this transform's own pose; version() adds those of its parents.
         uint64_t changes = 1;
