@@ -18,6 +18,7 @@ public:
     void Clear();
     size_t LeafCount() const { return m_leafCount; }
     int Height() const { return m_root == kNull ? 0 : m_nodes[m_root].height; }
+    const Aabb& LeafBox(int32_t leaf) const { return m_nodes[leaf].box; }
 
     // Calls fn(value, leafBox) for every leaf whose box overlaps `box`.
     template <typename Fn>

@@ -79,7 +79,7 @@ void PhysicsWorld::FindPairs() {
     }
 
     // Movers that moved against the still ones near them; the tree is asked again only when a
-    // mover leaves its grown box or the tree changed.
+    // mover leaves its grown box or the tree changed within it.
     if (m_tree.LeafCount() == 0) {
         RecordFound();
         return;
@@ -89,7 +89,7 @@ void PhysicsWorld::FindPairs() {
         Entry& e = m_entries[slot];
         if (e.movedStep != m_step) continue;
         const phys::Aabb& box = m_moverBounds[i];
-        if (e.treeEpoch != m_treeEpoch || !e.nearBox.Contains(box)) {
+        if (!e.nearBox.Contains(box) || !NearListHolds(e)) {
             e.nearBox = box.Grown(kNearMargin);
             e.treeEpoch = m_treeEpoch;
             e.nearStill.clear();

@@ -191,8 +191,12 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
 // --- lists ---
 
 void PhysicsWorld::RefreshShape(Entry& e) {
+    RefreshShape(e, e.transform->version());
+}
+
+void PhysicsWorld::RefreshShape(Entry& e, uint64_t version) {
     e.shape = e.collider->ShapeIn(Collider::FrameOf(*e.transform));
-    e.version = e.transform->version();
+    e.version = version;
     e.trigger = e.collider->IsTrigger();
 }
 
@@ -200,7 +204,7 @@ void PhysicsWorld::TakeOffLists(uint32_t slot, bool transformAlive) {
     Entry& e = m_entries[slot];
     const uint32_t i = e.listIndex;
     if (e.still) {
-        ++m_treeEpoch;
+        NoteTreeChange(m_tree.LeafBox(e.treeLeaf));
         m_tree.Remove(e.treeLeaf);
         e.treeLeaf = phys::AabbTree::kNull;
         if (e.watched) {
@@ -233,7 +237,7 @@ void PhysicsWorld::MakeStill(uint32_t slot) {
     if (e.still) return;
     TakeOffLists(slot);
     e.still = true;
-    ++m_treeEpoch;
+    NoteTreeChange(e.shape.bounds);
     e.treeLeaf = m_tree.Insert(e.shape.bounds, slot);
     e.nearStill.clear();
     // Told by the transform when it moves; polled only when another watcher holds it (a second
@@ -243,6 +247,24 @@ void PhysicsWorld::MakeStill(uint32_t slot) {
         e.listIndex = uint32_t(m_still.size());
         m_still.push_back({e.transform, e.version, slot});
     }
+}
+
+void PhysicsWorld::NoteTreeChange(const phys::Aabb& leafBox) {
+    if (m_treeLog.size() == kTreeLogSize) {
+        m_treeLog.clear();
+        m_treeLogStart = m_treeEpoch;
+    }
+    m_treeLog.push_back(leafBox);
+    ++m_treeEpoch;
+}
+
+bool PhysicsWorld::NearListHolds(Entry& e) {
+    if (e.treeEpoch == m_treeEpoch) return true;
+    if (e.treeEpoch < m_treeLogStart) return false;
+    for (size_t k = size_t(e.treeEpoch - m_treeLogStart); k < m_treeLog.size(); ++k)
+        if (m_treeLog[k].Overlaps(e.nearBox)) return false;
+    e.treeEpoch = m_treeEpoch;
+    return true;
 }
 
 void PhysicsWorld::OnTransformChanged(Transform&, uint32_t slot) {
@@ -317,8 +339,8 @@ void PhysicsWorld::Refresh() {
     for (size_t i = m_movers.size(); i-- > 0;) {
         const uint32_t slot = m_movers[i];
         Entry& e = m_entries[slot];
-        if (e.transform->version() != e.version) {
-            RefreshShape(e);
+        if (const uint64_t version = e.transform->version(); version != e.version) {
+            RefreshShape(e, version);
             e.movedStep = m_step;
             e.quietSteps = 0;
             continue;

@@ -9,8 +9,9 @@
 //      whose transform is watched already, is polled by version instead); the others are movers;
 //   3. pairs: movers against each other (sort and sweep along the axis where they spread
 //      most) and against the still tree (each mover keeps the still colliders near a grown
-//      copy of its bounds and asks the tree again only when it leaves that box); pairs
-//      between two colliders that did not move keep their state without a test;
+//      copy of its bounds and asks the tree again only when it leaves that box or a still one
+//      comes or goes inside it); pairs between two colliders that did not move keep their
+//      state without a test;
 //   4. solid contacts of dynamic bodies are resolved: pushed out along the normal, the speed
 //      into the surface removed (a share comes back as bounce above 1 m/s), Coulomb friction
 //      on the sliding part. Bodies translate only;
@@ -116,10 +117,13 @@ private:
     // --- lists ---
     void MakeMover(uint32_t slot);
     void MakeStill(uint32_t slot);
+    void NoteTreeChange(const phys::Aabb& leafBox);  // counts the change in the epoch and the log
+    bool NearListHolds(Entry& e);  // no change of the tree since its list was made reached its grown box
     // transformAlive: false when the collider is freed without teardown (its transform may be gone).
     void TakeOffLists(uint32_t slot, bool transformAlive = true);
     void OnTransformChanged(Transform& transform, uint32_t slot) override;
     void RefreshShape(Entry& e);
+    void RefreshShape(Entry& e, uint64_t version);  // version: the transform's, read already
     void ReattachColliders(Rigidbody& body);
     Rigidbody* FindBody(const Collider& c) const;
     void QueueEvent(EventType type, uint8_t sides, const Pair& p);
@@ -158,6 +162,12 @@ private:
     std::vector<uint32_t> m_dirty;
     phys::AabbTree m_tree;
     uint64_t m_treeEpoch = 1;  // grows with every change of the tree
+    // The box of each leaf that came or went, in order, since epoch m_treeLogStart: a mover's
+    // near list still holds after changes whose boxes all miss its grown box (a query of the
+    // tree would find the same leaves). Emptied when full; older lists are asked again.
+    static constexpr size_t kTreeLogSize = 64;
+    std::vector<phys::Aabb> m_treeLog;
+    uint64_t m_treeLogStart = 1;
     int m_axis = 0;
 
     // Bodies the step moves, and those at rest (see Rigidbody); each knows its index in its list.
