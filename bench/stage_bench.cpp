@@ -4,11 +4,12 @@
 // builds the stage again, so the live objects after each build must not grow. The second
 // variant puts ten times the cups and zones on the same track length.
 //
-// Counters: per-frame time in µs over every played frame (median and worst), frames per run,
-// live objects after the build, and what the run grew to: cups in the chain, bodies (flying
-// corn bits) and the most collider pairs at once. The mean_ counters are the work in a frame,
-// averaged over the played frames (counted outside the timed part): cups in the chain, collider
-// pairs and live particles, so the growth of the work can be read beside that of the time.
+// Counters: per-frame time in µs over every played frame (median, mean and worst), frames per
+// run, live objects after the build, and what the run grew to: cups in the chain, bodies
+// (flying corn bits) and the most collider pairs at once. mean_chain, mean_pairs and
+// mean_particles are the work in a frame, averaged over the played frames (counted outside the
+// timed part): cups in the chain, collider pairs and live particles, so the growth of the work
+// can be read beside that of the time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -159,8 +160,11 @@ void BM_StagePlay(benchmark::State& state) {
         }
     }
     if (frameUs.empty()) return;
+    double totalUs = 0.0;
+    for (double us : frameUs) totalUs += us;
     std::sort(frameUs.begin(), frameUs.end());
     state.counters["median_us"] = frameUs[frameUs.size() / 2];
+    state.counters["mean_us"] = totalUs / double(frameUs.size());
     state.counters["worst_us"] = frameUs.back();
     state.counters["worst_frame"] = worstFrame;
     state.counters["frames"] = frames;
