@@ -240,6 +240,7 @@ void PhysicsWorld::MakeStill(uint32_t slot) {
     NoteTreeChange(e.shape.bounds);
     e.treeLeaf = m_tree.Insert(e.shape.bounds, slot);
     e.nearStill.clear();
+    e.treeEpoch = 0;  // asks the tree anew once it moves again
     // Told by the transform when it moves; polled only when another watcher holds it (a second
     // collider on the same object, say).
     e.watched = e.transform->Watch(this, slot);
