@@ -49,8 +49,8 @@ struct ColliderEntry {
     bool watched = false;  // still, and its transform tells us when it moves
     bool trigger = false;
     bool dirty = false;  // in the dirty list
-    // Movers: the still colliders near a grown copy of the bounds, valid while the tree has not
-    // changed since (treeEpoch) and the bounds stay inside the grown box.
+    // Movers: the still colliders near a grown copy of the bounds, valid while no change of the
+    // tree since epoch treeEpoch reached the grown box and the bounds stay inside it.
     Aabb nearBox;
     uint64_t treeEpoch = 0;
     std::vector<NearStill> nearStill;
