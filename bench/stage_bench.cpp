@@ -7,9 +7,9 @@
 // Counters: per-frame time in µs over every played frame (median, mean and worst), frames per
 // run, live objects after the build, and what the run grew to: cups in the chain, bodies
 // (flying corn bits) and the most collider pairs at once. mean_chain, mean_pairs and
-// mean_particles are the work in a frame, averaged over the played frames (counted outside the
-// timed part): cups in the chain, collider pairs and live particles, so the growth of the work
-// can be read beside that of the time.
+// mean_particles are the work in a frame, averaged over the played frames (counted outside each
+// frame's timing): cups in the chain, collider pairs and live particles, so the growth of the
+// work can be read beside that of the time.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,7 @@ void BM_StagePlay(benchmark::State& state) {
         }
     }
     if (frameUs.empty()) return;
-    double totalUs = 0.0;
-    for (double us : frameUs) totalUs += us;
+    const double totalUs = std::accumulate(frameUs.begin(), frameUs.end(), 0.0);
     std::sort(frameUs.begin(), frameUs.end());
     state.counters["median_us"] = frameUs[frameUs.size() / 2];
     state.counters["mean_us"] = totalUs / double(frameUs.size());
