@@ -163,7 +163,7 @@ void PhysicsWorld::WakeBody(Rigidbody& b) {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     if (g == m_gravity) return;
     m_gravity = g;
-    while (m_resting.size() > 0) WakeBody(*m_resting[m_resting.size() - 1]);  // gravity may move them now
+    while (m_resting.size() > 0) WakeBody(*m_resting.items().back());  // gravity may move them now
 }
 
 size_t& PhysicsWorld::BodySlot(Rigidbody& b) {
