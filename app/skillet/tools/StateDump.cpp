@@ -21,6 +21,8 @@
 #include "game/ui/Window.h"
 #include "platform/sdk/local/LocalServices.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 
@@ -220,32 +222,7 @@ Json Attribution() {
     return {{"started", adjust->IsStarted()}, {"enabled", adjust->IsAdjustEnable()}};
 }
 
-Json Services(const platform::LocalServices* services) {
-    if (!services) return nullptr;
-    Json calls = Json::array();
-    for (const platform::CallRecord& record : services->calls.Records())
-        calls.push_back(DumpServiceCall(record.frame, record.service, record.call, record.args));
-    return {{"calls", std::move(calls)}, {"callCount", services->calls.TotalCount()}};
-}
-
-}  // namespace
-
-void StateWatcher::AfterFrame(uint64_t frame) {
-    m_lastFrame = frame;
-    const engine::Scene mainGame = engine::Scenes::GetByName("MainGame");
-    if (mainGame.IsLoaded() && mainGame.Id() != m_mainGameScene) {
-        m_mainGameScene = mainGame.Id();
-        ++m_stagesStarted;
-        m_goalFrame.reset();
-        m_finishFrame.reset();
-    }
-    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
-    if (!player) return;
-    if (player->isGoal() && !m_goalFrame) m_goalFrame = frame;
-    if (player->isFinish() && !m_finishFrame) m_finishFrame = frame;
-}
-
-Json DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call, const std::string& args) {
+Json ServiceCall(uint64_t frame, const std::string& service, const std::string& call, const std::string& args) {
     Json values = Json::array();
     if (!args.empty()) {
         size_t start = 0;
@@ -259,7 +236,28 @@ Json DumpServiceCall(uint64_t frame, const std::string& service, const std::stri
     return {{"frame", frame}, {"service", service}, {"call", call}, {"args", std::move(values)}};
 }
 
-Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* services) {
+Json Services(const platform::LocalServices* services) {
+    if (!services) return nullptr;
+    Json calls = Json::array();
+    for (const platform::CallRecord& record : services->calls.Records())
+        calls.push_back(ServiceCall(record.frame, record.service, record.call, record.args));
+    return {{"calls", std::move(calls)}, {"callCount", services->calls.TotalCount()}};
+}
+
+Json RenderJson(const std::optional<RenderCounts>& render) {
+    if (!render) return nullptr;
+    Json counts = Json::object();
+    const std::pair<const char*, const std::optional<uint64_t>*> fields[] = {
+        {"meshes", &render->meshes},       {"meshDrawCalls", &render->meshDrawCalls},
+        {"particles", &render->particles}, {"particleDrawCalls", &render->particleDrawCalls},
+        {"uiItems", &render->uiItems},     {"uiDrawCalls", &render->uiDrawCalls}};
+    for (const auto& [name, value] : fields)
+        if (*value) counts[name] = **value;
+    return counts;
+}
+
+Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* services,
+                    const std::optional<RenderCounts>& render) {
     Json scenes = Json::array();
     for (const engine::Scene& scene : engine::Scenes::All())
         if (scene.IsLoaded()) scenes.push_back(scene.Name());
@@ -285,14 +283,15 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["analyticsService"] = AnalyticsService();
     dump["attribution"] = Attribution();
     dump["services"] = Services(services);
+    dump["render"] = RenderJson(render);
     return dump;
 }
 
-bool WriteStateDump(const std::filesystem::path& path, const Json& dump) {
+bool WriteText(const std::filesystem::path& path, const std::string& text, std::optional<uint64_t> frame) {
     const std::filesystem::path temp = path.string() + ".part";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << dump.dump(2) << "\n";
+        file << text;
         if (!file.good()) {
             engine::Log::Error("[StateDump] cannot write the state dump: {0}", path.string());
             return false;
@@ -304,9 +303,41 @@ bool WriteStateDump(const std::filesystem::path& path, const Json& dump) {
         engine::Log::Error("[StateDump] cannot write the state dump: {0} ({1})", path.string(), ec.message());
         return false;
     }
-    engine::Log::Info("[StateDump] state of frame {0} written: {1}",
-                      dump["frame"].is_null() ? std::string("-") : dump["frame"].dump(), path.string());
+    engine::Log::Info("[StateDump] state of frame {0} written: {1}", frame ? std::to_string(*frame) : std::string("-"),
+                      path.string());
     return true;
+}
+
+}  // namespace
+
+void StateWatcher::AfterFrame(uint64_t frame) {
+    m_lastFrame = frame;
+    const engine::Scene mainGame = engine::Scenes::GetByName("MainGame");
+    if (mainGame.IsLoaded() && mainGame.Id() != m_mainGameScene) {
+        m_mainGameScene = mainGame.Id();
+        ++m_stagesStarted;
+        m_goalFrame.reset();
+        m_finishFrame.reset();
+    }
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    if (!player) return;
+    if (player->isGoal() && !m_goalFrame) m_goalFrame = frame;
+    if (player->isFinish() && !m_finishFrame) m_finishFrame = frame;
+}
+
+std::string StateDumpText(const StateWatcher& watcher, const platform::LocalServices* services,
+                          const std::optional<RenderCounts>& render) {
+    return BuildStateDump(watcher, services, render).dump(2) + "\n";
+}
+
+std::string DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call,
+                            const std::string& args) {
+    return ServiceCall(frame, service, call, args).dump();
+}
+
+bool WriteStateDump(const std::filesystem::path& path, const StateWatcher& watcher,
+                    const platform::LocalServices* services, const std::optional<RenderCounts>& render) {
+    return WriteText(path, StateDumpText(watcher, services, render), watcher.lastFrame());
 }
 
 }  // namespace skillet

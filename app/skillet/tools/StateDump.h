@@ -7,11 +7,10 @@
 // StateWatcher follows what the dump reports over time (stages started, the frame of the goal
 // and of the finish); the run loop calls AfterFrame once per tick.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 class LocalServices;
@@ -38,15 +37,29 @@ private:
     int m_stagesStarted = 0;
 };
 
-// The dump of the current world. `services` (the local stand-ins) may be null.
-nlohmann::json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* services);
+// What the last frame drew, as the renderer counts it; a count it does not keep stays empty
+// and is left out of the dump's "render".
+struct RenderCounts {
+    std::optional<uint64_t> meshes;
+    std::optional<uint64_t> meshDrawCalls;
+    std::optional<uint64_t> particles;
+    std::optional<uint64_t> particleDrawCalls;
+    std::optional<uint64_t> uiItems;
+    std::optional<uint64_t> uiDrawCalls;
+};
 
-// One service call as the dump lists it: {"frame", "call", "args"} with "args" an array of
-// JSON values read from the recorded text ("<set>" credentials show as "***").
-nlohmann::json DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call,
-                               const std::string& args);
+// The dump of the current world as JSON text (indented by two, ending in a new line).
+// `services` (the local stand-ins) may be null; "render" is null without `render`.
+std::string StateDumpText(const StateWatcher& watcher, const platform::LocalServices* services,
+                          const std::optional<RenderCounts>& render = std::nullopt);
 
-// Writes the dump (one line in the log either way).
-bool WriteStateDump(const std::filesystem::path& path, const nlohmann::json& dump);
+// One service call as the dump lists it, as JSON text: {"frame", "call", "args"} with "args" an
+// array of JSON values read from the recorded text ("<set>" credentials show as "***").
+std::string DumpServiceCall(uint64_t frame, const std::string& service, const std::string& call,
+                            const std::string& args);
+
+// Writes the dump of the current world (one line in the log either way).
+bool WriteStateDump(const std::filesystem::path& path, const StateWatcher& watcher,
+                    const platform::LocalServices* services, const std::optional<RenderCounts>& render);
 
 }  // namespace skillet

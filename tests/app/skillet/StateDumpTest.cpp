@@ -11,10 +11,15 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
 using Json = nlohmann::json;
+
+Json Dump(const skillet::StateWatcher& watcher) {
+    return Json::parse(skillet::StateDumpText(watcher, nullptr));
+}
 
 TEST(StateDumpTest, ServiceCallArgumentsAreJsonValues) {
     struct Case {
@@ -32,7 +37,7 @@ TEST(StateDumpTest, ServiceCallArgumentsAreJsonValues) {
         {"1800000 ms", {"1800000 ms"}},
     };
     for (const Case& c : cases) {
-        const Json call = skillet::DumpServiceCall(42, "ads", "Call", c.args);
+        const Json call = Json::parse(skillet::DumpServiceCall(42, "ads", "Call", c.args));
         EXPECT_EQ(call["frame"], 42);
         EXPECT_EQ(call["call"], "Call");
         EXPECT_EQ(call["args"], c.expected) << c.args;
@@ -56,7 +61,7 @@ TEST(StateDumpTest, FieldsThatDoNotExistYetAreNull) {
     tw.Tick(2);
     watcher.AfterFrame(4);
 
-    const Json dump = skillet::BuildStateDump(watcher, nullptr);
+    const Json dump = Dump(watcher);
     EXPECT_EQ(dump["frame"], 4);
     EXPECT_EQ(dump["stagesStarted"], 2);
     EXPECT_EQ(dump["scenes"], Json::array({"MainGame"}));
@@ -66,7 +71,7 @@ TEST(StateDumpTest, FieldsThatDoNotExistYetAreNull) {
     EXPECT_TRUE(dump["mainGame"]["sceneState"].is_null());
 
     skillet::StateWatcher idle;
-    EXPECT_TRUE(skillet::BuildStateDump(idle, nullptr)["frame"].is_null());
+    EXPECT_TRUE(Dump(idle)["frame"].is_null());
 }
 
 TEST(StateDumpTest, WindowsAndTheStartGuideAsTheyStand) {
@@ -94,7 +99,7 @@ TEST(StateDumpTest, WindowsAndTheStartGuideAsTheyStand) {
 
     skillet::StateWatcher watcher;
     watcher.AfterFrame(0);
-    Json dump = skillet::BuildStateDump(watcher, nullptr);
+    Json dump = Dump(watcher);
     const Json expected = Json::array({
         {{"name", "PrivacyPolicyWindow"}, {"state", "Open"}, {"active", true}},
         {{"name", "SettingWindow"}, {"state", "Close"}, {"active", false}},
@@ -104,12 +109,12 @@ TEST(StateDumpTest, WindowsAndTheStartGuideAsTheyStand) {
     EXPECT_EQ(dump["startGuideActive"], true);
 
     guide->Hide();
-    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], false);
+    EXPECT_EQ(Dump(watcher)["startGuideActive"], false);
     // A guide on an inactive object does not show, whatever its bar says.
     guide->SetGuideActive(true);
-    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], true);
+    EXPECT_EQ(Dump(watcher)["startGuideActive"], true);
     holder->SetActive(false);
-    EXPECT_EQ(skillet::BuildStateDump(watcher, nullptr)["startGuideActive"], false);
+    EXPECT_EQ(Dump(watcher)["startGuideActive"], false);
 }
 
 }  // namespace
