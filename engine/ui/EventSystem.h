@@ -15,7 +15,8 @@ public:
     ~EventSystem() override;
 
     // True while some press of this frame (held, or released this frame) began on a UI element
-    // that claims it (an interactable control, a pointer trigger); gameplay ignores such presses.
+    // that claims it, or on one of its parents that does (an interactable control, a pointer trigger, an
+    // open window); gameplay ignores such presses.
     static bool IsPressOwnedByUi();
     // The same for one pointer (finger id, -1 for the mouse).
     static bool IsPointerOwnedByUi(int pointerId);

@@ -289,14 +289,15 @@ GameObject* UiSystem::FindHandler(GameObject* object, uint8_t mask) {
     return nullptr;
 }
 
-bool UiSystem::Claims(GameObject* handler, uint8_t mask) {
-    if (!handler) return false;
-    for (const auto& c : handler->components()) {
-        auto* target = dynamic_cast<PointerTarget*>(c.get());
-        auto* behaviour = dynamic_cast<Behaviour*>(c.get());
-        if (target && behaviour && behaviour->IsActiveAndEnabled() && (target->WantedPointerEvents() & mask) &&
-            target->ClaimsPointer())
-            return true;
+bool UiSystem::Claims(GameObject* hit) {
+    for (GameObject* g = hit; g; g = g->parent()) {
+        for (const auto& c : g->components()) {
+            auto* target = dynamic_cast<PointerTarget*>(c.get());
+            auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+            if (target && behaviour && behaviour->IsActiveAndEnabled() && target->WantedPointerEvents() != 0 &&
+                target->ClaimsPointer())
+                return true;
+        }
     }
     return false;
 }
@@ -334,7 +335,7 @@ void UiSystem::PointerDown(int pointerId, const glm::vec2& position) {
     GameObject* click = FindHandler(object, kPointerClick);
     press.downTarget = down;
     press.clickTarget = click;
-    press.claimed = Claims(down, kPointerDown) || Claims(click, kPointerClick);
+    press.claimed = Claims(object);
     m_presses.push_back(press);
     if (down) {
         PointerEvent event{pointerId, position, position, object};

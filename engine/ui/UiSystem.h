@@ -122,7 +122,9 @@ private:
     Press* FindPress(int pointerId);
     // The first object from `object` upwards with a behaviour that wants `mask`; null if none.
     static GameObject* FindHandler(GameObject* object, uint8_t mask);
-    static bool Claims(GameObject* handler, uint8_t mask);
+    // Whether some behaviour from the hit element upwards claims the press: a control that is
+    // not usable does not, but a window or trigger it stands on still does.
+    static bool Claims(GameObject* hit);
     void Deliver(GameObject& target, uint8_t mask, const PointerEvent& event);
     void AddText(const UiElement& element, const glm::vec4& tint, float groupAlpha);
 

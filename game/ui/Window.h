@@ -8,12 +8,17 @@
 // OK and Cancel the listeners run before the hook (the consent is stored before the window
 // closes). The state changes when a transition begins; the scene object is active from the
 // first step of an open until the end of a close. The fades run as routines of no object.
+//
+// While its object is active the window owns every press that lands on it (its backdrop, its
+// panel and whatever on them takes hits): the press goes to the window's own controls or to
+// nothing, never to the game or the UI under the window.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Callback.h"
 
@@ -27,7 +32,7 @@ namespace Game {
 
 void RegisterUiGameComponents(engine::ComponentRegistry& registry);
 
-class Window : public engine::Behaviour {
+class Window : public engine::Behaviour, public engine::PointerTarget {
 public:
     enum class State : int32_t { None = 0, Open = 1, Close = 2 };
 
@@ -73,6 +78,9 @@ public:
     TavikLib::Callback<Window*> OnCancelListener;
 
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Window>(); }
+
+    // A press on the window that none of its controls takes stops at the window.
+    uint8_t WantedPointerEvents() const override { return engine::kPointerDown; }
 
 protected:
     void Awake() final;

@@ -8,6 +8,10 @@
 #include "game/services/AppLovinMaxController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/ui/UiSystem.h"
+#include "game/play/Player.h"
+#include "game/ui/OptoutWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,43 @@ TEST_F(MainGameTest, AFailedBuildEndsTheChangeAndTriesAgainLaterNotInALoop) {
     EXPECT_EQ(g.changes, 3);
     const std::vector<std::string> errors = g.tw.log.Sink().Lines(engine::LogLevel::Error);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), failed), 4);
+}
+
+// The settings window opened during Free: a tap on its panel, off its controls, neither starts
+// the run nor hides the start guide; once the window is closed the same tap starts it.
+TEST_F(MainGameTest, ATapOnTheOpenSettingsWindowDoesNotStartTheRun) {
+    GameRun& g = StartInStage();
+    auto centre = [](const engine::GameObject& go) {
+        return engine::UiSystem::RectOf(go, *engine::UiSystem::CanvasOf(go)).center();
+    };
+    auto tap = [&](glm::vec2 p) {
+        g.tw.input.Press(0, p);
+        g.Tick();
+        g.tw.input.Release(0);
+        g.Tick();
+    };
+    Game::OptoutWindow* window = nullptr;
+    for (engine::Scene scene : engine::Scenes::All())
+        for (engine::GameObject* root : scene.RootObjects())
+            if (!window) window = root->GetComponentInChildren<Game::OptoutWindow>(true);
+    ASSERT_NE(window, nullptr);
+    const engine::GameObject* canvas = window->gameObject().parent();
+    tap(centre(*canvas->Find("SettingButton")));
+    ASSERT_TRUE(g.TickUntil([&] { return window->IsOpen() && !window->IsDoingChange(); }, 60));
+    const engine::GameObject* panel = window->gameObject().Find("Panel");
+    const engine::UiRect rect = engine::UiSystem::RectOf(*panel, *engine::UiSystem::CanvasOf(*panel));
+    const glm::vec2 onPanel = rect.min + glm::vec2(20.0f, 20.0f);
+    tap(onPanel);
+    g.Tick(30);
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isStart());
+    EXPECT_TRUE(canvas->Find("StartTapSwipeGuide/GuideBar")->activeSelf());
+
+    tap(centre(*window->gameObject().Find("Panel/CloseButton")));
+    ASSERT_TRUE(g.TickUntil([&] { return window->IsClose() && !window->IsDoingChange(); }, 60));
+    tap(onPanel);
+    EXPECT_TRUE(player->isStart());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/data/SceneReader.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RichTextLabel.h"
+#include "framework/InputUtility.h"
 #include "game/GameSetup.h"
 #include "game/data/DataTestSupport.h"
 #include "game/flow/GameDef.h"
@@ -201,6 +203,73 @@ TEST_F(WindowScenarioTest, TheSettingsWindowOptsOutAndTheChoiceIsStored) {
     TapAndSettle(*Find("OptoutWindow/Panel/CloseButton"));
     ASSERT_TRUE(TickUntil([&] { return !window->IsDoingChange(); }));
     EXPECT_FALSE(Find("OptoutWindow")->activeSelf());
+}
+
+// An open window owns every press on its backdrop and panel, its unusable OK button included:
+// nothing under it (the run's start, the start guide, the settings button) sees them. The same
+// presses belong to nobody while the window is closed.
+TEST_F(WindowScenarioTest, AnOpenWindowTakesEveryPressOnItsPanelAndBackdrop) {
+    struct Case {
+        const char* scene;
+        const char* window;
+        std::vector<const char*> parts;  // pressed at their centres; "" is the backdrop's corner
+    };
+    const Case cases[] = {
+        {"Preload.scene", "PrivacyPolicyWindow", {"", "Panel", "Panel/TitleBar", "Panel/MainText", "Panel/OKButton"}},
+        {"Preload.scene",
+         "PrivacyPolicyUpdateNotificationWindow",
+         {"", "Panel", "Panel/TitleBar", "Panel/MainText", "Panel/OKButton"}},
+        {"MainGame.scene", "OptoutWindow", {"", "Panel", "Panel/TitleBar", "Panel/MainText", "SettingButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        LoadUi(c.scene);
+        engine::GameObject* root = Find(c.window);
+        ASSERT_NE(root, nullptr);
+        auto* window = root->GetComponent<Game::Window>();
+        ASSERT_NE(window, nullptr);
+        // The points, taken while the window is open (its parts have no layout while it is off).
+        window->Open(true);
+        Tick();
+        std::vector<glm::vec2> points;
+        for (const char* part : c.parts) {
+            const std::string name = part;
+            if (name.empty()) {
+                points.push_back({12.0f, 12.0f});
+                continue;
+            }
+            engine::GameObject* go = name == "SettingButton" ? Find(name) : root->Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            points.push_back(kit().CenterOf(*go));
+        }
+        // The panel itself, off its controls: near its lower left corner.
+        const engine::GameObject* panel = root->Find("Panel");
+        const engine::UiRect panelRect = engine::UiSystem::RectOf(*panel, *engine::UiSystem::CanvasOf(*panel));
+        points.push_back(panelRect.min + glm::vec2(16.0f, 16.0f));
+
+        for (const bool open : {true, false}) {
+            if (!open) {
+                window->Close(true);
+                Tick();
+            }
+            for (size_t i = 0; i < points.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << (open ? "open" : "closed") << ", press " << i << " at ("
+                                                  << points[i].x << ", " << points[i].y << ")");
+                tw.input.Press(0, points[i]);
+                Tick();
+                const bool settingsButton = i < c.parts.size() && std::string(c.parts[i]) == "SettingButton";
+                EXPECT_EQ(engine::EventSystem::IsPressOwnedByUi(), open || settingsButton);
+                EXPECT_EQ(TavikLib::InputUtility::IsPointerHeld(), !open && !settingsButton);
+                tw.input.Release(0);
+                Tick();
+            }
+        }
+        EXPECT_FALSE(window->IsOpen());
+        // The next case loads its scene's UI afresh.
+        for (engine::Scene scene : world.Scenes())
+            for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
+        Tick();
+    }
 }
 
 }  // namespace
