@@ -18,9 +18,9 @@ using engine::VoiceState;
 
 namespace {
 
-std::filesystem::path Assets() {
+std::filesystem::path SourceDir() {
     const char* dir = std::getenv("SKILLET_SOURCE_DIR");
-    return std::filesystem::path(dir ? dir : SKILLET_SOURCE_DIR) / "assets";
+    return std::filesystem::path(dir ? dir : SKILLET_SOURCE_DIR);
 }
 
 class AudioBackendTest : public ::testing::Test {
@@ -35,10 +35,11 @@ protected:
 };
 
 TEST_F(AudioBackendTest, PlaysShippedWavAndMp3Clips) {
-    for (const char* file : {"Sounds/SE/Tap.wav", "Sounds/BGM/Title.mp3"}) {
+    for (const char* file :
+         {"assets/Sounds/SE/Click.wav", "assets/Sounds/BGM/MainTheme.wav", "tests/platform/sdl/Tone.mp3"}) {
         platform::LocalFileSystem files;
         std::string error;
-        auto clip = engine::AudioClip::LoadFile(files, Assets(), file, &error);
+        auto clip = engine::AudioClip::LoadFile(files, SourceDir(), file, &error);
         ASSERT_TRUE(clip) << error;
         const engine::VoiceId voice = backend->Play(clip, {.volume = 0.5f, .loop = true});
         ASSERT_NE(voice, engine::kNoVoice) << file;
