@@ -52,21 +52,23 @@ TEST_F(SoundSceneDataTest, SceneDataSetsTheFoldersAndTheGamesSoundsLoad) {
     // then a track and the effects the assets hold.
     SoundManager::SetVolumeBGM(0.5f);
     SoundManager::SetVolumeSE(0.7f);
-    SoundManager::PlayBGM("Title", 0.5f);
-    SoundManager::PlaySE("Tap");
-    SoundManager::LoadSE("Goal", "wav");
+    // The tune is a wav (it loops without the seam an mp3 would have), so it is loaded first.
+    SoundManager::LoadBGM("MainTheme", "wav");
+    SoundManager::PlayBGM("MainTheme", 0.5f);
+    SoundManager::PlaySE("Click");
+    SoundManager::LoadSE("Pop_1", "wav");
     EXPECT_TRUE(manager->IsLoading());
     EXPECT_TRUE(tw.TickUntil([&] { return !manager->IsLoading(); }, 10));
     EXPECT_TRUE(log.Sink().Lines(LogLevel::Warning).empty());
     EXPECT_TRUE(log.Sink().Lines(LogLevel::Error).empty());
-    EXPECT_TRUE(manager->FindBGM("Title")->IsBuild());
-    for (const char* name : {"Tap", "Goal"}) EXPECT_TRUE(manager->FindSE(name)->IsBuild()) << name;
-    EXPECT_EQ(manager->FindBGM("Title")->AudioSourceOf()->clip()->encoding(), engine::AudioEncoding::Mp3);
+    EXPECT_TRUE(manager->FindBGM("MainTheme")->IsBuild());
+    for (const char* name : {"Click", "Pop_1"}) EXPECT_TRUE(manager->FindSE(name)->IsBuild()) << name;
+    EXPECT_EQ(manager->FindBGM("MainTheme")->AudioSourceOf()->clip()->encoding(), engine::AudioEncoding::Wav);
     EXPECT_EQ(manager->SeAudioSource()->volume(), 0.7f);
     EXPECT_EQ(manager->SeAudioSource()->oneShotCount(), 1u);
     tw.Tick(30);
-    EXPECT_TRUE(manager->FindBGM("Title")->AudioSourceOf()->IsPlaying());
-    EXPECT_FLOAT_EQ(manager->FindBGM("Title")->AudioSourceOf()->volume(), 0.5f);
+    EXPECT_TRUE(manager->FindBGM("MainTheme")->AudioSourceOf()->IsPlaying());
+    EXPECT_FLOAT_EQ(manager->FindBGM("MainTheme")->AudioSourceOf()->volume(), 0.5f);
 }
 
 }  // namespace
