@@ -37,6 +37,7 @@ public:
 
     engine::Toggle* bgToggle() const { return m_bgToggle.Get(); }
     engine::Image* buttonImage() const { return m_buttonImage.Get(); }
+    float moveWidth() const { return m_moveWidth; }
     // For code that builds a switch without scene data.
     void SetParts(engine::Toggle* background, engine::Image* knob, float moveAnimeTime, float moveWidth) {
         m_bgToggle = background;

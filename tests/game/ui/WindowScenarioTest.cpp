@@ -6,6 +6,7 @@
 #include "UiKit.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/HookGuard.h"
 #include "engine/data/SceneReader.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RichTextLabel.h"
@@ -266,6 +267,89 @@ TEST_F(WindowScenarioTest, AnOpenWindowTakesEveryPressOnItsPanelAndBackdrop) {
         }
         EXPECT_FALSE(window->IsOpen());
         // The next case loads its scene's UI afresh.
+        for (engine::Scene scene : world.Scenes())
+            for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
+        Tick();
+    }
+}
+
+// The consent switches' knobs stand inside their pills at both ends: off at the left end, on
+// at the right, half the move width from the centre each way.
+TEST_F(WindowScenarioTest, TheSwitchKnobSlidesBetweenItsTwoEndsInsideThePill) {
+    LoadUi("Preload.scene");
+    for (const char* name : {"PrivacyPolicyWindow", "PrivacyPolicyUpdateNotificationWindow"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* root = Find(name);
+        ASSERT_NE(root, nullptr);
+        root->GetComponent<Game::Window>()->Open(true);
+        Tick();
+        engine::GameObject* pill = root->Find("Panel/ConfirmRow/ConfirmToggle");
+        const engine::GameObject* knob = pill->Find("Knob");
+        ASSERT_NE(knob, nullptr);
+        const float moveWidth = pill->GetComponent<Game::SlideToggle>()->moveWidth();
+        ASSERT_GT(moveWidth, 0.0f);
+        const engine::Canvas& canvas = *engine::UiSystem::CanvasOf(*pill);
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(side < 0 ? "off" : "on");
+            if (side > 0) TapAndSettle(*pill);
+            const engine::UiRect p = engine::UiSystem::RectOf(*pill, canvas);
+            const engine::UiRect k = engine::UiSystem::RectOf(*knob, canvas);
+            EXPECT_FLOAT_EQ(k.center().x - p.center().x, side * moveWidth * 0.5f);
+            EXPECT_FLOAT_EQ(k.center().y, p.center().y);
+            EXPECT_GE(k.min.x, p.min.x);
+            EXPECT_LE(k.max.x, p.max.x);
+        }
+    }
+}
+
+// What each window and screen shows: no tag left raw in any text, and no line that holds one
+// character alone (a title or sentence wrapped just before its last character).
+TEST_F(WindowScenarioTest, EveryShownTextIsFreeOfRawTagsAndLoneCharacterLines) {
+    engine::Application::SetIdentity(Game::Identity());
+    struct Case {
+        const char* scene;
+        std::vector<const char*> windows;  // opened first; the rest of the canvas shows as it starts
+    };
+    const Case cases[] = {
+        {"Preload.scene", {"PrivacyPolicyWindow", "PrivacyPolicyUpdateNotificationWindow"}},
+        {"MainGame.scene", {"OptoutWindow", "OptoutWindow/SuccessText"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LoadUi(c.scene);
+        for (const char* name : c.windows) {
+            engine::GameObject* go = Find(name);
+            ASSERT_NE(go, nullptr) << name;
+            if (auto* window = go->GetComponent<Game::Window>()) {
+                window->Open(true);
+            } else {
+                go->SetActive(true);
+            }
+        }
+        Tick();
+        int labels = 0;
+        for (const engine::UiElement& e : engine::UiSystem::Current()->elements()) {
+            auto* label = dynamic_cast<engine::TextLabel*>(e.graphic);
+            if (!label || e.group.alpha <= 0.0f) continue;
+            SCOPED_TRACE(engine::ObjectPath(*e.object));
+            ++labels;
+            const engine::TextLayout& layout = label->Layout(e.rect.size());
+            std::u32string shown;
+            for (const engine::LaidGlyph& g : layout.glyphs()) shown += g.codePoint;
+            EXPECT_EQ(shown.find(U'<'), std::u32string::npos) << "a raw tag";
+            size_t letters = 0;
+            for (char32_t ch : shown) letters += ch != U' ' && ch != U'\n';
+            if (letters < 2) continue;
+            for (const engine::LaidLine& line : layout.lines()) {
+                size_t inLine = 0;
+                for (uint32_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+                    const char32_t ch = layout.glyphs()[i].codePoint;
+                    inLine += ch != U' ' && ch != U'\n';
+                }
+                EXPECT_NE(inLine, 1u) << "a line with one character alone";
+            }
+        }
+        EXPECT_GE(labels, 6);
         for (engine::Scene scene : world.Scenes())
             for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
         Tick();
