@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -21,9 +22,15 @@ LogState& State() {
     return *state;
 }
 
+thread_local LogHold* t_hold = nullptr;
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
+    if (t_hold) {
+        t_hold->m_lines.push_back({level, std::string(line)});
+        return;
+    }
     LogState& s = State();
     std::vector<std::shared_ptr<LogSink>> sinks;
     {
@@ -118,6 +125,23 @@ ScopedLogCapture::ScopedLogCapture() : m_sink(std::make_shared<CaptureSink>()) {
 
 ScopedLogCapture::~ScopedLogCapture() {
     Log::RemoveSink(m_sink);
+}
+
+LogHold::LogHold() : m_outer(t_hold) {
+    t_hold = this;
+}
+
+LogHold::~LogHold() {
+    t_hold = m_outer;
+    WriteAll(m_lines);
+}
+
+std::vector<CaptureSink::Entry> LogHold::Take() {
+    return std::exchange(m_lines, {});
+}
+
+void LogHold::WriteAll(const std::vector<CaptureSink::Entry>& lines) {
+    for (const CaptureSink::Entry& line : lines) Log::Write(line.level, line.text);
 }
 
 }  // namespace engine

@@ -113,4 +113,25 @@ private:
     std::shared_ptr<CaptureSink> m_sink;
 };
 
+// Keeps the lines written on this thread while it lives instead of writing them, so a worker
+// task's lines can be written on the main thread where its result is handed over, in the same
+// place in every run. Holds nest; lines not taken are written (to the outer hold) at the end.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+    // The lines held so far, in order; the hold goes on holding.
+    std::vector<CaptureSink::Entry> Take();
+    // Writes `lines` as Log::Write does.
+    static void WriteAll(const std::vector<CaptureSink::Entry>& lines);
+
+private:
+    friend class Log;
+    LogHold* m_outer;
+    std::vector<CaptureSink::Entry> m_lines;
+};
+
 }  // namespace engine

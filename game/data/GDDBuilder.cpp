@@ -49,8 +49,30 @@ GDDBuilder::~GDDBuilder() {
 }
 
 void GDDBuilder::WaitForWorker() {
-    std::unique_lock lock(m_worker->mutex);
-    m_worker->ended.wait(lock, [&] { return !m_worker->busy; });
+    {
+        std::unique_lock lock(m_worker->mutex);
+        m_worker->ended.wait(lock, [&] { return !m_worker->busy; });
+    }
+    HandOver(*m_worker);
+}
+
+void GDDBuilder::HandOver(WorkerState& worker) {
+    Outcome outcome;
+    {
+        std::lock_guard lock(worker.mutex);
+        if (!worker.finished) return;
+        worker.finished = false;
+        outcome = std::move(worker.outcome);
+        worker.outcome = {};
+    }
+    engine::LogHold::WriteAll(outcome.lines);
+    if (outcome.loaded) worker.loadCompleted.store(true, std::memory_order_release);
+    if (outcome.saved) {
+        worker.unsaved.store(false, std::memory_order_release);
+        worker.savedCount.fetch_add(1, std::memory_order_acq_rel);
+    }
+    if (outcome.saveFailed) worker.unsaved.store(true, std::memory_order_release);
+    worker.running.store(false, std::memory_order_release);
 }
 
 bool GDDBuilder::BuildPaths() {
@@ -118,7 +140,7 @@ void GDDBuilder::Build() {
         engine::Log::Warn("[GDDBuilder] 別の処理が実行中にBuildが実行されました");
         return;
     }
-    m_isRunning.store(true, std::memory_order_release);
+    m_worker->running.store(true, std::memory_order_release);
     engine::Log::Info("[GDDBuilder] {0} build start", m_fileName);
     StartWorker(&GDDBuilder::BuildAsync);
 }
@@ -147,8 +169,8 @@ void GDDBuilder::SaveIfUnsaved(bool atQuit) {
 }
 
 void GDDBuilder::StartSave(bool retry, bool atQuit) {
-    m_isRunning.store(true, std::memory_order_release);
     WaitForWorker();  // the previous task is returning; its fields are free
+    m_worker->running.store(true, std::memory_order_release);
     m_saveIsRetry = retry;
     m_saveAtQuit = atQuit;
     if (!retry) engine::Log::Info("[GDDBuilder] {0} save start", m_fileName);
@@ -156,14 +178,30 @@ void GDDBuilder::StartSave(bool retry, bool atQuit) {
 }
 
 void GDDBuilder::StartWorker(void (GDDBuilder::*body)()) {
-    WaitForWorker();  // the previous task has cleared the flag and is returning
     {
-        std::lock_guard lock(m_worker->mutex);
+        std::unique_lock lock(m_worker->mutex);
+        m_worker->ended.wait(lock, [&] { return !m_worker->busy; });  // the previous task is returning
         m_worker->busy = true;
     }
-    auto task = [this, body, worker = m_worker] {
-        RunWorkerStartHook();
-        (this->*body)();
+    // The world outlives the builder, whose destructor waits for this task.
+    engine::World* world = engine::World::Current();
+    auto task = [this, body, world, worker = m_worker] {
+        {
+            engine::LogHold hold;
+            RunWorkerStartHook();
+            m_outcome = {};
+            (this->*body)();
+            m_outcome.lines = hold.Take();
+        }
+        {
+            std::lock_guard lock(worker->mutex);
+            worker->outcome = std::move(m_outcome);
+            worker->finished = true;
+        }
+        if (world)
+            world->Post([worker] { HandOver(*worker); });
+        else
+            HandOver(*worker);
         {
             std::lock_guard lock(worker->mutex);
             worker->busy = false;
@@ -193,10 +231,7 @@ void GDDBuilder::DeleteDataFile() {
 void GDDBuilder::BuildAsync() {
     const std::string where = engine::PrintablePath(m_fullPath);
     // No folder: nothing to load, and the folder's line says why.
-    if (!EnsureFolder()) {
-        Finish();
-        return;
-    }
+    if (!EnsureFolder()) return;
     bool loaded = false;
     const engine::FileResult read = m_files->ReadFile(m_fullPath, kMaxFileBytes);
     std::string failure;
@@ -229,10 +264,9 @@ void GDDBuilder::BuildAsync() {
         engine::Log::Error("[GDDBuilder] {0} can't be loaded: {1}; {2}", where, failure, aside);
     }
     if (loaded) {
-        m_isLoadCompleted.store(true, std::memory_order_release);
+        m_outcome.loaded = true;
         engine::Log::Info("[GDDBuilder] {0} build done", m_fileName);
     }
-    Finish();
 }
 
 void GDDBuilder::SaveAsync() {
@@ -245,7 +279,6 @@ void GDDBuilder::SaveAsync() {
         }
     } catch (const std::exception& e) {
         SaveFailed(e.what(), false);
-        Finish();
         return;
     }
     const auto bytes = TavikLib::StringEncoder::ToByteBuffer(text, TavikLib::StringEncode::UTF8);
@@ -261,15 +294,13 @@ void GDDBuilder::SaveAsync() {
         else
             engine::Log::Info("[GDDBuilder] {0} save done", m_fileName);
         m_failedSaves = 0;
-        m_isUnsaved.store(false, std::memory_order_release);
-        m_savedCount.fetch_add(1, std::memory_order_acq_rel);
+        m_outcome.saved = true;
     }
-    Finish();
 }
 
 void GDDBuilder::SaveFailed(const std::string& reason, bool reported) {
     ++m_failedSaves;
-    m_isUnsaved.store(true, std::memory_order_release);
+    m_outcome.saveFailed = true;
     const std::string where = engine::PrintablePath(m_fullPath);
     if (m_saveAtQuit) {
         engine::Log::Error("[GDDBuilder] {0} can't be saved at quit: {1}; the last change is lost", where, reason);

@@ -14,8 +14,10 @@
 //
 // Threads: the worker reads the record (GDDData) and replaces it (OnEndLoadBuffer) while the
 // main thread may use the subclass's getters and setters, so the subclass guards its record.
-// The flags are atomic; the "start" line is written by the caller, the "done" line by the
-// worker just before it clears the running flag, so the lines come in a fixed order.
+// The worker's outcome (its lines, the loaded and saved flags) is handed over on the main
+// thread in step 2 of the next frame (World::Post), and only then does the running flag clear:
+// a load or save ends in the same frame in every run, however fast the worker is, and also
+// when tasks run inline. Without a world the worker hands its outcome over itself.
 //
 // Warnings that OnEndLoadBuffer adds to TextWarnings() (a key given twice) get one line each
 // with the file, before the load's outcome. Failures end the operation with one error line
@@ -30,6 +32,7 @@
 // nothing while they fail; the outcome gets one line: "save done after N tries", or, when the
 // try at quit fails too, one error line saying the change is lost.
 
+#include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "game/data/DataJson.h"
 
@@ -85,13 +88,13 @@ public:
     const std::string& FullPath() const { return m_fullPath; }
     const std::string& DirName() const { return m_dirName; }
     bool IsInitialized() const { return m_isInitialized; }
-    bool IsLoadCompleted() const { return m_isLoadCompleted.load(std::memory_order_acquire); }
-    bool IsRunning() const { return m_isRunning.load(std::memory_order_acquire); }
+    bool IsLoadCompleted() const { return m_worker->loadCompleted.load(std::memory_order_acquire); }
+    bool IsRunning() const { return m_worker->running.load(std::memory_order_acquire); }
     // Saves that have written the file since the builder was made; a caller that needs to know
     // its save went through compares the count before Save() and after IsRunning() clears.
-    uint64_t SavedCount() const { return m_savedCount.load(std::memory_order_acquire); }
+    uint64_t SavedCount() const { return m_worker->savedCount.load(std::memory_order_acquire); }
     // The last save failed: the record in memory is newer than the file.
-    bool IsUnsaved() const { return m_isUnsaved.load(std::memory_order_acquire); }
+    bool IsUnsaved() const { return m_worker->unsaved.load(std::memory_order_acquire); }
 
 protected:
     // On the current world's platform (none without a world).
@@ -116,16 +119,34 @@ protected:
     void BuildAsync();
     void SaveAsync();
 
-    // Waits until the worker task of the last load or save has ended.
+    // Waits until the worker task of the last load or save has ended and hands its outcome
+    // over. Main thread.
     void WaitForWorker();
 
 private:
-    // Whether a worker task of this builder is queued or running; shared with the task.
+    // What a finished task leaves for the main thread.
+    struct Outcome {
+        std::vector<engine::CaptureSink::Entry> lines;
+        bool loaded = false;
+        bool saved = false;
+        bool saveFailed = false;
+    };
+    // The task's state and the flags callers read; shared with the task and its hand-over, which
+    // may run after the builder is gone.
     struct WorkerState {
         std::mutex mutex;
         std::condition_variable ended;
-        bool busy = false;
+        bool busy = false;      // a task is queued or running
+        bool finished = false;  // `outcome` waits to be handed over
+        Outcome outcome;
+        std::atomic<bool> running{false};
+        std::atomic<bool> loadCompleted{false};
+        std::atomic<bool> unsaved{false};
+        std::atomic<uint64_t> savedCount{0};
     };
+    // Writes a finished task's lines and applies its outcome, then clears the running flag;
+    // nothing when none waits. Main thread (or the worker, without a world).
+    static void HandOver(WorkerState& worker);
 
     bool BuildPaths();
     // Makes the "Save" folder when it is not there; false when it cannot be, with one error line
@@ -135,7 +156,6 @@ private:
     void StartWorker(void (GDDBuilder::*body)());
     // A save that did not write: marks the record unsaved and logs what the kind of try asks.
     void SaveFailed(const std::string& reason, bool reported);
-    void Finish() { m_isRunning.store(false, std::memory_order_release); }
 
     engine::FileSystem* m_files = nullptr;
     engine::TaskQueue* m_tasks = nullptr;
@@ -148,10 +168,7 @@ private:
     std::string m_dirName;
     std::string m_fileName;  // FileName(), taken at initialisation for the worker's lines
     bool m_isInitialized = false;
-    std::atomic<bool> m_isLoadCompleted{false};
-    std::atomic<bool> m_isRunning{false};
-    std::atomic<uint64_t> m_savedCount{0};
-    std::atomic<bool> m_isUnsaved{false};
+    Outcome m_outcome;                          // of the running task; worker tasks only
     std::atomic<bool> m_folderReported{false};  // the folder's failure has its line
     // Set on the main thread before a save's task starts, read by that task.
     bool m_saveIsRetry = false;

@@ -1,6 +1,8 @@
 // The headless platform's task queue: work off the main thread whose results come back through
-// the world's main-thread queue, and "background work still running" as a property of the queue.
+// the world's main-thread queue, and "background work still running" as a property of the queue;
+// a task's lines held for the main thread.
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "platform/headless/ThreadTaskQueue.h"
@@ -115,6 +117,32 @@ TEST(TaskQueueTest, AResultPostedByATaskRunsOnTheMainThreadInTheNextFrame) {
     tw.Tick();
     EXPECT_EQ(resultThread, mainThread);
     EXPECT_EQ(resultFrame, engine::Time::frameCount());
+}
+
+TEST(TaskQueueTest, ATaskHoldsItsLinesForTheMainThreadToWriteWhereItTakesTheResult) {
+    test::TestWorld tw;
+    engine::World& world = tw.world;
+    engine::Log::Info("before");
+    tw.headless.tasks.Run([&] {
+        std::vector<engine::CaptureSink::Entry> lines;
+        {
+            engine::LogHold hold;
+            engine::Log::Info("task {0}", 1);
+            {
+                engine::LogHold inner;
+                engine::Log::Error("not taken");  // goes to the outer hold when the inner one ends
+            }
+            lines = hold.Take();
+            engine::Log::Warn("left in the hold");  // written when the hold ends
+        }
+        world.Post([lines] { engine::LogHold::WriteAll(lines); });
+    });
+    ASSERT_TRUE(tw.headless.tasks.WaitIdle(std::chrono::seconds(10)));
+    EXPECT_THAT(tw.log.Lines(), ::testing::ElementsAre("before", "left in the hold"));
+    engine::Log::Info("main");
+    tw.Tick();
+    EXPECT_THAT(tw.log.Lines(), ::testing::ElementsAre("before", "left in the hold", "main", "task 1", "not taken"));
+    EXPECT_EQ(tw.log.Sink().Lines(engine::LogLevel::Error), std::vector<std::string>{"not taken"});
 }
 
 }  // namespace

@@ -67,18 +67,20 @@ private:
 
 class SaveFaultsTest : public DataFolderTest {
 protected:
-    // Waits for the save-data worker without ticking: retries come from the clock of the frames.
-    static bool WaitIdle(const GDDUserData& data) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (data.IsRunning())
-            if (std::chrono::steady_clock::now() > until) return false;
-        return true;
+    // Waits for the save-data worker, then runs the one frame that hands its outcome over
+    // (none when nothing waits for it: a save at quit hands its outcome over itself).
+    bool WaitIdle(const GDDUserData& data) {
+        if (!WorkersIdle()) return false;
+        if (data.IsRunning()) Tick();
+        return !data.IsRunning();
     }
-    // Ticks `seconds` of frames, letting every save that starts end before the next frame.
-    void TickSeconds(double seconds, const GDDUserData& data) {
+    bool WorkersIdle() { return tw.headless.tasks.WaitIdle(std::chrono::seconds(5)); }
+    // Ticks `seconds` of frames, letting every save that starts end before the next frame, which
+    // hands it over: retries come from the clock of the frames.
+    void TickSeconds(double seconds) {
         for (int i = 0; i < int(seconds * 60.0 + 0.5); ++i) {
             Tick();
-            ASSERT_TRUE(WaitIdle(data));
+            ASSERT_TRUE(WorkersIdle());
         }
     }
     // A folder where the save file goes: every write fails at its rename.
@@ -117,13 +119,14 @@ TEST_F(SaveFaultsTest, TwoBuildersOfOneFileSavingAtOnceNeverTearIt) {
         second.SetDoNotSellMyInformation(i % 3 == 0);
         first.Save();
         second.Save();
-        while (first.IsRunning() || second.IsRunning()) {
+        while (tw.headless.tasks.Pending() > 0) {
             try {
                 GDDUserData::ParseRecord(ReadText(SavePath()));
             } catch (const std::exception&) {
                 ++torn;
             }
         }
+        ASSERT_TRUE(WaitIdle(first) && WaitIdle(second));
     }
     EXPECT_EQ(torn, 0);
     EXPECT_NO_THROW(GDDUserData::ParseRecord(ReadText(SavePath())));
@@ -196,7 +199,7 @@ TEST_F(SaveFaultsTest, ASaveFolderThatCannotBeMadeGivesOneLineNamingItAndTheCaus
 
     // Once the way is clear, the next try makes the folder and writes the record.
     fs::remove(SaveFolder());
-    TickSeconds(GameDataUtility::kSaveRetrySeconds + 0.5, data);
+    TickSeconds(GameDataUtility::kSaveRetrySeconds + 0.5);
     EXPECT_FALSE(data.IsUnsaved());
     EXPECT_FALSE(GDDUserData::ParseRecord(ReadText(SavePath())).isTrackingEnable);
     EXPECT_EQ(Lines(LogLevel::Error).size(), 1u);
@@ -215,13 +218,13 @@ TEST_F(SaveFaultsTest, ASaveFolderRemovedWhileTheGameRunsIsMadeAgainByTheNextSav
 TEST_F(SaveFaultsTest, AFailedSaveIsTriedAgainEveryFewSecondsLoggingOnlyTheFirstFailureAndTheOutcome) {
     GDDUserData& data = StartedUserData();
     // Play a while first: the tries are timed from the failure, not from the boot.
-    TickSeconds(4.6, data);
+    TickSeconds(4.6);
     BlockTheFile();
     data.SetTrackingEnable(false);
     data.Save();
     ASSERT_TRUE(WaitIdle(data));
     EXPECT_TRUE(data.IsUnsaved());
-    TickSeconds(2 * GameDataUtility::kSaveRetrySeconds + 0.5, data);  // two more tries, both fail
+    TickSeconds(2 * GameDataUtility::kSaveRetrySeconds + 0.5);  // two more tries, both fail
     EXPECT_TRUE(data.IsUnsaved());
     const std::vector<std::string> afterFailures = log.Lines();
     ASSERT_EQ(afterFailures.size(), 2u);
@@ -229,7 +232,7 @@ TEST_F(SaveFaultsTest, AFailedSaveIsTriedAgainEveryFewSecondsLoggingOnlyTheFirst
     EXPECT_EQ(afterFailures[1].rfind(SaveFailedPrefix(), 0), 0u) << afterFailures[1];
 
     UnblockTheFile();  // the disk has room again
-    TickSeconds(GameDataUtility::kSaveRetrySeconds, data);
+    TickSeconds(GameDataUtility::kSaveRetrySeconds);
     EXPECT_FALSE(data.IsUnsaved());
     EXPECT_THAT(log.Lines(),
                 ElementsAre(afterFailures[0], afterFailures[1], "[GDDBuilder] user_data save done after 4 tries"));
@@ -237,7 +240,7 @@ TEST_F(SaveFaultsTest, AFailedSaveIsTriedAgainEveryFewSecondsLoggingOnlyTheFirst
 
     // Saved: the clock tries nothing more.
     log.Clear();
-    TickSeconds(GameDataUtility::kSaveRetrySeconds, data);
+    TickSeconds(GameDataUtility::kSaveRetrySeconds);
     EXPECT_THAT(log.Lines(), IsEmpty());
 }
 

@@ -190,6 +190,54 @@ TEST_F(BootTest, LaterStartReadsTheSaveFile) {
     EXPECT_TRUE(user->IsDoNotSellMyInformation());
 }
 
+TEST_F(BootTest, TheSaveDataLandsInTheSameFrameWithWorkerThreadsOrTasksRunInline) {
+    // Frames count from the first tick after the start; workers end between frames, as in a
+    // headless run, and a worker's outcome is handed over in the next frame whatever its speed.
+    const struct {
+        const char* start;
+        bool saveFile;
+        std::vector<std::pair<int, std::string>> lines;  // the save data's lines and the change
+    } starts[] = {
+        {"first",
+         false,
+         {{2, "[GDDBuilder] user_data save start"},
+          {2, "[GDDBuilder] 別の処理が実行中にBuildが実行されました"},
+          {3, "[GDDBuilder] user_data save done"},
+          {3, "[SceneManager] Preload シーンへ切り替えます"}}},
+        {"later",
+         true,
+         {{2, "[GDDBuilder] user_data build start"},
+          {3, "[GDDBuilder] user_data build done"},
+          {3, "[SceneManager] Preload シーンへ切り替えます"}}},
+    };
+    for (const int workers : {2, 0}) {
+        for (const auto& start : starts) {
+            SCOPED_TRACE(std::string(start.start) + " start, workers: " + std::to_string(workers));
+            Game::GameDataUtility::Release();
+            tw.reset();
+            fs::remove_all(dataDir);
+            if (start.saveFile) {
+                fs::create_directories(SavePath().parent_path());
+                std::ofstream(SavePath()) << gamedata_test::kDefaultSaveText;
+            }
+            tw = std::make_unique<test::TestWorld>(platform::HeadlessSettings{.workerThreads = workers});
+            Start("GameWorld");
+            std::vector<std::pair<int, std::string>> seen;
+            size_t read = 0;
+            for (int frame = 0; frame < 10; ++frame) {
+                ASSERT_TRUE(tw->headless.tasks.WaitIdle(std::chrono::seconds(10)));
+                tw->Tick();
+                const std::vector<std::string> lines = tw->log.Lines();
+                for (; read < lines.size(); ++read)
+                    if (lines[read].rfind("[GDDBuilder]", 0) == 0 ||
+                        lines[read] == "[SceneManager] Preload シーンへ切り替えます")
+                        seen.emplace_back(frame, lines[read]);
+            }
+            EXPECT_EQ(seen, start.lines);
+        }
+    }
+}
+
 TEST_F(BootTest, StartedFromAnotherSceneBootsAndReplacesItAtTheChangeToPreload) {
     for (const std::string start : {"Preload", "MainGame", "PrefabShow"}) {
         SCOPED_TRACE(start);
