@@ -1,7 +1,7 @@
 // The transform hierarchy as a renderer will read it: 1,000 objects, four levels deep, the roots
 // moved every frame and every world matrix read once. Beside it, the same work as a bare loop
-// over plain arrays (parents before children, world = parent world x local TRS), the floor a
-// cache can approach. Reported per object.
+// over plain arrays (parents before children, world = parent world x local TRS, the local
+// matrix composed as Transform composes it), the floor a cache can approach. Reported per object.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,9 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/quaternion.hpp>
 
 #include <memory>
 #include <vector>
@@ -124,8 +122,7 @@ void BM_BareMatrixLoop(benchmark::State& state) {
         }
         for (size_t i = 0; i < poses.size(); ++i) {
             const Pose& p = poses[i];
-            const glm::mat4 local = glm::translate(glm::mat4(1.0f), p.position) * glm::toMat4(p.rotation) *
-                                    glm::scale(glm::mat4(1.0f), p.scale);
+            const glm::mat4 local = LocalMatrix(p.position, p.rotation, p.scale);
             world[i] = p.parent < 0 ? local : world[size_t(p.parent)] * local;
             sink += world[i][3].x;
         }

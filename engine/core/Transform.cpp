@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace engine {
@@ -67,10 +66,18 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(glm::quat(glm::radians(degrees)));
 }
 
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    // translate x rotate x scale written out: the rotation's columns scaled, the position
+    // beside them. The same values as the 4x4 products (but for the sign of a zero), whose
+    // other terms only add zeros and multiply by ones.
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f), glm::vec4(r[2] * scale.z, 0.0f),
+                     glm::vec4(position, 1.0f));
+}
+
 void Transform::UpdateWorld() const {
     const Runtime& run = *m_run;  // the world pose fields are mutable
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::toMat4(m_localRotation) *
-                            glm::scale(glm::mat4(1.0f), m_localScale);
+    const glm::mat4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
     if (const Transform* p = parent()) {
         if (p->m_state->stale) p->UpdateWorld();
         p->m_state->childValid = true;

@@ -16,6 +16,9 @@ enum class Space { Self, World };
 
 class Transform;
 
+// The matrix that scales, then rotates, then moves by `position`.
+glm::mat4 LocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+
 // Told when a watched transform's world pose may have changed (see Transform::Watch).
 class TransformWatcher {
 public:

@@ -176,3 +176,30 @@ TEST_F(TransformTest, AWatchTakenOnAStalePoseHearsTheNextMoveAbove) {
 }
 
 }  // namespace
+
+// The composed local matrix holds exactly the values of translate x rotate x scale: the
+// committed states of recorded runs depend on them.
+TEST(LocalMatrixTest, EqualsTheProductOfTranslationRotationAndScaleExactly) {
+    struct Pose {
+        glm::vec3 position;
+        glm::vec3 degrees;
+        glm::vec3 scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1.5f, -2.25f, 1e6f}, {0, 90, 0}, {1, 1, 1}},
+        {{-3, 0.1f, 7}, {10, 20, 30}, {2, 0.5f, 3}},
+        {{0.3f, 0.7f, -0.9f}, {-45, 170, -5}, {-1, 1, 0.001f}},
+        {{1e-7f, -1e-7f, 0}, {179, -179, 91}, {0, 4, -2.5f}},
+    };
+    for (const Pose& p : poses) {
+        const glm::quat r = glm::normalize(glm::quat(glm::radians(p.degrees)));
+        const glm::mat4 expected =
+            glm::translate(glm::mat4(1.0f), p.position) * glm::toMat4(r) * glm::scale(glm::mat4(1.0f), p.scale);
+        const glm::mat4 composed = LocalMatrix(p.position, r, p.scale);
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(composed[c][row], expected[c][row])
+                    << "[" << c << "][" << row << "] of the pose at " << p.position.x << ", turned " << p.degrees.y;
+    }
+}
