@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace TavikLib {
 namespace {
 
@@ -47,6 +49,11 @@ void SoundManager::SetVolumeBGM(float vol) {
     if (SoundManager* m = RequireInstance("SetVolumeBGM")) m->DoSetVolumeBGM(vol);
 }
 
+void SoundManager::SetLoopBGM(const std::string& fileName, bool loop) {
+    SoundManager* m = RequireInstance("SetLoopBGM");
+    if (SoundBGM* bgm = m ? m->FindBGM(fileName) : nullptr) bgm->SetLoop(loop);
+}
+
 bool SoundManager::IsPlayBGM(const std::string& fileName) {
     SoundManager* m = RequireInstance("IsPlayBGM");
     return m && m->DoIsPlayBGM(fileName);
@@ -63,6 +70,23 @@ void SoundManager::PlaySE(const std::string& fileName) {
 
 void SoundManager::SetVolumeSE(float vol) {
     if (SoundManager* m = RequireInstance("SetVolumeSE")) m->DoSetVolumeSE(vol);
+}
+
+SeLoopHandle SoundManager::PlayLoopSE(const std::string& fileName) {
+    SoundManager* m = RequireInstance("PlayLoopSE");
+    return m ? m->DoPlayLoopSE(fileName) : 0;
+}
+
+void SoundManager::StopLoopSE(SeLoopHandle handle) {
+    if (SoundManager* m = RequireInstance("StopLoopSE")) m->DoStopLoopSE(handle);
+}
+
+void SoundManager::StopAllSE() {
+    if (SoundManager* m = RequireInstance("StopAllSE")) m->DoStopAllSE();
+}
+
+std::string SoundManager::VariantName(const std::string& baseName, int step, int count) {
+    return baseName + "_" + std::to_string(std::clamp(step, 1, std::max(count, 1)));
 }
 
 // --- lifecycle ---
@@ -164,6 +188,29 @@ void SoundManager::DoPlaySE(const std::string& fileName) {
 void SoundManager::DoSetVolumeSE(float vol) {
     volumeSe = vol;
     if (engine::AudioSource* source = seAudioSource.Get()) source->SetVolume(vol);
+}
+
+SeLoopHandle SoundManager::DoPlayLoopSE(const std::string& fileName) {
+    SoundSE* se = FindSE(fileName);
+    if (!se) se = DoLoadSE(fileName, "wav");
+    const SeLoopHandle handle = nextSeLoop++;
+    seLoops.emplace_back(handle, se);
+    se->HoldLoop();
+    return handle;
+}
+
+void SoundManager::DoStopLoopSE(SeLoopHandle handle) {
+    auto it = std::find_if(seLoops.begin(), seLoops.end(), [handle](const auto& loop) { return loop.first == handle; });
+    if (it == seLoops.end()) return;
+    SoundSE* se = it->second;
+    seLoops.erase(it);
+    se->ReleaseLoop();
+}
+
+void SoundManager::DoStopAllSE() {
+    for (const auto& [handle, se] : seLoops) se->StopLoop();
+    seLoops.clear();
+    if (engine::AudioSource* source = seAudioSource.Get()) source->StopShots();
 }
 
 // --- queries ---

@@ -23,6 +23,7 @@
 #include "framework/SingletonBehaviour.h"
 #include "framework/SoundResource.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class ComponentRegistry;
 namespace TavikLib {
 
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
+
+using SeLoopHandle = uint32_t;
 
 class SoundManager : public SingletonBehaviour<SoundManager> {
 public:
@@ -53,6 +56,8 @@ public:
     static void StopBGM(float fadeOutTime = 0.0f);
     // The music volume; also the base volume of the current track.
     static void SetVolumeBGM(float vol);
+    // Makes a registered track loop seamlessly (see SoundBGM::SetLoop); nothing for an unknown name.
+    static void SetLoopBGM(const std::string& fileName, bool loop);
     // A current track exists and has that name, whatever its state.
     static bool IsPlayBGM(const std::string& fileName);
     // The registered effect (the one already registered when the name is taken); null without
@@ -62,6 +67,18 @@ public:
     static void PlaySE(const std::string& fileName);
     // The effect volume: the shared effect source's volume.
     static void SetVolumeSE(float vol);
+
+    // A looping effect (loading "<name>.wav" first when unregistered), held until StopLoopSE of
+    // the handle. Holders of one name share one voice: it sounds while any of them holds it.
+    // 0 without an instance.
+    static SeLoopHandle PlayLoopSE(const std::string& fileName);
+    // Releases the handle; an unknown or spent handle is ignored.
+    static void StopLoopSE(SeLoopHandle handle);
+    // Ends every effect at once: the loops (their handles are spent) and the sounding one-shots.
+    static void StopAllSE();
+    // "<baseName>_<step>" with step clamped to 1..count: pre-rendered variants of one effect
+    // ("Pop_1" ... "Pop_8"), e.g. one step higher per cup in the chain.
+    static std::string VariantName(const std::string& baseName, int step, int count);
 
     // --- instance operations ---
 
@@ -75,6 +92,9 @@ public:
     SoundSE* DoLoadSE(const std::string& fileName, const std::string& fileExtension);
     void DoPlaySE(const std::string& fileName);
     void DoSetVolumeSE(float vol);
+    SeLoopHandle DoPlayLoopSE(const std::string& fileName);
+    void DoStopLoopSE(SeLoopHandle handle);
+    void DoStopAllSE();
 
     // Some registered track or effect is still loading.
     bool IsLoading() const;
@@ -123,6 +143,8 @@ private:
     SoundBGM* fadeoutBgm = nullptr;
     float volumeSe = 1.0f;
     float volumeBgm = 1.0f;
+    std::vector<std::pair<SeLoopHandle, SoundSE*>> seLoops;  // held loops; effects owned by soundSeList
+    SeLoopHandle nextSeLoop = 1;
 };
 
 }  // namespace TavikLib

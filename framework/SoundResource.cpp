@@ -67,6 +67,11 @@ SoundBGM::SoundBGM(std::string name, engine::GameObject& root) : BaseSoundResour
     engine::GameObject* obj = root.CreateChild(musicName);
     soundObj = obj;
     audioSource = obj->AddComponent<engine::AudioSource>();
+    audioSource->SetGroup(engine::VoiceGroup::Music);  // never cut by the effect limit
+}
+
+void SoundBGM::SetLoop(bool loop) {
+    if (engine::AudioSource* source = audioSource.Get()) source->SetLoop(loop);
 }
 
 void SoundBGM::Play(float fadeTime) {
@@ -176,7 +181,32 @@ void SoundSE::Play() {
     if (engine::AudioSource* source = audioSource.Get()) source->PlayOneShot(audioClip);
 }
 
+void SoundSE::HoldLoop() {
+    if (++loopHolders == 1) StartLoop();
+}
+
+void SoundSE::ReleaseLoop() {
+    if (loopHolders == 0) return;
+    if (--loopHolders == 0) EndLoop();
+}
+
+void SoundSE::StopLoop() {
+    loopHolders = 0;
+    EndLoop();
+}
+
+void SoundSE::StartLoop() {
+    engine::AudioSource* source = audioSource.Get();
+    if (isBuild && source && loopHandle == 0) loopHandle = source->PlayLoop(audioClip);
+}
+
+void SoundSE::EndLoop() {
+    if (engine::AudioSource* source = audioSource.Get()) source->StopLoop(loopHandle);
+    loopHandle = 0;
+}
+
 void SoundSE::Delete() {
+    StopLoop();
     audioClip.reset();
     isPlayOrder = false;
     DeleteBase();
@@ -184,6 +214,7 @@ void SoundSE::Delete() {
 
 void SoundSE::OnBuild(std::shared_ptr<const engine::AudioClip> clip) {
     audioClip = std::move(clip);
+    if (loopHolders > 0) StartLoop();
     if (!isPlayOrder) return;
     isPlayOrder = false;
     Play();

@@ -95,6 +95,10 @@ public:
     void Delete();
     // The base volume, heard from the next Update.
     void SetVolume(float vol) { volume = vol; }
+    // A looping track's voice loops in the backend, running from the clip's last sample into its
+    // first; otherwise (the default) an ended clip is started again by the next Update. From the
+    // next start of the voice.
+    void SetLoop(bool loop);
     // One frame of the state machine (only once the clip is loaded).
     void Update();
 
@@ -134,18 +138,30 @@ public:
 
     // Plays the clip once (overlapping what already sounds), or as soon as it has loaded.
     void Play();
-    // Forgets the name and the clip.
+    // Forgets the name and the clip (and ends its loop).
     void Delete();
+
+    // The effect as a loop shared by its holders: the first hold starts it (as soon as it has
+    // loaded), the last release ends it; StopLoop ends it whoever holds it.
+    void HoldLoop();
+    void ReleaseLoop();
+    void StopLoop();
+    int LoopHolders() const { return loopHolders; }
+    bool IsLooping() const { return loopHandle != 0; }
 
     const std::shared_ptr<const engine::AudioClip>& AudioClipOf() const { return audioClip; }
     bool IsPlayOrder() const { return isPlayOrder; }
 
 private:
     void OnBuild(std::shared_ptr<const engine::AudioClip> clip) override;
+    void StartLoop();
+    void EndLoop();
 
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<const engine::AudioClip> audioClip;
     bool isPlayOrder = false;
+    int loopHolders = 0;
+    uint64_t loopHandle = 0;  // the shared source's loop
 };
 
 }  // namespace TavikLib

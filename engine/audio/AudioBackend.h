@@ -9,6 +9,9 @@
 //
 // Pauses: a voice is paused by Pause(voice) and, independently, by PauseAll(); it plays only
 // when neither holds. The master volume multiplies every voice's volume.
+//
+// Effects and music: a backend may limit the effect voices that sound at once and refuse a second
+// start of one clip in a frame (see VoiceLimiter.h); music voices are never limited.
 
 #include "engine/audio/AudioClip.h"
 
@@ -33,16 +36,24 @@ inline float ClampVolume(float volume) {
     return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
+enum class VoiceGroup : uint8_t {
+    Effect,
+    Music,
+};
+
 struct VoiceParams {
     float volume = 1.0f;  // 0..1
     bool loop = false;    // fixed for the voice's life
+    VoiceGroup group = VoiceGroup::Effect;
 };
 
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    // Starts `clip` from its beginning; kNoVoice when refused (no clip, no free voice).
+    // Starts `clip` from its beginning; kNoVoice when refused (no clip, no free voice). Under a
+    // voice limit a second start of the same effect clip in one frame answers with the voice the
+    // first start made.
     virtual VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) = 0;
     // Ends the voice at once. Unknown or ended voices are ignored by every call below.
     virtual void Stop(VoiceId voice) = 0;

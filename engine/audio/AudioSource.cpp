@@ -46,8 +46,8 @@ AudioSource::Voice AudioSource::StartVoice(std::shared_ptr<const AudioClip> clip
     AudioSystem* system = AudioSystem::Get();
     if (!system) return {};
     const std::string clipName = clip->name();
-    const VoiceId id =
-        system->backend().Play(std::move(clip), VoiceParams{.volume = ClampVolume(volume), .loop = loop});
+    const VoiceId id = system->backend().Play(
+        std::move(clip), VoiceParams{.volume = ClampVolume(volume), .loop = loop, .group = m_group});
     if (id == kNoVoice) {
         Log::Warn("[AudioSource] {0}: no free voice for {1}", gameObject().name(), clipName);
         return {};
@@ -99,18 +99,45 @@ void AudioSource::UnPause() {
         if (AudioBackend* backend = BackendOf(v)) backend->Resume(v.id);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (!CanPlay("PlayOneShot")) return;
+AudioSource::Voice* AudioSource::StartShot(const char* order, std::shared_ptr<const AudioClip> clip, float volumeScale,
+                                           bool loop) {
+    if (!CanPlay(order)) return nullptr;
     if (!clip) {
-        Log::Warn("[AudioSource] {0}: PlayOneShot without a clip", gameObject().name());
-        return;
+        Log::Warn("[AudioSource] {0}: {1} without a clip", gameObject().name(), order);
+        return nullptr;
     }
     std::erase_if(m_run->shots, [](const Voice& v) { return StateOf(v) == VoiceState::Stopped; });
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
-    Voice v = StartVoice(std::move(clip), m_volume * scale, false, scale);
-    if (v.id == kNoVoice) return;
+    Voice v = StartVoice(std::move(clip), m_volume * scale, loop, scale);
+    if (v.id == kNoVoice) return nullptr;
     if (m_run->paused) BackendOf(v)->Pause(v.id);
     m_run->shots.push_back(v);
+    return &m_run->shots.back();
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    StartShot("PlayOneShot", std::move(clip), volumeScale, false);
+}
+
+uint64_t AudioSource::PlayLoop(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    Voice* v = StartShot("PlayLoop", std::move(clip), volumeScale, true);
+    if (!v) return 0;
+    v->loopHandle = m_run->nextLoopHandle++;
+    return v->loopHandle;
+}
+
+void AudioSource::StopLoop(uint64_t handle) {
+    if (handle == 0) return;
+    auto it = std::find_if(m_run->shots.begin(), m_run->shots.end(),
+                           [handle](const Voice& v) { return v.loopHandle == handle; });
+    if (it == m_run->shots.end()) return;
+    StopVoice(*it);
+    m_run->shots.erase(it);
+}
+
+void AudioSource::StopShots() {
+    for (Voice& v : m_run->shots) StopVoice(v);
+    m_run->shots.clear();
 }
 
 bool AudioSource::IsPlaying() const {

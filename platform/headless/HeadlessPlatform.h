@@ -23,14 +23,17 @@ namespace platform {
 struct HeadlessSettings {
     int workerThreads = 2;  // 0 runs tasks on the thread that queues them
     size_t maxVoices = 64;  // a mixer's channel count
-    int width = 720;        // the counted surface, in pixels
+    engine::VoiceLimits voiceLimits = engine::VoiceLimits::Game();
+    int width = 720;  // the counted surface, in pixels
     int height = 1280;
 };
 
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(const HeadlessSettings& settings = {})
-        : audio(settings.maxVoices), render(settings.width, settings.height), tasks(settings.workerThreads) {}
+        : audio(settings.maxVoices, settings.voiceLimits),
+          render(settings.width, settings.height),
+          tasks(settings.workerThreads) {}
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 

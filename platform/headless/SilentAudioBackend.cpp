@@ -22,9 +22,21 @@ void SilentAudioBackend::Compact() {
     for (size_t i = 0; i < m_voices.size(); ++i) m_index[m_voices[i].id] = i;
 }
 
+void SilentAudioBackend::Remember(Record::Kind kind, const Voice& v) {
+    if (m_records.size() == kRecordLimit) m_records.pop_front();
+    m_records.push_back(
+        Record{engine::Time::frameCount(), kind, v.clip ? v.clip->name() : std::string(), v.group, v.loop});
+}
+
 engine::VoiceId SilentAudioBackend::Play(std::shared_ptr<const engine::AudioClip> clip,
                                          const engine::VoiceParams& params) {
-    if (!clip || m_index.size() >= m_maxVoices) return engine::kNoVoice;
+    if (!clip) return engine::kNoVoice;
+    if (params.group == engine::VoiceGroup::Effect) {
+        const auto admission = m_limiter.Admit(clip.get(), [this](engine::VoiceId id) { return m_index.contains(id); });
+        if (admission.reuse != engine::kNoVoice) return admission.reuse;
+        if (admission.evict != engine::kNoVoice) Stop(admission.evict);
+    }
+    if (m_index.size() >= m_maxVoices) return engine::kNoVoice;
     // Stopped voices wait for the next frame's compaction; many stops between frames compact here.
     if (m_voices.size() >= 2 * m_maxVoices) Compact();
     Voice v;
@@ -33,12 +45,21 @@ engine::VoiceId SilentAudioBackend::Play(std::shared_ptr<const engine::AudioClip
     v.clip = std::move(clip);
     v.volume = engine::ClampVolume(params.volume);
     v.loop = params.loop;
+    v.group = params.group;
+    if (v.group == engine::VoiceGroup::Effect) m_limiter.Started(v.id, v.clip.get());
+    Remember(Record::Kind::Start, v);
     m_index.emplace(v.id, m_voices.size());
     m_voices.push_back(std::move(v));
     return m_voices.back().id;
 }
 
 void SilentAudioBackend::Stop(engine::VoiceId voice) {
+    if (const Voice* v = Find(voice); v && (v->loop || v->group == engine::VoiceGroup::Music))
+        Remember(Record::Kind::Stop, *v);
+    Drop(voice);
+}
+
+void SilentAudioBackend::Drop(engine::VoiceId voice) {
     auto it = m_index.find(voice);
     if (it == m_index.end()) return;
     Voice& v = m_voices[it->second];
@@ -48,8 +69,12 @@ void SilentAudioBackend::Stop(engine::VoiceId voice) {
 }
 
 void SilentAudioBackend::StopAll() {
+    for (const Voice& v : m_voices)
+        if (v.id != engine::kNoVoice && (v.loop || v.group == engine::VoiceGroup::Music))
+            Remember(Record::Kind::Stop, v);
     m_voices.clear();
     m_index.clear();
+    m_limiter.Clear();
 }
 
 void SilentAudioBackend::SetVolume(engine::VoiceId voice, float volume) {
@@ -98,13 +123,14 @@ const engine::AudioClip* SilentAudioBackend::Clip(engine::VoiceId voice) const {
 }
 
 void SilentAudioBackend::Advance(int64_t ticks) {
+    m_limiter.NewFrame();
     if (m_pausedAll || ticks <= 0) return;
     for (Voice& v : m_voices) {
         if (v.paused || v.id == engine::kNoVoice) continue;
         v.position += ticks;
         // A looping voice wraps; an empty clip cannot loop and ends like any other.
         if (v.loop && v.length > 0) v.position %= v.length;
-        if (v.position >= v.length && !(v.loop && v.length > 0)) Stop(v.id);
+        if (v.position >= v.length && !(v.loop && v.length > 0)) Drop(v.id);
     }
     Compact();
 }

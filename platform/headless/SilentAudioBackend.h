@@ -2,11 +2,19 @@
 // SilentAudioBackend: plays nothing but keeps honest time. A voice advances by the frame time
 // it is given and ends (non-looping) once its position reaches the clip's length, exactly, in
 // engine ticks; a looping voice wraps. For headless runs and tests; the inspection calls at the
-// bottom show what a real output would be doing.
+// bottom show what a real output would be doing. Effect voices follow the given VoiceLimits.
+//
+// It records, with the frame (Time::frameCount), every voice it starts and every looping or music
+// voice stopped by a call, newest last, the last kRecordLimit of them: what a tester's dump and the
+// game's tests read.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceLimiter.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +23,8 @@ namespace platform {
 class SilentAudioBackend final : public engine::AudioBackend {
 public:
     // At most `maxVoices` voices at once (a mixer's channel count); further plays are refused.
-    explicit SilentAudioBackend(size_t maxVoices = 64) : m_maxVoices(maxVoices) {}
+    explicit SilentAudioBackend(size_t maxVoices = 64, engine::VoiceLimits limits = {})
+        : m_maxVoices(maxVoices), m_limiter(limits) {}
 
     engine::VoiceId Play(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceParams& params) override;
     void Stop(engine::VoiceId voice) override;
@@ -40,6 +49,18 @@ public:
     float masterVolume() const { return m_masterVolume; }
     bool pausedAll() const { return m_pausedAll; }
     const engine::AudioClip* Clip(engine::VoiceId voice) const;
+    const engine::VoiceLimiter& limiter() const { return m_limiter; }
+
+    struct Record {
+        enum class Kind : uint8_t { Start, Stop };
+        uint64_t frame = 0;
+        Kind kind = Kind::Start;
+        std::string clip;  // the clip's name
+        engine::VoiceGroup group = engine::VoiceGroup::Effect;
+        bool loop = false;
+    };
+    static constexpr size_t kRecordLimit = 256;
+    const std::deque<Record>& records() const { return m_records; }
 
 private:
     struct Voice {
@@ -50,7 +71,11 @@ private:
         float volume = 1.0f;
         bool loop = false;
         bool paused = false;
+        engine::VoiceGroup group = engine::VoiceGroup::Effect;
     };
+    void Remember(Record::Kind kind, const Voice& v);
+    // Ends the voice without a record (its clip ran out).
+    void Drop(engine::VoiceId voice);
     // O(1) through the index: a frame that asks every source about its voice costs time linear
     // in the sources.
     Voice* Find(engine::VoiceId voice);
@@ -64,6 +89,8 @@ private:
     engine::VoiceId m_nextId = 1;
     float m_masterVolume = 1.0f;
     bool m_pausedAll = false;
+    engine::VoiceLimiter m_limiter;
+    std::deque<Record> m_records;
 };
 
 }  // namespace platform

@@ -16,15 +16,9 @@ namespace platform {
     X(OpenAudio)                 \
     X(CloseAudio)                \
     X(QuerySpec)                 \
-    X(AllocateChannels)          \
     X(LoadWAV_RW)                \
     X(FreeChunk)                 \
-    X(PlayChannelTimed)          \
-    X(HaltChannel)               \
-    X(Playing)                   \
-    X(Volume)                    \
-    X(Pause)                     \
-    X(Resume)
+    X(HookMusic)
 
 struct MixerApi {
 #define SKILLET_MIX_MEMBER(name) decltype(&::Mix_##name) name = nullptr;

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-PendingAudioBackend::PendingAudioBackend(SdlAudioBackend::Opening opening, int channels)
-    : m_opening(std::move(opening)), m_channels(channels) {}
+PendingAudioBackend::PendingAudioBackend(SdlAudioBackend::Opening opening, int channels, engine::VoiceLimits limits)
+    : m_opening(std::move(opening)), m_channels(channels), m_limits(limits) {}
 
 PendingAudioBackend::~PendingAudioBackend() {
     // A device that opened after all is closed by its backend.
@@ -16,14 +16,14 @@ PendingAudioBackend::~PendingAudioBackend() {
 engine::AudioBackend& PendingAudioBackend::Settle() {
     if (m_output) return *m_output;
     std::string reason;
-    auto device = SdlAudioBackend::Finish(std::move(*m_opening), m_channels, &reason);
+    auto device = SdlAudioBackend::Finish(std::move(*m_opening), m_channels, &reason, m_limits);
     m_opening.reset();
     if (device) {
         m_device = device.get();
         m_output = std::move(device);
     } else {
         engine::Log::Info("[SdlPlatform] no sound device ({0}); the game plays silently", reason);
-        m_output = std::make_unique<SilentAudioBackend>(size_t(m_channels));
+        m_output = std::make_unique<SilentAudioBackend>(size_t(m_channels), m_limits);
     }
     m_output->SetMasterVolume(m_masterVolume);
     if (m_pausedAll) m_output->PauseAll();

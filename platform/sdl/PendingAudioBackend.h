@@ -15,7 +15,7 @@ namespace platform {
 
 class PendingAudioBackend final : public engine::AudioBackend {
 public:
-    PendingAudioBackend(SdlAudioBackend::Opening opening, int channels);
+    PendingAudioBackend(SdlAudioBackend::Opening opening, int channels, engine::VoiceLimits limits = {});
     ~PendingAudioBackend() override;
 
     // Waits for the device now; the output that plays from here on.
@@ -40,6 +40,7 @@ public:
 private:
     std::optional<SdlAudioBackend::Opening> m_opening;
     int m_channels;
+    engine::VoiceLimits m_limits;
     std::unique_ptr<engine::AudioBackend> m_output;
     SdlAudioBackend* m_device = nullptr;
     float m_masterVolume = 1.0f;

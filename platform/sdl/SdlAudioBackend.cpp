@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -44,8 +45,11 @@ std::vector<uint8_t> WavAround(const engine::AudioClip& clip) {
     return out;
 }
 
-int MixVolume(float volume) {
-    return std::clamp(int(std::lround(engine::ClampVolume(volume) * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+// SDL_mixer's music hook: the whole mix is ours.
+void MixHook(void* mixer, Uint8* stream, int len) {
+    auto* m = static_cast<VoiceMixer*>(mixer);
+    const size_t frames = size_t(len) / (sizeof(int16_t) * size_t(m->channels()));
+    m->Mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 }  // namespace
@@ -63,53 +67,64 @@ SdlAudioBackend::Opening SdlAudioBackend::StartOpening() {
         opened.mixer = LoadMixer(&reason);
         if (!opened.mixer)
             opened.failure = reason;
-        else if (opened.mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        else if (opened.mixer->OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, kBufferFrames) != 0)
             opened.failure = std::string(SDL_GetError());
         return opened;
     })};
 }
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Finish(Opening opening, int channels, std::string* error) {
+SdlAudioBackend::SdlAudioBackend(const MixerApi& mix, int outChannels, size_t maxVoices, engine::VoiceLimits limits)
+    : m_mix(mix), m_mixer(std::make_unique<VoiceMixer>(outChannels)), m_maxVoices(maxVoices), m_limiter(limits) {
+    const char* log = std::getenv("SKILLET_AUDIO_LOG");
+    m_logPlays = log && std::strcmp(log, "1") == 0;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Finish(Opening opening, int channels, std::string* error,
+                                                         engine::VoiceLimits limits) {
     const Opened opened = opening.device.get();
-    if (opened.failure) {
-        if (error) *error = *opened.failure;
+    std::optional<std::string> failure = opened.failure;
+    int frequency = 0, outChannels = 0;
+    Uint16 format = 0;
+    if (!failure) {
+        opened.mixer->QuerySpec(&frequency, &format, &outChannels);
+        if (format != AUDIO_S16SYS || outChannels < 1) {
+            failure = "the device gave format " + std::to_string(format) + " with " + std::to_string(outChannels) +
+                      " channels, not 16-bit samples";
+            opened.mixer->CloseAudio();
+        }
+    }
+    if (failure) {
+        if (error) *error = *failure;
         if (opened.subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(*opened.mixer));
-    const MixerApi& mix = *opened.mixer;
-    mix.AllocateChannels(std::max(channels, 1));
-    int frequency = 0, outChannels = 0;
-    Uint16 format = 0;
-    mix.QuerySpec(&frequency, &format, &outChannels);
+    std::unique_ptr<SdlAudioBackend> backend(
+        new SdlAudioBackend(*opened.mixer, outChannels, size_t(std::max(channels, 1)), limits));
+    opened.mixer->HookMusic(&MixHook, backend->m_mixer.get());
     const char* driver = SDL_GetCurrentAudioDriver();
     backend->m_description = std::string(driver ? driver : "?") + " " + std::to_string(frequency) + " Hz, " +
                              std::to_string(outChannels) + " channels";
     return backend;
 }
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string* error) {
-    return Finish(StartOpening(), channels, error);
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int channels, std::string* error, engine::VoiceLimits limits) {
+    return Finish(StartOpening(), channels, error, limits);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    m_mix.HaltChannel(-1);
-    m_voices.clear();
-    for (auto& [clip, entry] : m_chunks)
-        if (entry.chunk) m_mix.FreeChunk(entry.chunk);
-    m_chunks.clear();
+    m_mix.HookMusic(nullptr, nullptr);
     m_mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const engine::AudioClip>& clip) {
-    auto it = m_chunks.find(clip.get());
-    if (it != m_chunks.end()) {
-        if (it->second.clip.lock() == clip) return it->second.chunk;
-        // The address of a freed clip came back for a new one.
-        if (it->second.chunk) m_mix.FreeChunk(it->second.chunk);
-        m_chunks.erase(it);
+MixSamples SdlAudioBackend::SamplesFor(const std::shared_ptr<const engine::AudioClip>& clip) {
+    auto it = m_decoded.find(clip.get());
+    if (it != m_decoded.end()) {
+        if (it->second.clip.lock() == clip) return it->second.samples;
+        m_decoded.erase(it);  // the address of a freed clip came back for a new one
     }
+    // Forget what belongs to clips that are gone (their samples live on in voices still fading).
+    std::erase_if(m_decoded, [](const auto& entry) { return entry.second.clip.expired(); });
     std::vector<uint8_t> wrapped;
     auto bytes = clip->encoded();
     if (bytes.empty()) {
@@ -118,10 +133,16 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const engine::AudioCl
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     Mix_Chunk* chunk = rw ? m_mix.LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk)
+    MixSamples samples;
+    if (chunk) {
+        const auto* first = reinterpret_cast<const int16_t*>(chunk->abuf);
+        samples = std::make_shared<const std::vector<int16_t>>(first, first + chunk->alen / sizeof(int16_t));
+        m_mix.FreeChunk(chunk);
+    } else {
         engine::Log::Error("[SdlAudioBackend] cannot decode clip {0}: {1}", clip->name(), std::string(SDL_GetError()));
-    m_chunks[clip.get()] = ChunkEntry{clip, chunk};
-    return chunk;
+    }
+    m_decoded[clip.get()] = Decoded{clip, samples};
+    return samples;
 }
 
 SdlAudioBackend::Voice* SdlAudioBackend::Find(engine::VoiceId voice) {
@@ -137,43 +158,38 @@ const SdlAudioBackend::Voice* SdlAudioBackend::Find(engine::VoiceId voice) const
 }
 
 bool SdlAudioBackend::IsLive(const Voice& v) const {
-    // A paused channel still counts as playing for the mixer.
-    return v.channel >= 0 && m_mix.Playing(v.channel) != 0;
+    return m_mixer->IsLive(v.id);
 }
 
-void SdlAudioBackend::ApplyVolume(const Voice& v) const {
-    m_mix.Volume(v.channel, MixVolume(v.volume * m_masterVolume));
-}
-
-void SdlAudioBackend::ApplyPause(const Voice& v) const {
-    if (v.paused || m_pausedAll)
-        m_mix.Pause(v.channel);
-    else
-        m_mix.Resume(v.channel);
+float SdlAudioBackend::Gain(const Voice& v) const {
+    return v.volume * m_masterVolume;
 }
 
 void SdlAudioBackend::DropFinished() {
     std::erase_if(m_voices, [this](const Voice& v) { return !IsLive(v); });
+    m_mixer->Collect();
 }
 
 engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> clip,
                                       const engine::VoiceParams& params) {
     if (!clip) return engine::kNoVoice;
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return engine::kNoVoice;
+    MixSamples samples = SamplesFor(clip);
+    if (!samples) return engine::kNoVoice;
     DropFinished();
-    const int channel = m_mix.PlayChannelTimed(-1, chunk, params.loop ? -1 : 0, -1);
-    if (channel < 0) return engine::kNoVoice;
-    // A channel that ended is reused: its old voice is gone.
-    std::erase_if(m_voices, [channel](const Voice& v) { return v.channel == channel; });
+    if (params.group == engine::VoiceGroup::Effect) {
+        const auto admission = m_limiter.Admit(clip.get(), [this](engine::VoiceId id) { return m_mixer->IsLive(id); });
+        if (admission.reuse != engine::kNoVoice) return admission.reuse;
+        if (admission.evict != engine::kNoVoice) Stop(admission.evict);
+    }
+    if (m_voices.size() >= m_maxVoices) return engine::kNoVoice;
     Voice v;
     v.id = m_nextId++;
-    v.channel = channel;
-    v.clip = std::move(clip);
     v.volume = engine::ClampVolume(params.volume);
     v.loop = params.loop;
-    ApplyVolume(v);
-    if (m_pausedAll) m_mix.Pause(channel);
+    if (!m_mixer->Start(v.id, std::move(samples), Gain(v), v.loop, false)) return engine::kNoVoice;
+    if (m_logPlays) engine::Log::Info("[SdlAudioBackend] play {0} at sample {1}", clip->name(), m_mixer->mixedFrames());
+    if (params.group == engine::VoiceGroup::Effect) m_limiter.Started(v.id, clip.get());
+    v.clip = std::move(clip);
     m_voices.push_back(std::move(v));
     return m_voices.back().id;
 }
@@ -181,55 +197,52 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
 void SdlAudioBackend::Stop(engine::VoiceId voice) {
     for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
         if (it->id != voice) continue;
-        if (IsLive(*it)) m_mix.HaltChannel(it->channel);
+        m_mixer->Stop(voice);
         m_voices.erase(it);
         return;
     }
 }
 
 void SdlAudioBackend::StopAll() {
-    for (const Voice& v : m_voices)
-        if (IsLive(v)) m_mix.HaltChannel(v.channel);
+    m_mixer->StopAll();
     m_voices.clear();
+    m_limiter.Clear();
 }
 
 void SdlAudioBackend::SetVolume(engine::VoiceId voice, float volume) {
     Voice* v = Find(voice);
     if (!v) return;
     v->volume = engine::ClampVolume(volume);
-    ApplyVolume(*v);
+    m_mixer->SetGain(v->id, Gain(*v));
 }
 
 void SdlAudioBackend::Pause(engine::VoiceId voice) {
     Voice* v = Find(voice);
     if (!v) return;
     v->paused = true;
-    ApplyPause(*v);
+    m_mixer->SetPaused(v->id, true);
 }
 
 void SdlAudioBackend::Resume(engine::VoiceId voice) {
     Voice* v = Find(voice);
     if (!v) return;
     v->paused = false;
-    ApplyPause(*v);
+    m_mixer->SetPaused(v->id, false);
 }
 
 void SdlAudioBackend::PauseAll() {
     m_pausedAll = true;
-    for (const Voice& v : m_voices)
-        if (IsLive(v)) ApplyPause(v);
+    m_mixer->SetAllPaused(true);
 }
 
 void SdlAudioBackend::ResumeAll() {
     m_pausedAll = false;
-    for (const Voice& v : m_voices)
-        if (IsLive(v)) ApplyPause(v);
+    m_mixer->SetAllPaused(false);
 }
 
 void SdlAudioBackend::SetMasterVolume(float volume) {
     m_masterVolume = engine::ClampVolume(volume);
-    for (const Voice& v : m_voices)
-        if (IsLive(v)) ApplyVolume(v);
+    for (const Voice& v : m_voices) m_mixer->SetGain(v.id, Gain(v));
 }
 
 engine::VoiceState SdlAudioBackend::State(engine::VoiceId voice) const {
@@ -245,6 +258,7 @@ double SdlAudioBackend::Position(engine::VoiceId voice) const {
 
 void SdlAudioBackend::Advance(int64_t ticks) {
     DropFinished();
+    m_limiter.NewFrame();
     if (m_pausedAll || ticks <= 0) return;
     for (Voice& v : m_voices) {
         if (v.paused) continue;

@@ -16,7 +16,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const SdlPlatformSettings& settin
     if (!p->m_window) return nullptr;
     // The sound device opens while the game starts. Not earlier: loading SDL_mixer and the sound
     // driver beside the GL driver's loading would make both wait for the dynamic loader.
-    p->m_audio = std::make_unique<PendingAudioBackend>(SdlAudioBackend::StartOpening(), settings.mixerChannels);
+    p->m_audio = std::make_unique<PendingAudioBackend>(SdlAudioBackend::StartOpening(), settings.mixerChannels,
+                                                       settings.voiceLimits);
     p->m_render = std::make_unique<SdlRenderBackend>(*p->m_window, &p->fonts, settings.window.visible);
     if (!p->m_render->Init(settings.render, error)) return nullptr;
     return p;

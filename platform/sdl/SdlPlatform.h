@@ -33,6 +33,7 @@ struct SdlPlatformSettings {
     WindowSettings window;
     SdlRenderSettings render;
     int mixerChannels = 32;
+    engine::VoiceLimits voiceLimits = engine::VoiceLimits::Game();
     int workerThreads = 2;
     // Assets (addresses in render.assetRoot) read on threads of their own while the window
     // opens, for the first frames.

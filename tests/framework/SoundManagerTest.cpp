@@ -463,3 +463,64 @@ TEST_F(SoundManagerTest, StaticOperationsWithoutAManagerLogAndDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loops held by handles: one voice per effect name however many hold it, started once the clip
+// has loaded if a holder is still there, ended by the last release or by StopAllSE.
+TEST_F(SoundManagerTest, LoopedEffectsSoundWhileAnyHandleHoldsThem) {
+    WriteClip("Sound/SE/Sizzle.wav", 0.5);
+    const SeLoopHandle first = SoundManager::PlayLoopSE("Sizzle");
+    const SeLoopHandle second = SoundManager::PlayLoopSE("Sizzle");
+    EXPECT_NE(first, second);
+    SoundSE* sizzle = manager->FindSE("Sizzle");
+    ASSERT_NE(sizzle, nullptr);
+    EXPECT_FALSE(sizzle->IsLooping());  // still loading
+    Tick();
+    EXPECT_TRUE(sizzle->IsLooping());
+    EXPECT_EQ(VoicesOf("Sizzle").size(), 1u);
+    Tick(60);  // a second: the half-second clip loops on
+    EXPECT_EQ(VoicesOf("Sizzle").size(), 1u);
+    SoundManager::StopLoopSE(first);
+    SoundManager::StopLoopSE(first);  // spent: nothing
+    EXPECT_EQ(VoicesOf("Sizzle").size(), 1u);
+    SoundManager::StopLoopSE(second);
+    EXPECT_TRUE(VoicesOf("Sizzle").empty());
+
+    // A release before the load completes: nothing ever sounds.
+    SoundManager::StopLoopSE(SoundManager::PlayLoopSE("Tap"));
+    Tick();
+    EXPECT_TRUE(VoicesOf("Tap").empty());
+
+    // StopAllSE ends loops and one-shots; the music plays on.
+    SoundManager::PlayBGM("Title");
+    const SeLoopHandle held = SoundManager::PlayLoopSE("Sizzle");
+    Tick();
+    SoundManager::PlaySE("Tap");
+    EXPECT_EQ(VoicesOf("Tap").size(), 1u);
+    SoundManager::StopAllSE();
+    EXPECT_TRUE(VoicesOf("Sizzle").empty());
+    EXPECT_TRUE(VoicesOf("Tap").empty());
+    EXPECT_EQ(VoicesOf("Title").size(), 1u);
+    SoundManager::StopLoopSE(held);  // spent by StopAllSE
+    EXPECT_EQ(manager->FindSE("Sizzle")->LoopHolders(), 0);
+}
+
+TEST_F(SoundManagerTest, VariantNamesClampTheirStepAndALoopingTrackNeverEnds) {
+    EXPECT_EQ(SoundManager::VariantName("Pop", 3, 8), "Pop_3");
+    EXPECT_EQ(SoundManager::VariantName("Pop", 0, 8), "Pop_1");
+    EXPECT_EQ(SoundManager::VariantName("Pop", 12, 8), "Pop_8");
+
+    WriteClip("Sound/BGM/Jingle.wav", 0.25);
+    SoundManager::LoadBGM("Jingle", "wav");
+    SoundManager::SetLoopBGM("Jingle", true);
+    SoundManager::PlayBGM("Jingle");
+    Tick();
+    const auto voices = VoicesOf("Jingle");
+    ASSERT_EQ(voices.size(), 1u);
+    Tick(40);  // past several ends of the clip: the same voice, never restarted
+    EXPECT_EQ(VoicesOf("Jingle"), voices);
+    EXPECT_TRUE(Source("Jingle").IsPlaying());
+}
+
+}  // namespace
