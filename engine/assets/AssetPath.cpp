@@ -1,5 +1,7 @@
 #include "engine/assets/AssetPath.h"
 
+#include "engine/core/Log.h"
+
 #include <system_error>
 
 namespace engine {
@@ -26,20 +28,7 @@ std::string CheckRelativePath(std::string_view relative) {
 }
 
 std::string PrintablePath(std::string_view path) {
-    std::string out;
-    out.reserve(path.size());
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return PrintableText(path);
 }
 
 std::filesystem::path NormalFolder(const std::filesystem::path& folder) {

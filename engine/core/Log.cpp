@@ -24,9 +24,36 @@ LogState& State() {
 
 thread_local LogHold* t_hold = nullptr;
 
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
 }  // namespace
 
+std::string PrintableText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (IsControl(c)) {
+            const auto u = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
+    if (std::any_of(line.begin(), line.end(), IsControl)) {
+        const std::string printable = PrintableText(line);
+        Write(level, printable);
+        return;
+    }
     if (t_hold) {
         t_hold->m_lines.push_back({level, std::string(line)});
         return;

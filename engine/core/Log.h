@@ -1,6 +1,8 @@
 #pragma once
 // Engine log: info, warning and error lines with {0}-style placeholders, written to every
-// installed sink. A console sink is installed by default; tests add a capture sink.
+// installed sink. A console sink is installed by default; tests add a capture sink. Control
+// characters in a line (from names read out of files) reach the sinks escaped as \xHH, so no
+// text can end a line early, forge a line of its own or carry a NUL byte.
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -14,6 +16,9 @@
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+// `text` with every control character (below 0x20, and 0x7f) written as \xHH; the rest as it is.
+std::string PrintableText(std::string_view text);
 
 class LogSink {
 public:
