@@ -83,7 +83,7 @@ Session::~Session() {
 void Session::OpenInput() {
     engine::Platform& ports = m_platform.ports;
     if (!m_options.inputFile.empty()) {
-        m_script = std::make_unique<InputScriptPlayer>(LoadInputScript(m_options.inputFile));
+        m_script = std::make_unique<InputScriptPlayer>(LoadInputScript(*ports.files, m_options.inputFile));
         ports.input = m_script.get();
     }
     if (m_options.autoplay) {

@@ -30,13 +30,16 @@ bool Credentials::ApplyFile(engine::FileSystem& files, const std::filesystem::pa
     const engine::FileResult read = files.ReadFile(file, kMaxFileBytes);
     if (!read) {
         if (mayBeMissing && read.missing) return true;
-        engine::Log::Error("[Credentials] cannot read the credentials file: {0}", file.string());
+        engine::Log::Error("[Credentials] cannot read the credentials file: {0} ({1})", file.string(), read.error);
         return false;
     }
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     nlohmann::json root;
-    const std::string why = engine::ParseJsonFile(text, root, "Credentials", file.string());
-    if (!why.empty() || !root.is_object()) {
+    if (const std::string why = engine::ParseJsonFile(text, root, "Credentials", file.string()); !why.empty()) {
+        engine::Log::Error("[Credentials] credentials file refused: {0}: {1}", file.string(), why);
+        return false;
+    }
+    if (!root.is_object()) {
         engine::Log::Error("[Credentials] credentials file refused: {0}: expected a JSON object", file.string());
         return false;
     }

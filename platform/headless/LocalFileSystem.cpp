@@ -117,6 +117,17 @@ std::string PrefetchKey(const std::filesystem::path& root, std::string_view addr
 
 }  // namespace
 
+const char* FileKindName(unsigned mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a regular file";
+}
+
 void LocalFileSystem::Prefetch(const std::filesystem::path& root, std::string_view address) {
     const std::lock_guard lock(m_prefetchMutex);
     auto [it, added] = m_prefetched.try_emplace(PrefetchKey(root, address));
@@ -176,7 +187,8 @@ FileResult LocalFileSystem::ReadFile(const std::filesystem::path& path, size_t m
     if (fd.get() < 0) return FileResult::Failure(Reason("open", errno), errno == ENOENT);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return FileResult::Failure(Reason("stat", errno));
-    if (!S_ISREG(st.st_mode)) return FileResult::Failure("not a regular file");
+    if (!S_ISREG(st.st_mode))
+        return FileResult::Failure(fmt::format("{0}, not a regular file", FileKindName(st.st_mode)));
     if (uint64_t(st.st_size) > maxBytes) return FileResult::Failure(fmt::format("larger than {0} bytes", maxBytes));
     FileResult result = FileResult::Success();
     result.bytes.resize(size_t(st.st_size));

@@ -22,6 +22,10 @@
 
 namespace platform {
 
+// What stands at a path whose mode `mode` (st_mode) is not a regular file, in words: "a folder",
+// "a named pipe", "a character device", ...
+const char* FileKindName(unsigned mode);
+
 class LocalFileSystem final : public engine::FileSystem {
 public:
     engine::FileResult ReadAsset(const std::filesystem::path& root, std::string_view address) override;

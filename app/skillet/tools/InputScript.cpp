@@ -1,5 +1,6 @@
 #include "app/skillet/tools/InputScript.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace skillet {
 namespace {
@@ -84,8 +83,8 @@ void Collect(engine::GameObject& object, std::string_view target, std::vector<en
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view label) {
     Json root;
-    if (!engine::ParseJsonFile(text, root, "InputScript", label).empty()) {
-        engine::Log::Error("[InputScript] input file is not valid JSON: {0}", std::string(label));
+    if (const std::string why = engine::ParseJsonFile(text, root, "InputScript", label); !why.empty()) {
+        engine::Log::Error("[InputScript] input file refused: {0}: {1}", std::string(label), why);
         return {};
     }
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
@@ -111,15 +110,16 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view
     return events;
 }
 
-std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        engine::Log::Error("[InputScript] cannot read input file: {0}", path.string());
+std::vector<InputEvent> LoadInputScript(engine::FileSystem& files, const std::filesystem::path& path) {
+    // Never blocks and never reads without end: a pipe or a device is refused, as a file over
+    // the limit is, before anything is read.
+    const engine::FileResult read = files.ReadFile(path, kMaxInputScriptBytes);
+    if (!read) {
+        engine::Log::Error("[InputScript] cannot read input file: {0} ({1})", path.string(), read.error);
         return {};
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return ParseInputScript(text.str(), path.string());
+    return ParseInputScript(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+                            path.string());
 }
 
 std::string FormatInputScript(const std::vector<InputEvent>& events) {

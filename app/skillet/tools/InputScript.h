@@ -9,11 +9,13 @@
 // screen with the origin at the bottom left, or "tap": a name or path of a UI object. A tap
 // puts finger 0 down at the centre of the one active UI object that matches on its frame and
 // lifts it on the next; no match or several give one error line and no tap. An event that is
-// malformed or has an unknown key gets one error line naming it and is left out.
+// malformed or has an unknown key gets one error line naming it and is left out; a whole file
+// that is refused gets one line with the reason (empty, not valid JSON, nested too deep, ...).
 
 #include "engine/core/InputSource.h"
 #include "engine/core/ScriptedInput.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,8 +24,9 @@
 #include <vector>
 
 namespace engine {
+class FileSystem;
 class GameObject;
-}
+}  // namespace engine
 
 namespace skillet {
 
@@ -38,8 +41,10 @@ struct InputEvent {
 // Reads the events of `text`; `label` names the file in error lines. Events come back in frame
 // order (events of one frame in the order of the file).
 std::vector<InputEvent> ParseInputScript(std::string_view text, std::string_view label);
-// Reads a file (one error line when it cannot be read).
-std::vector<InputEvent> LoadInputScript(const std::filesystem::path& path);
+// Input scripts larger than this are refused unread.
+constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
+// Reads a file through `files` (one error line, with the reason, when it cannot be read).
+std::vector<InputEvent> LoadInputScript(engine::FileSystem& files, const std::filesystem::path& path);
 // The file text of `events`, one event a line, readable by ParseInputScript.
 std::string FormatInputScript(const std::vector<InputEvent>& events);
 

@@ -3,6 +3,7 @@
 
 #include "app/skillet/tools/InputRecorder.h"
 #include "app/skillet/tools/InputScript.h"
+#include "platform/headless/LocalFileSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -83,7 +84,11 @@ TEST_F(InputScriptTest, BrokenFilesGiveOneLineAndNoEvents) {
         const char* line;
     };
     const Case cases[] = {
-        {R"({"events": [)", "[InputScript] input file is not valid JSON: in.json"},
+        {R"({"events": [)",
+         "[InputScript] input file refused: in.json: not valid JSON: the text ends early, at byte 12"},
+        {"", "[InputScript] input file refused: in.json: the file is empty"},
+        {R"({"events": [{"frame": 1e400, "up": true}]})",
+         "[InputScript] input file refused: in.json: not valid JSON: the number at 'events[0].frame' is too large"},
         {R"([])", "[InputScript] input file has no \"events\" array: in.json"},
         {R"({"events": {}})", "[InputScript] input file has no \"events\" array: in.json"},
     };
@@ -92,9 +97,18 @@ TEST_F(InputScriptTest, BrokenFilesGiveOneLineAndNoEvents) {
         EXPECT_TRUE(skillet::ParseInputScript(c.text, "in.json").empty()) << c.text;
         EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.text;
     }
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    {
+        engine::ScopedLogCapture log;
+        EXPECT_TRUE(skillet::ParseInputScript(deep, "in.json").empty());
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"[InputScript] input file refused: in.json: nested deeper than 128 levels"});
+    }
     engine::ScopedLogCapture log;
-    EXPECT_TRUE(skillet::LoadInputScript("/nonexistent/in.json").empty());
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[InputScript] cannot read input file: /nonexistent/in.json"});
+    platform::LocalFileSystem files;
+    EXPECT_TRUE(skillet::LoadInputScript(files, "/nonexistent/in.json").empty());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"[InputScript] cannot read input file: /nonexistent/in.json (open: "
+                                                    "No such file or directory)"});
 }
 
 TEST_F(InputScriptTest, PlayerAppliesEachEventInTheTickOfItsFrame) {

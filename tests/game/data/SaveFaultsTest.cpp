@@ -153,7 +153,8 @@ TEST_F(SaveFaultsTest, NamedPipesAreRefusedWithoutBlockingTheBoot) {
              data.Build();
              WaitIdle(data);
          },
-         escape("[GDDBuilder] " + SavePath().string() + " can't be loaded: not a regular file; kept as ") +
+         escape("[GDDBuilder] " + SavePath().string() +
+                " can't be loaded: a named pipe, not a regular file; kept as ") +
              R"(user_data\.json\.broken-.*)"},
         {"stage table", StageTablePath(), [&] { RunToEnd(GameDataUtility::CreateGDSInstance()); },
          escape("[WebRequest] '" + StageTablePath().string() +

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -67,12 +68,15 @@ TEST_F(CredentialsTest, OptionFileTakesThePlaceOfTheUserFile) {
 
 TEST_F(CredentialsTest, RefusedFilesNameTheKeyNeverTheValue) {
     const struct {
-        const char* text;
+        std::string text;
         const char* reason;
     } cases[] = {
         {R"({"maxSdkKey": "leak-1", "sdkKey": "leak-2"})", "unknown key \"sdkKey\""},
         {R"({"adjustAppToken": 12345})", "adjustAppToken: expected a text"},
         {R"(["leak-3"])", "expected a JSON object"},
+        {"", "the file is empty"},
+        {R"({"maxSdkKey": 1e400})", "not valid JSON: the number at 'maxSdkKey' is too large"},
+        {R"({"maxSdkKey": )" + std::string(200, '[') + std::string(200, ']') + "}", "nested deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -89,19 +93,35 @@ TEST_F(CredentialsTest, MissingOptionFileIsAnErrorAMissingUserFileIsNot) {
     Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
     Game::Credentials::Load(files, dir / "defaults.json", dir / "none.json");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] cannot read the credentials file: " +
-                                                     (dir / "none.json").string()}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[Credentials] cannot read the credentials file: " +
+                                        (dir / "none.json").string() + " (open: No such file or directory)"}));
 }
 
-TEST_F(CredentialsTest, APipeInPlaceOfTheUserFileIsRefusedWithoutWaitingForAWriter) {
-    const fs::path pipe = dir / "xdg" / "skillet-run" / "credentials.json";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    ::alarm(10);  // a read that blocked would hang here; the alarm ends the test instead
-    const Game::Credentials c = Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
-    ::alarm(0);
-    EXPECT_EQ(c.maxSdkKey.Reveal(), "default-key");
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{"[Credentials] cannot read the credentials file: " + pipe.string()}));
+TEST_F(CredentialsTest, AnUnreadableFileIsRefusedWithItsReasonWithoutWaitingForAWriter) {
+    const fs::path file = dir / "xdg" / "skillet-run" / "credentials.json";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "a named pipe, not a regular file"},
+        {"folder", [&] { fs::create_directory(file); }, "a folder, not a regular file"},
+        {"too large", [&] { fs::resize_file(Write("xdg/skillet-run/credentials.json", "{}"), 1 << 20); },
+         "larger than " + std::to_string(Game::Credentials::kMaxFileBytes) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        fs::remove_all(file);
+        c.make();
+        ::alarm(10);  // a read that blocked would hang here; the alarm ends the test instead
+        const Game::Credentials got = Game::Credentials::Load(files, dir / "defaults.json", std::nullopt);
+        ::alarm(0);
+        EXPECT_EQ(got.maxSdkKey.Reveal(), "default-key") << c.name;
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Credentials] cannot read the credentials file: " +
+                                                         file.string() + " (" + c.reason + ")"}))
+            << c.name;
+    }
 }
 
 }  // namespace

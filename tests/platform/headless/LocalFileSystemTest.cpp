@@ -183,9 +183,9 @@ TEST(LocalFileSystemTest, SpecialFilesAreRefusedWithoutBlocking) {
     };
     const std::string root = dir.path().string();
     const Case cases[] = {
-        {"pipe", "not a regular file", "not a file: " + root + "/pipe"},
-        {"link-to-pipe", "not a regular file", "not a file: " + root + "/pipe"},
-        {"folder", "not a regular file", "not a file: " + root + "/folder"},
+        {"pipe", "a named pipe, not a regular file", "not a file: " + root + "/pipe"},
+        {"link-to-pipe", "a named pipe, not a regular file", "not a file: " + root + "/pipe"},
+        {"folder", "a folder, not a regular file", "not a file: " + root + "/folder"},
     };
     for (const Case& c : cases) {
         // A read that blocked would hang here; the alarm ends the test instead.
