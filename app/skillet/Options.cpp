@@ -10,27 +10,29 @@
 namespace skillet {
 namespace {
 
-// A whole number of frames from 0 to the largest long long; the message names what is wrong.
-CLI::Validator FrameCount() {
+// A whole number from 0 to `max`; the message names what is wrong.
+CLI::Validator WholeNumber(long long max, const std::string& what) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [max](std::string& text) -> std::string {
             long long value = 0;
             const char* end = text.data() + text.size();
             const auto [stop, ec] = std::from_chars(text.data(), end, value);
             if (text.empty() || stop != end || ec == std::errc::invalid_argument) return "not a number: '" + text + "'";
-            if (ec == std::errc::result_out_of_range || value < 0)
-                return text + " is out of range (0 to " + std::to_string(std::numeric_limits<long long>::max()) + ")";
+            if (ec == std::errc::result_out_of_range || value < 0 || value > max)
+                return text + " is out of range (0 to " + std::to_string(max) + ")";
             return {};
         },
-        "N", "frame count");
+        "N", what);
 }
+
+constexpr long long kMaxFrame = std::numeric_limits<long long>::max();
 
 }  // namespace
 
 void AddOptions(CLI::App& app, Options& options) {
     app.add_flag("--headless", options.headless,
                  "Run without a window, with a fixed 1/60 s frame time, as fast as possible");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(FrameCount());
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(WholeNumber(kMaxFrame, "frame count"));
     app.add_option("--data-dir", options.dataDir,
                    "Writable data folder (default: $XDG_DATA_HOME/skillet-run, or ~/.local/share/skillet-run)");
     app.add_option("--assets", options.assetsDir, "Asset catalogue folder")->check(CLI::ExistingDirectory);
@@ -50,13 +52,15 @@ void AddOptions(CLI::App& app, Options& options) {
                                 "Write a PNG (720 x 1280) of the frame given by --at-frame; headless runs draw it "
                                 "offscreen");
     auto* at = app.add_option("--at-frame", options.screenshotFrame,
-                              "Frame of the screenshot (frames count World::Tick calls from 0)");
+                              "Frame of the screenshot (frames count World::Tick calls from 0)")
+                   ->check(WholeNumber(kMaxFrame, "frame"));
     shot->needs(at);
     at->needs(shot);
     app.add_option("--seed", options.seed,
                    "Global random seed (without it, the game seeds from the current millisecond)");
-    app.add_option("--stage", options.stage, "Stage id the run-game manager builds (default 0)")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--stage", options.stage,
+                   "Stage id the run-game manager builds (default 0); the stage table must have a row for it")
+        ->check(WholeNumber(std::numeric_limits<int>::max(), "stage id"));
     app.add_option("--input", options.inputFile,
                    "Scripted input: JSON {\"events\": [...]}, each with \"frame\" and one of \"down\": [x, y], "
                    "\"move\": [x, y], \"up\": true (finger 0, pixels of the 720 x 1280 screen, origin bottom left) "

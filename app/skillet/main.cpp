@@ -5,6 +5,7 @@
 #include "app/skillet/AssetCheck.h"
 #include "app/skillet/GameLoop.h"
 #include "app/skillet/Options.h"
+#include "app/skillet/StartChecks.h"
 
 #include "engine/core/Application.h"
 #include "game/GameSetup.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (app.count("--check-assets") > 0)
         return skillet::CheckAssets(options.checkAssetsDir.empty() ? options.assetsDir : options.checkAssetsDir);
+    if (!skillet::CheckStartOptions(options)) return skillet::kRefusedOptionExit;
     return skillet::RunGame(options, started);
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/PngFile.h"
 
+#include "platform/headless/OutputFile.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -32,25 +34,11 @@ bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::st
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    // Written beside the target and renamed, so a reader never sees half a file.
-    const std::filesystem::path temp = path.string() + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
-        if (!file.good()) {
-            if (error) *error = "cannot write the file";
-            file.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        if (error) *error = "cannot replace the file: " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // Written beside the target and renamed, so a reader never sees half a file (a device such
+    // as /dev/stdout is written in place).
+    const engine::FileResult written = WriteOutputFile(path, encoded);
+    if (!written && error) *error = written.error;
+    return bool(written);
 }
 
 RgbaImage ReadPng(const std::filesystem::path& path, std::string* error) {

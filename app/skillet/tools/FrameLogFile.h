@@ -3,16 +3,17 @@
 // was logged in ("f=1234 [SceneManager] ..."), frames counting World::Tick calls from 0 (lines
 // before the first frame count as frame 0). The run loop tells it the frame before each tick;
 // lines from worker threads take the frame running at the time. The console keeps the plain
-// lines.
+// lines. A folder or a named pipe is refused (a pipe never holds the run); a write that fails
+// is reported once, with its cause, and the lines lost are counted when the file closes.
 
 #include "engine/core/Log.h"
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace skillet {
 
@@ -28,9 +29,11 @@ public:
     void SetFrame(uint64_t frame) { m_frame.store(frame, std::memory_order_relaxed); }
 
 private:
-    explicit FrameLogFile(std::FILE* file) : m_file(file) {}
-    std::FILE* m_file;
+    FrameLogFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    const int m_fd;
+    const std::string m_path;
     std::mutex m_mutex;
+    uint64_t m_lost = 0;  // lines not written
     std::atomic<uint64_t> m_frame{0};
 };
 

@@ -1,6 +1,7 @@
 #include "app/skillet/tools/InputRecorder.h"
 
 #include "engine/core/Log.h"
+#include "platform/headless/OutputFile.h"
 
 #include <fstream>
 
@@ -34,19 +35,11 @@ engine::InputState InputRecorder::Poll() {
 }
 
 bool InputRecorder::Save(const std::filesystem::path& path) const {
-    const std::filesystem::path temp = path.string() + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << FormatInputScript(m_events);
-        if (!file.good()) {
-            engine::Log::Error("[InputRecorder] cannot write the recorded input: {0}", path.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        engine::Log::Error("[InputRecorder] cannot write the recorded input: {0} ({1})", path.string(), ec.message());
+    const std::string text = FormatInputScript(m_events);
+    const engine::FileResult written =
+        platform::WriteOutputFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!written) {
+        engine::Log::Error("[InputRecorder] cannot write the recorded input: {0} ({1})", path.string(), written.error);
         return false;
     }
     engine::Log::Info("[InputRecorder] {0} events of {1} frames written: {2}", m_events.size(), m_frame, path.string());

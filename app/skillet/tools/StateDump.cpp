@@ -19,6 +19,7 @@
 #include "game/services/ServiceRegistry.h"
 #include "game/ui/StartTapSwipeGuide.h"
 #include "game/ui/Window.h"
+#include "platform/headless/OutputFile.h"
 #include "platform/sdk/local/LocalServices.h"
 
 #include <nlohmann/json.hpp>
@@ -288,19 +289,10 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
 }
 
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::optional<uint64_t> frame) {
-    const std::filesystem::path temp = path.string() + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.good()) {
-            engine::Log::Error("[StateDump] cannot write the state dump: {0}", path.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        engine::Log::Error("[StateDump] cannot write the state dump: {0} ({1})", path.string(), ec.message());
+    const engine::FileResult written =
+        platform::WriteOutputFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!written) {
+        engine::Log::Error("[StateDump] cannot write the state dump: {0} ({1})", path.string(), written.error);
         return false;
     }
     engine::Log::Info("[StateDump] state of frame {0} written: {1}", frame ? std::to_string(*frame) : std::string("-"),
