@@ -398,6 +398,9 @@ def write_effects():
 
 LANE = 3.0  # xLimit: the half width of the lane
 CAP_DISTANCE = 1.2  # the chain stands ahead of the pan
+# The run camera follows the pan sideways: a share of its x, eased, never trailing by more than
+# maxLag; screens narrower than 9:16 widen the view to keep 9:16's horizontal field of view.
+RUN_CAMERA = {"weight": 0.9, "lag": 0.1, "maxLag": 0.3, "minHorizontalFov": 30}
 
 
 def make_map(index, goal_z, cups, zones, props):
@@ -436,8 +439,11 @@ def make_map(index, goal_z, cups, zones, props):
     zone_objs.append(instance("Prefabs/GoalCharacter.prefab", "GoalCharacter", (0, 0, goal_z + 8),
                               overrides=[{"component": "GoalAnimation", "fields": {"_Player": player_ref}}]))
 
-    def rig(name, waypoints, speed, cam_rot, look_at=None):
+    def rig(name, waypoints, speed, cam_rot, look_at=None, follow_x=None):
         vc = {"type": "VirtualCamera", "fields": {"fieldOfView": 50}}
+        if follow_x:
+            vc["fields"].update({"followX": ref(follow_x, "Transform"), "followXWeight": RUN_CAMERA["weight"],
+                                 "followXLag": RUN_CAMERA["lag"], "followXMaxLag": RUN_CAMERA["maxLag"]})
         if look_at:
             vc["fields"]["lookAt"] = ref(look_at, "Transform")
             vc["fields"]["lookAtOffset"] = [0, 0.5, 0]
@@ -452,11 +458,12 @@ def make_map(index, goal_z, cups, zones, props):
     cameras = obj("CameraControl", comps=[{"type": "CameraControl", "fields": {
         "cameraIndex": 0, "_CameraObjectList": [ref(p + "/CameraControl/RunRig", "CameraObject"),
                                                 ref(p + "/CameraControl/ResultRig", "CameraObject")]}}],
-                  children=[rig("RunRig", [[0, 5.5, -7], [0, 5.5, goal_z - 7]], 0, [32, 0, 0]),
+                  children=[rig("RunRig", [[0, 5.5, -7], [0, 5.5, goal_z - 7]], 0, [32, 0, 0], follow_x=p + "/Player"),
                             rig("ResultRig", [[5, 4.2, goal_z - 4], [3, 3.6, goal_z - 2]], 0.6, [0, 0, 0],
                                 look_at=p + "/GoalCharacter/Body")])
     main_camera = obj("Main Camera", tag="MainCamera", pos=(0, 5.5, -7), rot=[32, 0, 0], comps=[
-        {"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 200,
+        {"type": "Camera", "fields": {"fieldOfView": 50, "minHorizontalFieldOfView": RUN_CAMERA["minHorizontalFov"],
+                                      "nearClipPlane": 0.3, "farClipPlane": 200,
                                       "backgroundColor": [0.749, 0.902, 1.0, 1.0]}},
         {"type": "CameraBrain", "fields": {"blendTime": 0.8}}])
 

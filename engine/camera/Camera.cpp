@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -45,9 +46,20 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::inverse(world);
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    const float a = aspect > 0.0f ? aspect : 1.0f;
+    float fov = fieldOfView;
+    if (minHorizontalFieldOfView > 0.0f) {
+        const float h = std::clamp(minHorizontalFieldOfView, 1e-3f, 179.0f);
+        const float fit = glm::degrees(2.0f * std::atan(std::tan(glm::radians(h) * 0.5f) / a));
+        fov = std::max(fov, fit);
+    }
+    return std::clamp(fov, 1e-3f, 179.0f);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     const float a = aspect > 0.0f ? aspect : 1.0f;
-    const float fov = std::clamp(fieldOfView, 1e-3f, 179.0f);
+    const float fov = VerticalFieldOfView(a);
     const float n = std::max(nearClipPlane, 1e-4f);
     const float f = std::max(farClipPlane, n * 1.001f);
     return glm::perspectiveLH_NO(glm::radians(fov), a, n, f);

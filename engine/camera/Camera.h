@@ -22,6 +22,9 @@ public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
+    // The narrowest horizontal field of view (degrees, 0 for none): on a screen narrower than
+    // `fieldOfView` gives that, the vertical field of view widens, so the sides stay in view.
+    float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // clear colour, RGBA 0..1
@@ -35,6 +38,8 @@ public:
     glm::mat4 ViewMatrix() const;
     // Perspective projection for an aspect ratio (width / height), depth -1..1.
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The vertical field of view (degrees) drawn at an aspect ratio.
+    float VerticalFieldOfView(float aspect) const;
 
     std::unique_ptr<Component> Clone() const override { return CloneAs<Camera>(); }
 

@@ -16,6 +16,11 @@ namespace {
 std::string FieldOfViewCheck(float degrees) {
     return degrees > 0.0f && degrees < 180.0f ? "" : fmt::format("must be between 0 and 180 degrees, got {}", degrees);
 }
+// 0 switches the widening off.
+std::string MinFieldOfViewCheck(float degrees) {
+    return degrees >= 0.0f && degrees < 180.0f ? ""
+                                               : fmt::format("must be from 0 to below 180 degrees, got {}", degrees);
+}
 std::string PlaneCheck(float distance) {
     return distance > 0.0f ? "" : fmt::format("must be above zero, got {}", distance);
 }
@@ -27,11 +32,16 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
         .Field("fieldOfView", &Camera::fieldOfView, &FieldOfViewCheck)
         .Field("nearClipPlane", &Camera::nearClipPlane, &PlaneCheck)
         .Field("farClipPlane", &Camera::farClipPlane, &PlaneCheck)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView, &MinFieldOfViewCheck)
         .Field("backgroundColor", &Camera::backgroundColor);
     registry.Add<VirtualCamera>("VirtualCamera")
         .Field("follow", &VirtualCamera::follow)
         .Field("followOffset", &VirtualCamera::followOffset)
         .Field("followOffsetInTargetSpace", &VirtualCamera::followOffsetInTargetSpace)
+        .Field("followX", &VirtualCamera::followX)
+        .Field("followXWeight", &VirtualCamera::followXWeight)
+        .Field("followXLag", &VirtualCamera::followXLag)
+        .Field("followXMaxLag", &VirtualCamera::followXMaxLag)
         .Field("lookAt", &VirtualCamera::lookAt)
         .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
         .Field("fieldOfView", &VirtualCamera::fieldOfView, &FieldOfViewCheck)

@@ -2,11 +2,13 @@
 
 #include "engine/camera/CameraLists.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -32,6 +34,7 @@ void VirtualCamera::OnDisable() {
 void VirtualCamera::RemapReferences(const CloneMap& map) {
     if (auto it = map.find(follow.Get()); it != map.end()) follow = static_cast<Transform*>(it->second);
     if (auto it = map.find(lookAt.Get()); it != map.end()) lookAt = static_cast<Transform*>(it->second);
+    if (auto it = map.find(followX.Get()); it != map.end()) followX = static_cast<Transform*>(it->second);
 }
 
 VirtualCamera* VirtualCamera::FindLive() {
@@ -47,7 +50,26 @@ VirtualCamera* VirtualCamera::FindLive() {
     return best;
 }
 
+void VirtualCamera::UpdateFollowX() {
+    const Transform* target = followX.Get();
+    if (!target) return;
+    Transform& self = transform();
+    glm::vec3 local = self.localPosition();
+    const float goal = target->position().x * followXWeight;
+    if (!m_run->followingX || followXLag <= 0.0f) {
+        local.x = goal;
+    } else {
+        const float dt = float(Time::ToSeconds(Time::deltaTicks()));
+        local.x += (goal - local.x) * (1.0f - std::exp(-dt / followXLag));
+    }
+    const float maxLag = std::max(followXMaxLag, 0.0f);
+    local.x = std::clamp(local.x, goal - maxLag, goal + maxLag);
+    m_run->followingX = true;
+    self.SetLocalPosition(local);
+}
+
 CameraPose VirtualCamera::UpdatePose() {
+    UpdateFollowX();
     Transform& self = transform();
     if (const Transform* target = follow.Get()) {
         const glm::vec3 offset = followOffsetInTargetSpace ? target->rotation() * followOffset : followOffset;

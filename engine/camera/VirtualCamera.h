@@ -3,6 +3,11 @@
 // offset and turns to look at another, with its own field of view and a priority. The live
 // virtual camera is the enabled one on an active object with the highest priority; on a tie,
 // the one switched on most recently. Without targets the pose is the object's own transform.
+//
+// Sideways follow (for a rig that rides its own track): with `followX` set, the object's local x
+// eases towards `followXWeight` times the target's world x, closing the gap with the time
+// constant `followXLag` (seconds; 0 keeps up at once) and never trailing it by more than
+// `followXMaxLag` units. It is applied before `follow` and `lookAt`.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -34,6 +39,10 @@ public:
     glm::vec3 followOffset{0.0f};
     // With true the offset turns with the follow target (its local axes); else world axes.
     bool followOffsetInTargetSpace = false;
+    Ref<Transform> followX;
+    float followXWeight = 1.0f;
+    float followXLag = 0.0f;
+    float followXMaxLag = 1.0f;
     Ref<Transform> lookAt;
     glm::vec3 lookAtOffset{0.0f};  // world axes, added to the look-at target's position
     float fieldOfView = 60.0f;
@@ -58,7 +67,9 @@ private:
     struct Runtime {
         uint64_t activation = 0;
         CameraLists* listedIn = nullptr;  // the lists of the world that holds it while enabled
+        bool followingX = false;          // the sideways follow has a position
     };
+    void UpdateFollowX();
     RuntimeState<Runtime> m_run;
 };
 

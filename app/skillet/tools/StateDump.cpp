@@ -1,16 +1,19 @@
 #include "app/skillet/tools/StateDump.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "game/data/GameDataUtility.h"
 #include "game/flow/MainGameSceneController.h"
 #include "game/play/CameraControl.h"
 #include "game/play/Cap.h"
 #include "game/play/GoalAnimation.h"
+#include "game/play/PanFraming.h"
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
 #include "game/services/AdjustController.h"
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 namespace skillet {
 namespace {
@@ -97,15 +101,29 @@ Json MainGame() {
     return {{"sceneState", controller ? Json(SceneStateName(controller->State())) : Json(nullptr)}};
 }
 
+// Where the pan stands on the screen, with the main camera's last pose; none without either.
+std::optional<Game::PanFrame> PanFrameNow() {
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!player || !camera) return std::nullopt;
+    return Game::FramePan(*player, *camera, engine::Screen::size(),
+                          engine::UiRect{engine::Screen::safeAreaMin(), engine::Screen::safeAreaMax()});
+}
+
 Json PlayerState(const StateWatcher& watcher) {
     const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
     if (!player) return nullptr;
+    const std::optional<Game::PanFrame> frame = PanFrameNow();
+    Json screenRect = nullptr;
+    if (frame && frame->panRect)
+        screenRect = {frame->panRect->min.x, frame->panRect->min.y, frame->panRect->max.x, frame->panRect->max.y};
     return {{"isStart", player->isStart()},
             {"isGoal", player->isGoal()},
             {"isFinish", player->isFinish()},
             {"popcornNum", player->popcornNum()},
             {"firePopcornNum", player->firePopcornNum()},
             {"position", Vec3(player->transform().position())},
+            {"screenRect", screenRect},
             {"goalFrame", Optional(watcher.goalFrame())},
             {"finishFrame", Optional(watcher.finishFrame())}};
 }
@@ -178,7 +196,8 @@ Json StartGuideActive() {
 Json CameraState() {
     const Game::CameraControl* control = engine::Scenes::FindActiveBehaviour<Game::CameraControl>();
     if (!control) return nullptr;
-    return {{"index", control->CameraIndex()}};
+    const std::optional<Game::PanFrame> frame = PanFrameNow();
+    return {{"index", control->CameraIndex()}, {"onScreen", frame ? Json(frame->onScreen) : Json(nullptr)}};
 }
 
 Json UserData() {

@@ -7,6 +7,8 @@
 #include "support/TestWorld.h"
 #include "support/VecNear.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -162,6 +164,55 @@ TEST_F(CameraTest, ClonedRigFollowsItsOwnTarget) {
     EXPECT_EQ(cv->priority, 3);
     EXPECT_GT(cv->activationOrder(), v->activationOrder());
     EXPECT_EQ(VirtualCamera::FindLive(), cv);  // same priority, switched on later
+}
+
+// Sideways follow on a rig's child: the local x eases towards the weighted target x, with the
+// lag's time constant, and never trails it by more than the largest lag.
+TEST_F(CameraTest, SidewaysFollowEasesTowardsTheTargetWithinTheLargestLag) {
+    GameObject* runner = GameObject::Create("Runner");
+    GameObject* rig = GameObject::Create("Rig");
+    rig->transform().SetPosition({0, 5, -7});
+    GameObject* cam = rig->CreateChild("Cam");
+    auto* v = cam->AddComponent<VirtualCamera>();
+    v->followX = &runner->transform();
+    v->followXWeight = 0.5f;
+    v->followXLag = 0.1f;
+    v->followXMaxLag = 0.25f;
+    Tick();
+    EXPECT_FLOAT_EQ(cam->transform().localPosition().x, 0.0f);
+    runner->transform().SetPosition({2, 0, 0});  // goal 1: the lag holds it at 1 - 0.25
+    Tick();
+    EXPECT_FLOAT_EQ(cam->transform().localPosition().x, 0.75f);
+    runner->transform().SetPosition({1.2f, 0, 0});  // goal 0.6, within the lag: eased
+    Tick();
+    const float step = 1.0f - std::exp(-(1.0f / 60.0f) / 0.1f);
+    EXPECT_NEAR(cam->transform().localPosition().x, 0.75f + (0.6f - 0.75f) * step, 1e-4f);
+    runner->transform().SetPosition({0.2f, 0, 0});  // goal 0.1
+    EXPECT_TRUE(Near(camera->transform().position(), {cam->transform().localPosition().x, 5, -7}));
+    for (int i = 0; i < 120; ++i) Tick();
+    EXPECT_NEAR(cam->transform().localPosition().x, 0.1f, 1e-3f);
+    // Without a lag it keeps up at once.
+    v->followXLag = 0.0f;
+    runner->transform().SetPosition({-3, 0, 0});
+    Tick();
+    EXPECT_FLOAT_EQ(cam->transform().localPosition().x, -1.5f);
+}
+
+// A narrower screen than the horizontal field of view allows widens the vertical one; a wider
+// screen keeps the camera's own.
+TEST_F(CameraTest, AMinimumHorizontalFieldOfViewWidensTheViewOnNarrowScreens) {
+    camera->fieldOfView = 50.0f;
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(9.0f / 19.5f), 50.0f);
+    camera->minHorizontalFieldOfView = 30.0f;
+    const float hAt916 = glm::degrees(2.0f * std::atan(std::tan(glm::radians(25.0f)) * 9.0f / 16.0f));
+    ASSERT_LT(hAt916, 30.0f);
+    for (const float aspect : {9.0f / 16.0f, 9.0f / 19.5f}) {
+        const float v = camera->VerticalFieldOfView(aspect);
+        const float h = glm::degrees(2.0f * std::atan(std::tan(glm::radians(v * 0.5f)) * aspect));
+        EXPECT_GT(v, 50.0f) << aspect;
+        EXPECT_NEAR(h, 30.0f, 1e-3f) << aspect;
+    }
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(3.0f / 4.0f), 50.0f);
 }
 
 TEST_F(CameraTest, ProjectionLooksDownPlusZ) {

@@ -184,7 +184,7 @@ TEST_F(MainGameTest, ATapOnTheOpenSettingsWindowDoesNotStartTheRun) {
             if (!window) window = root->GetComponentInChildren<Game::OptoutWindow>(true);
     ASSERT_NE(window, nullptr);
     const engine::GameObject* canvas = window->gameObject().parent();
-    tap(centre(*canvas->Find("SettingButton")));
+    tap(centre(*canvas->Find("SafeArea/SettingButton")));
     ASSERT_TRUE(g.TickUntil([&] { return window->IsOpen() && !window->IsDoingChange(); }, 60));
     const engine::GameObject* panel = window->gameObject().Find("Panel");
     const engine::UiRect rect = engine::UiSystem::RectOf(*panel, *engine::UiSystem::CanvasOf(*panel));

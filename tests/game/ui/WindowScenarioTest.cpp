@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/HookGuard.h"
+#include "engine/core/Screen.h"
 #include "engine/data/SceneReader.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RichTextLabel.h"
@@ -177,7 +178,7 @@ TEST_F(WindowScenarioTest, AfterAPolicyChangeTheNoticeSwitchOnOkAndTheNewVersion
 
 TEST_F(WindowScenarioTest, TheSettingsWindowOptsOutAndTheChoiceIsStored) {
     LoadUi("MainGame.scene");
-    engine::GameObject* gear = Find("SettingButton");
+    engine::GameObject* gear = Find("SafeArea/SettingButton");
     ASSERT_NE(gear, nullptr);
     const engine::Canvas* canvas = engine::UiSystem::CanvasOf(*gear);
     const engine::UiRect gearRect = engine::UiSystem::RectOf(*gear, *canvas);
@@ -220,7 +221,7 @@ TEST_F(WindowScenarioTest, AnOpenWindowTakesEveryPressOnItsPanelAndBackdrop) {
         {"Preload.scene",
          "PrivacyPolicyUpdateNotificationWindow",
          {"", "Panel", "Panel/TitleBar", "Panel/MainText", "Panel/OKButton"}},
-        {"MainGame.scene", "OptoutWindow", {"", "Panel", "Panel/TitleBar", "Panel/MainText", "SettingButton"}},
+        {"MainGame.scene", "OptoutWindow", {"", "Panel", "Panel/TitleBar", "Panel/MainText", "SafeArea/SettingButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -239,7 +240,7 @@ TEST_F(WindowScenarioTest, AnOpenWindowTakesEveryPressOnItsPanelAndBackdrop) {
                 points.push_back({12.0f, 12.0f});
                 continue;
             }
-            engine::GameObject* go = name == "SettingButton" ? Find(name) : root->Find(name);
+            engine::GameObject* go = name == "SafeArea/SettingButton" ? Find(name) : root->Find(name);
             ASSERT_NE(go, nullptr) << name;
             points.push_back(kit().CenterOf(*go));
         }
@@ -258,7 +259,7 @@ TEST_F(WindowScenarioTest, AnOpenWindowTakesEveryPressOnItsPanelAndBackdrop) {
                                                   << points[i].x << ", " << points[i].y << ")");
                 tw.input.Press(0, points[i]);
                 Tick();
-                const bool settingsButton = i < c.parts.size() && std::string(c.parts[i]) == "SettingButton";
+                const bool settingsButton = i < c.parts.size() && std::string(c.parts[i]) == "SafeArea/SettingButton";
                 EXPECT_EQ(engine::EventSystem::IsPressOwnedByUi(), open || settingsButton);
                 EXPECT_EQ(TavikLib::InputUtility::IsPointerHeld(), !open && !settingsButton);
                 tw.input.Release(0);
@@ -354,6 +355,40 @@ TEST_F(WindowScenarioTest, EveryShownTextIsFreeOfRawTagsAndLoneCharacterLines) {
             for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
         Tick();
     }
+}
+
+// The settings gear stands inside the safe area, clear of a tall phone's notch, and the start
+// guide inside the screen, on each screen shape the game is made for.
+TEST_F(WindowScenarioTest, TheGearStandsClearOfTheNotchOnEveryScreenShape) {
+    struct Shape {
+        int width, height, safeTop;
+    };
+    for (const Shape shape : {Shape{720, 1280, 0}, Shape{720, 1560, 90}, Shape{960, 1280, 0}}) {
+        SCOPED_TRACE(::testing::Message() << shape.width << " x " << shape.height);
+        engine::Screen::SetSize(shape.width, shape.height);
+        engine::Screen::SetSafeInsets(shape.safeTop, 0);
+        LoadUi("MainGame.scene");
+        Tick();
+        for (const char* name : {"SafeArea/SettingButton", "StartTapSwipeGuide/GuideBar"}) {
+            SCOPED_TRACE(name);
+            const engine::GameObject* go = Find(name);
+            ASSERT_NE(go, nullptr);
+            const engine::Canvas& canvas = *engine::UiSystem::CanvasOf(*go);
+            const engine::UiRect root = canvas.RootRect(engine::Screen::size());
+            const float toPixels = float(shape.height) / root.size().y;
+            const engine::UiRect r = engine::UiSystem::RectOf(*go, canvas);
+            EXPECT_GE(r.min.x * toPixels, 0.0f);
+            EXPECT_LE(r.max.x * toPixels, float(shape.width));
+            EXPECT_GE(r.min.y * toPixels, 0.0f);
+            EXPECT_LE(r.max.y * toPixels, float(shape.height - shape.safeTop));
+            if (std::string(name) == "SafeArea/SettingButton")
+                EXPECT_GE(r.max.y * toPixels, float(shape.height - shape.safeTop) - 200.0f) << "at the top";
+        }
+        for (engine::Scene scene : world.Scenes())
+            for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
+        Tick();
+    }
+    engine::Screen::ResetForTests();
 }
 
 }  // namespace
