@@ -34,7 +34,7 @@ const char* TypeName(ParameterType t) {
 }
 
 double ToTicks(float seconds) {
-    return double(Time::ToTicks(double(seconds)));
+    return double(Time::ToTicks(seconds));
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
     // Calls the named method (see Methods) after `seconds` of game time, then every
     // `repeatRate` seconds when that is above zero. An unknown name is logged when due.
     void Invoke(std::string method, double seconds);
+    // A float stands for the decimal it was written as (Time::DecimalSeconds).
+    void Invoke(std::string method, float seconds) { Invoke(std::move(method), Time::DecimalSeconds(seconds)); }
     void InvokeRepeating(std::string method, double seconds, double repeatRate);
     void CancelInvoke();
     void CancelInvoke(std::string_view method);

@@ -16,6 +16,9 @@
 // never co_await inside braces or an if/while condition, and do not write coroutine lambdas
 // with captures (pass state as parameters of a member or free function).
 
+#include "engine/core/Time.h"
+
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -71,9 +74,13 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits for the given scaled game time; at least until the next frame.
+// Waits for the given scaled game time; at least until the next frame. A float stands for the
+// decimal it was written as (Time::DecimalSeconds).
 struct Seconds {
     explicit Seconds(double s) : seconds(s) {}
+    explicit Seconds(float s) : seconds(Time::DecimalSeconds(s)) {}
+    template <std::integral I>
+    explicit Seconds(I s) : seconds(double(s)) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -9,6 +10,14 @@ int64_t Time::ToTicks(double seconds) {
     const double t = seconds * double(kTicksPerSecond);
     if (t >= 9.0e18) return INT64_MAX / 2;
     return std::llround(t);
+}
+
+double Time::DecimalSeconds(float seconds) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, seconds);
+    double decimal = double(seconds);
+    if (written.ec == std::errc()) std::from_chars(text, written.ptr, decimal);
+    return decimal;
 }
 
 void Time::Reset() {

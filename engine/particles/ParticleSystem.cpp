@@ -143,7 +143,7 @@ void ParticleSystem::Advance(int64_t deltaTicks) {
     StepParticles(float(Time::ToSeconds(deltaTicks)));
 
     if (m_run->playing && m_run->emitting) {
-        const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
+        const int64_t duration = std::max(Time::ToTicks(main.duration), Time::ToTicks(kMinDuration));
         int64_t left = deltaTicks;
         while (left > 0 && m_run->emitting) {
             left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_run->timeTicks, 0)));
@@ -163,7 +163,7 @@ void ParticleSystem::Advance(int64_t deltaTicks) {
 int64_t ParticleSystem::EmitSegment(int64_t ticks) {
     const int64_t t0 = m_run->timeTicks;
     const int64_t t1 = t0 + ticks;
-    const int64_t duration = Time::ToTicks(std::max(double(main.duration), kMinDuration));
+    const int64_t duration = std::max(Time::ToTicks(main.duration), Time::ToTicks(kMinDuration));
 
     if (emission.rateOverTime > 0.0f && ticks > 0) {
         m_run->emitCarry += double(emission.rateOverTime) * Time::ToSeconds(ticks);
@@ -176,7 +176,7 @@ int64_t ParticleSystem::EmitSegment(int64_t ticks) {
     for (size_t i = 0; i < emission.bursts.size(); ++i) {
         const ParticleBurst& burst = emission.bursts[i];
         const int64_t start = Time::ToTicks(burst.time);
-        const int64_t interval = Time::ToTicks(std::max(double(burst.interval), kMinBurstInterval));
+        const int64_t interval = std::max(Time::ToTicks(burst.interval), Time::ToTicks(kMinBurstInterval));
         int& fired = m_run->burstFired[i];
         while (burst.cycles <= 0 || fired < burst.cycles) {
             const int64_t at = start + int64_t(fired) * interval;

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
-#include "engine/core/Time.h"
+#include "engine/core/TimeLimit.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
@@ -78,12 +78,9 @@ engine::Routine MainGameSceneController::BuildCoroutine() {
 }
 
 engine::Routine MainGameSceneController::ReloadAfter(float seconds) {
-    float waited = 0.0f;
+    const engine::UnscaledTimeLimit limit(seconds);
     const engine::NextFrame nextFrame;
-    while (waited < seconds) {
-        waited += engine::Time::unscaledDeltaTime();
-        co_await nextFrame;
-    }
+    while (!limit.Passed()) co_await nextFrame;
     engine::Routine reload = SceneRequest::ReloadWhenFree();
     co_await reload;
 }
@@ -168,16 +165,15 @@ void MainGameSceneController::StateIn_ShowInterstitial() {
 }
 
 engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
-    float waited = 0.0f;
+    const engine::UnscaledTimeLimit limit(InterstitialAnswerWaitTime);
     const engine::NextFrame nextFrame;
     while (sceneState == SceneState::ShowInterstitial && !m_interstitialAnswered) {
-        if (waited >= InterstitialAnswerWaitTime) {
+        if (limit.Passed()) {
             engine::Log::Warn("[MainGameSceneController] no answer to the interstitial after {0} s; next stage",
                               InterstitialAnswerWaitTime);
             OnCloseInterstitial();
             co_return;
         }
-        waited += engine::Time::unscaledDeltaTime();
         co_await nextFrame;
     }
 }

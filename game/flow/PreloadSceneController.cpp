@@ -1,7 +1,7 @@
 #include "game/flow/PreloadSceneController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/TimeLimit.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/data/GameDataUtility.h"
 #include "game/flow/GameDef.h"
@@ -64,12 +64,11 @@ engine::Routine PreloadSceneController::Preloading() {
         engine::Log::Error("[PreloadSceneController] no FirebaseController in the loaded scenes");
     }
 
-    float elapsed = 0.0f;
+    const engine::UnscaledTimeLimit initializeLimit(FirebaseInitializeWaitTime);
     const engine::NextFrame nextFrame;
     for (;;) {
         firebase = FirebaseController::Instance();
-        if (elapsed >= FirebaseInitializeWaitTime || !firebase || firebase->IsFirebaseEnable()) break;
-        elapsed += engine::Time::unscaledDeltaTime();
+        if (initializeLimit.Passed() || !firebase || firebase->IsFirebaseEnable()) break;
         co_await nextFrame;
     }
 
@@ -82,11 +81,8 @@ engine::Routine PreloadSceneController::Preloading() {
     } else {
         platform::ServiceTask<void> fetch = firebase->FetchRemoteConfig();
         // A fetch that never completes must not keep the game here.
-        float waited = 0.0f;
-        while (!fetch.IsCompleted() && waited < RemoteConfigFetchWaitTime) {
-            waited += engine::Time::unscaledDeltaTime();
-            co_await nextFrame;
-        }
+        const engine::UnscaledTimeLimit fetchLimit(RemoteConfigFetchWaitTime);
+        while (!fetch.IsCompleted() && !fetchLimit.Passed()) co_await nextFrame;
         if (!fetch.IsCompleted())
             engine::Log::Info("[PreloadSceneController] remote configuration fetch still running after {0} s; going on",
                               RemoteConfigFetchWaitTime);

@@ -135,7 +135,7 @@ void AppLovinMaxController::OnInterstitialFailedEvent(const std::string&, const 
     const double delay = RetryDelay(m_interstitialRetryAttempt);
     m_interstitialStatusText = "Load failed: " + error.codeName + "\nRetrying in " + fmt::format("{}", delay) + "s...";
     engine::Log::Info("Interstitial failed to load with error code: " + error.codeName);
-    Invoke("LoadInterstitial", double(float(delay)));
+    Invoke("LoadInterstitial", delay);
 }
 
 void AppLovinMaxController::OnInterstitialDisplayedEvent(const std::string& adUnitId, const platform::AdInfo&) {

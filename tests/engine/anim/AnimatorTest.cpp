@@ -113,10 +113,10 @@ TEST_F(AnimatorTest, LongFrameDeliversEveryCrossedEventInOrder) {
     clip->AddEvent({.time = 0.05f, .functionName = "Say", .parameter = std::string("b")});
     clip->AddEvent({.time = 0.02f, .functionName = "Say", .parameter = std::string("a")});
     Make(Single(clip));
-    world.Tick(0.25);  // two and a half loops in one frame
+    world.Tick(0.25);  // two and a half loops in one frame; the third "b", at 0.25 s, ends it
     std::string order;
     for (const auto& call : events->calls) order += call.arg;
-    EXPECT_EQ(order, "ababa");
+    EXPECT_EQ(order, "ababab");
 }
 
 TEST_F(AnimatorTest, EventAddedAtRunTimeReachesEveryAnimatorOfTheClip) {

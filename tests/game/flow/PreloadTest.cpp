@@ -142,14 +142,23 @@ TEST_F(PreloadTest, TheCaptionCyclesThroughItsDots) {
     ASSERT_TRUE(g.TickUntilLine("[PreloadSceneController] OnInitialize"));
     Game::PreloadSceneController* preload = engine::Scenes::FindActiveBehaviour<Game::PreloadSceneController>();
     ASSERT_NE(preload, nullptr);
-    std::vector<std::string> seen;
-    g.Seconds(0.15);  // sampled half-way through each step
-    for (int i = 0; i < 5; ++i) {
-        seen.push_back(preload->NowLoadingText());
-        g.Seconds(0.3);
+    // Each caption and the frames it stood for: 0.3 s is 18 frames of 1/60 s.
+    std::vector<std::pair<std::string, int>> seen{{preload->NowLoadingText(), 0}};
+    while (seen.size() < 7) {
+        g.Frame();
+        if (preload->NowLoadingText() == seen.back().first)
+            ++seen.back().second;
+        else
+            seen.emplace_back(preload->NowLoadingText(), 1);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Now Loading", "Now Loading.", "Now Loading..", "Now Loading...",
-                                              "Now Loading"}));
+    seen.front().second = 18;  // the first caption stood before the sampling began
+    seen.pop_back();           // the last one has only begun
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"Now Loading", 18},
+                                                              {"Now Loading.", 18},
+                                                              {"Now Loading..", 18},
+                                                              {"Now Loading...", 18},
+                                                              {"Now Loading", 18},
+                                                              {"Now Loading.", 18}}));
 }
 
 }  // namespace
