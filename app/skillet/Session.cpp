@@ -122,12 +122,12 @@ bool Session::StartGame() {
     // The local stand-ins of the outside services; they go before the world.
     if (setup.dataDir) engine::DataFolders::SetWritableOverride(*setup.dataDir);
     m_services = std::make_unique<platform::LocalServices>(
-        *m_world,
-        platform::LocalServicesOptions{.settings = m_options.servicesFile.empty()
-                                                       ? platform::ServiceSettings{}
-                                                       : platform::ServiceSettings::Load(m_options.servicesFile),
-                                       .dataDir = engine::DataFolders::Writable(),
-                                       .assetsRoot = m_options.assetsDir});
+        *m_world, platform::LocalServicesOptions{.settings = m_options.servicesFile.empty()
+                                                                 ? platform::ServiceSettings{}
+                                                                 : platform::ServiceSettings::Load(
+                                                                       *m_platform.ports.files, m_options.servicesFile),
+                                                 .dataDir = engine::DataFolders::Writable(),
+                                                 .assetsRoot = m_options.assetsDir});
     setup.services = m_services->Ports();
     // With a window the ads are drawn and closed by the player, and with --autoplay by the bot
     // (also headless); other headless runs have them close themselves.

@@ -1,14 +1,15 @@
 #include "platform/sdk/local/LocalAnalytics.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <algorithm>
+#include <cctype>
+#include <span>
 
 namespace platform {
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kService = "analytics";
 constexpr const char* kFolder = "Services";
+constexpr size_t kInstanceIdLength = 32;
+constexpr size_t kInstanceIdFileBytes = 4096;
 
 const char* Flag(bool b) {
     return b ? "true" : "false";
@@ -36,10 +39,12 @@ std::string ParameterText(const AnalyticsParameter& p) {
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::shared_ptr<ServiceClock> clock, CallRecorder& calls, AnalyticsSettings settings,
-                               std::filesystem::path dataDir, std::filesystem::path assetsRoot, uint32_t seed)
+                               engine::FileSystem* files, std::filesystem::path dataDir,
+                               std::filesystem::path assetsRoot, uint32_t seed)
     : m_clock(std::move(clock)),
       m_calls(calls),
       m_settings(std::move(settings)),
+      m_files(files),
       m_dataDir(std::move(dataDir)),
       m_assetsRoot(std::move(assetsRoot)),
       m_random(seed ^ 0xA5A5A5A5u) {}
@@ -55,11 +60,34 @@ int64_t LocalAnalytics::NowMs() const {
 }
 
 std::filesystem::path LocalAnalytics::EventsFile() const {
-    return m_dataDir.empty() ? std::filesystem::path() : m_dataDir / kFolder / "analytics_events.jsonl";
+    return m_dataDir.empty() || !m_files ? std::filesystem::path() : m_dataDir / kFolder / "analytics_events.jsonl";
 }
 
 std::filesystem::path LocalAnalytics::InstanceIdFile() const {
-    return m_dataDir.empty() ? std::filesystem::path() : m_dataDir / kFolder / "analytics_instance_id";
+    return m_dataDir.empty() || !m_files ? std::filesystem::path() : m_dataDir / kFolder / "analytics_instance_id";
+}
+
+std::string LocalAnalytics::WriteWhole(const std::filesystem::path& file, const std::string& text) {
+    engine::FileResult written = m_files->MakeFolders(file.parent_path());
+    if (written)
+        written = m_files->WriteAtomically(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return written.error;
+}
+
+std::string LocalAnalytics::ReadInstanceId() {
+    const std::filesystem::path file = InstanceIdFile();
+    if (file.empty()) return {};
+    const engine::FileResult read = m_files->ReadFile(file, kInstanceIdFileBytes);
+    if (!read) {
+        if (!read.missing)
+            engine::Log::Error("[LocalAnalytics] cannot read the instance id: {0} ({1})", file.string(), read.error);
+        return {};
+    }
+    std::string id(read.bytes.begin(), read.bytes.end());
+    if (const size_t end = id.find('\n'); end != std::string::npos) id.resize(end);
+    const bool valid = id.size() == kInstanceIdLength &&
+                       std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(uint8_t(c)) != 0; });
+    return valid ? id : std::string();
 }
 
 ServiceTask<DependencyStatus> LocalAnalytics::CheckAndFixDependencies() {
@@ -85,21 +113,14 @@ ServiceTask<std::string> LocalAnalytics::GetAnalyticsInstanceId() {
     m_calls.Record(kService, "GetAnalyticsInstanceId");
     ServicePromise<std::string> promise;
     After(m_settings.instanceIdDelay, [this, promise] {
+        if (m_instanceId.empty()) m_instanceId = ReadInstanceId();
         if (m_instanceId.empty()) {
+            // A new id; when it cannot be kept, the next run draws another.
+            for (int i = 0; i < 4; ++i) m_instanceId += fmt::format("{:08x}", m_random.Next());
             const std::filesystem::path file = InstanceIdFile();
-            std::ifstream in(file);
-            if (in) std::getline(in, m_instanceId);
-            if (m_instanceId.size() != 32) {
-                m_instanceId.clear();
-                for (int i = 0; i < 4; ++i) m_instanceId += fmt::format("{:08x}", m_random.Next());
-                if (!file.empty()) {
-                    std::error_code ec;
-                    std::filesystem::create_directories(file.parent_path(), ec);
-                    std::ofstream out(file, std::ios::trunc);
-                    out << m_instanceId << "\n";
-                    if (!out) engine::Log::Error("[LocalAnalytics] cannot write the instance id: {0}", file.string());
-                }
-            }
+            const std::string error = file.empty() ? std::string() : WriteWhole(file, m_instanceId + "\n");
+            if (!error.empty())
+                engine::Log::Error("[LocalAnalytics] cannot write the instance id: {0} ({1})", file.string(), error);
         }
         promise.SetResult(m_instanceId);
     });
@@ -110,14 +131,21 @@ void LocalAnalytics::AppendEvent(const std::string& line) {
     if (!m_collectionEnabled) return;
     const std::filesystem::path file = EventsFile();
     if (file.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app);
-    out << line << "\n";
-    if (!out) {
-        engine::Log::Error("[LocalAnalytics] cannot append to the event queue: {0}", file.string());
+    // The queue is rewritten whole with the event added, so a failed write loses only the event.
+    const engine::FileResult read = m_files->ReadFile(file, kMaxQueueBytes);
+    std::string error = read || read.missing ? std::string() : read.error;
+    std::string queue(read.bytes.begin(), read.bytes.end());
+    if (error.empty() && queue.size() + line.size() + 1 > kMaxQueueBytes)
+        error = fmt::format("the queue would grow beyond {0} bytes", kMaxQueueBytes);
+    if (error.empty()) error = WriteWhole(file, queue + line + "\n");
+    if (!error.empty()) {
+        // One line for a run of failures, not one per event.
+        if (!m_queueFault)
+            engine::Log::Error("[LocalAnalytics] cannot append to the event queue: {0} ({1})", file.string(), error);
+        m_queueFault = true;
         return;
     }
+    m_queueFault = false;
     ScheduleUpload();
 }
 
@@ -132,12 +160,24 @@ void LocalAnalytics::ScheduleUpload() {
 
 void LocalAnalytics::Upload() {
     const std::filesystem::path file = EventsFile();
-    std::ifstream in(file);
-    if (!in) return;
+    if (file.empty()) return;
+    const engine::FileResult read = m_files->ReadFile(file, kMaxQueueBytes);
+    if (!read) return;  // nothing queued, or a fault the append has reported
     uint64_t count = 0;
-    for (std::string line; std::getline(in, line);) count += line.empty() ? 0 : 1;
-    in.close();
-    std::ofstream(file, std::ios::trunc);
+    bool lineStarted = false;
+    for (const uint8_t byte : read.bytes) {
+        if (byte == '\n') {
+            count += lineStarted ? 1 : 0;
+            lineStarted = false;
+        } else {
+            lineStarted = true;
+        }
+    }
+    count += lineStarted ? 1 : 0;
+    if (const std::string error = WriteWhole(file, ""); !error.empty()) {
+        engine::Log::Error("[LocalAnalytics] cannot empty the event queue: {0} ({1})", file.string(), error);
+        return;  // sent again with the next upload
+    }
     m_uploaded += count;
     m_calls.Record(kService, "Upload", std::to_string(count) + " events");
 }
@@ -174,16 +214,17 @@ ServiceTask<void> LocalAnalytics::SetDefaults(const std::map<std::string, std::s
 }
 
 bool LocalAnalytics::ReadRemoteValues(std::map<std::string, std::string>& out) const {
+    // An address of the catalogue: one that leads out of it is refused like any asset address.
     const std::filesystem::path file = m_assetsRoot / m_settings.remoteConfigFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("[LocalAnalytics] cannot read the remote values: {0}", file.string());
+    const engine::FileResult read = m_files ? m_files->ReadAsset(m_assetsRoot, m_settings.remoteConfigFile)
+                                            : engine::FileResult::Failure("no file system");
+    if (!read) {
+        engine::Log::Error("[LocalAnalytics] cannot read the remote values: {0} ({1})", file.string(), read.error);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     nlohmann::json root;
-    const std::string why = engine::ParseJsonFile(text.str(), root, "LocalAnalytics", file.string());
+    const std::string why = engine::ParseJsonFile(text, root, "LocalAnalytics", file.string());
     if (!why.empty() || !root.is_object()) {
         engine::Log::Error("[LocalAnalytics] remote values refused: {0}: expected a JSON object", file.string());
         return false;

@@ -5,7 +5,9 @@
 // every upload interval (the simulated upload drops the sent queue); the instance id is kept in
 // "Services/analytics_instance_id". Remote values come from a JSON file of the asset catalogue
 // ({"key": value, ...}); a fetch reports the configured outcome after a delay. Every call is
-// recorded for the state dump.
+// recorded for the state dump. Its files go through the file port: reads never block and have a
+// size limit, and each write replaces the whole file atomically (a failed write leaves the old
+// file and one error line, never a link followed or a file cut short).
 
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/local/CallRecorder.h"
@@ -18,13 +20,22 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class FileSystem;
+}
+
 namespace platform {
 
 class LocalAnalytics final : public Analytics {
 public:
-    // `dataDir` is the writable data folder (empty: nothing is written); `assetsRoot` the catalogue.
+    // The event queue holds at most this many bytes; events beyond it are dropped.
+    static constexpr size_t kMaxQueueBytes = size_t(1) << 20;
+
+    // `files` reads and writes the files (null: nothing is read or written); `dataDir` is the
+    // writable data folder (empty: nothing is written); `assetsRoot` the catalogue.
     LocalAnalytics(std::shared_ptr<ServiceClock> clock, CallRecorder& calls, AnalyticsSettings settings,
-                   std::filesystem::path dataDir, std::filesystem::path assetsRoot, uint32_t seed);
+                   engine::FileSystem* files, std::filesystem::path dataDir, std::filesystem::path assetsRoot,
+                   uint32_t seed);
 
     ServiceTask<DependencyStatus> CheckAndFixDependencies() override;
     std::string DefaultAppName() const override { return "[DEFAULT]"; }
@@ -53,6 +64,10 @@ public:
 private:
     void After(double seconds, std::function<void()> fn);
     void AppendEvent(const std::string& line);
+    // The instance id kept in the data folder, or "" (one error line when it cannot be read).
+    std::string ReadInstanceId();
+    // Writes `text` over `file` (its folder made first); "" or why that failed.
+    std::string WriteWhole(const std::filesystem::path& file, const std::string& text);
     void ScheduleUpload();
     void Upload();
     int64_t NowMs() const;
@@ -63,12 +78,14 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     CallRecorder& m_calls;
     AnalyticsSettings m_settings;
+    engine::FileSystem* m_files;
     std::filesystem::path m_dataDir;
     std::filesystem::path m_assetsRoot;
     LocalRandom m_random;
 
     bool m_collectionEnabled = true;
     bool m_uploadScheduled = false;
+    bool m_queueFault = false;  // the last append failed (reported once until one succeeds)
     uint64_t m_uploaded = 0;
     std::string m_instanceId;
 

@@ -1,11 +1,11 @@
 #include "platform/sdk/local/LocalAttribution.h"
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <system_error>
+#include <span>
 
 namespace platform {
 
@@ -40,15 +40,17 @@ const char* LevelName(AttributionLogLevel level) {
 }  // namespace
 
 LocalAttribution::LocalAttribution(std::shared_ptr<ServiceClock> clock, CallRecorder& calls,
-                                   AttributionSettings settings, std::filesystem::path dataDir, uint32_t seed)
+                                   AttributionSettings settings, engine::FileSystem* files,
+                                   std::filesystem::path dataDir, uint32_t seed)
     : m_clock(std::move(clock)),
       m_calls(calls),
       m_settings(std::move(settings)),
+      m_files(files),
       m_dataDir(std::move(dataDir)),
       m_random(seed ^ 0x5A5A5A5Au) {}
 
 std::filesystem::path LocalAttribution::DeviceIdFile() const {
-    return m_dataDir.empty() ? std::filesystem::path() : m_dataDir / "Services" / "attribution_device_id";
+    return m_dataDir.empty() || !m_files ? std::filesystem::path() : m_dataDir / "Services" / "attribution_device_id";
 }
 
 void LocalAttribution::Start(const AttributionConfig& config) {
@@ -62,12 +64,14 @@ void LocalAttribution::Start(const AttributionConfig& config) {
     m_startConfig.appToken.clear();  // kept as "given", not as text
     m_startedWithToken = !config.appToken.empty();
     const std::filesystem::path file = DeviceIdFile();
-    if (file.empty() || std::filesystem::exists(file)) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::trunc);
-    out << fmt::format("{:08x}{:08x}", m_random.Next(), m_random.Next()) << "\n";
-    if (!out) engine::Log::Error("[LocalAttribution] cannot write the device id: {0}", file.string());
+    // A link is not followed: only a missing file is written.
+    if (file.empty() || m_files->TypeOf(file) != engine::FileType::Missing) return;
+    const std::string id = fmt::format("{:08x}{:08x}\n", m_random.Next(), m_random.Next());
+    engine::FileResult written = m_files->MakeFolders(file.parent_path());
+    if (written)
+        written = m_files->WriteAtomically(file, std::span(reinterpret_cast<const uint8_t*>(id.data()), id.size()));
+    if (!written)
+        engine::Log::Error("[LocalAttribution] cannot write the device id: {0} ({1})", file.string(), written.error);
 }
 
 void LocalAttribution::SetEnabled(bool enabled) {
@@ -80,9 +84,9 @@ void LocalAttribution::GdprForgetMe() {
     m_forgotten = true;
     m_enabled = false;
     const std::filesystem::path file = DeviceIdFile();
-    std::error_code ec;
-    if (!file.empty()) std::filesystem::remove(file, ec);
-    if (ec) engine::Log::Error("[LocalAttribution] cannot delete the device id: {0}", file.string());
+    if (file.empty()) return;
+    if (const engine::FileResult removed = m_files->Remove(file); !removed)
+        engine::Log::Error("[LocalAttribution] cannot delete the device id: {0} ({1})", file.string(), removed.error);
 }
 
 void LocalAttribution::TrackEvent(const std::string& eventToken) {

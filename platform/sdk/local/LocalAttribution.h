@@ -2,7 +2,9 @@
 // LocalAttribution: a stand-in of the attribution service. A start makes (or keeps) its device id
 // in "Services/attribution_device_id" in the writable data folder; forget-me deletes that file and
 // disables the service, started or not; the tracking prompt answers after a delay. Every call is
-// recorded for the state dump; the app token never is.
+// recorded for the state dump; the app token never is. The id file goes through the file port:
+// written whole and atomically, and anything but a missing file in its place (a link, a pipe)
+// is kept as it is.
 
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/local/CallRecorder.h"
@@ -15,12 +17,17 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class FileSystem;
+}
+
 namespace platform {
 
 class LocalAttribution final : public Attribution {
 public:
+    // `files` writes the device id (null: nothing is written) in the data folder `dataDir`.
     LocalAttribution(std::shared_ptr<ServiceClock> clock, CallRecorder& calls, AttributionSettings settings,
-                     std::filesystem::path dataDir, uint32_t seed);
+                     engine::FileSystem* files, std::filesystem::path dataDir, uint32_t seed);
 
     AttributionComponent& Component() override { return m_component; }
     void Start(const AttributionConfig& config) override;
@@ -45,6 +52,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     CallRecorder& m_calls;
     AttributionSettings m_settings;
+    engine::FileSystem* m_files;
     std::filesystem::path m_dataDir;
     LocalRandom m_random;
 

@@ -9,8 +9,10 @@ namespace platform {
 LocalServices::LocalServices(engine::World& world, LocalServicesOptions options)
     : clock(world.GetSystem<ServiceClockSystem>().clock()),
       ads(clock, calls, options.settings.ads, options.settings.seed),
-      analytics(clock, calls, options.settings.analytics, options.dataDir, options.assetsRoot, options.settings.seed),
-      attribution(clock, calls, options.settings.attribution, options.dataDir, options.settings.seed) {}
+      analytics(clock, calls, options.settings.analytics, world.platform().files, options.dataDir, options.assetsRoot,
+                options.settings.seed),
+      attribution(clock, calls, options.settings.attribution, world.platform().files, options.dataDir,
+                  options.settings.seed) {}
 
 void LocalServices::ApplySettings(const ServiceSettings& settings) {
     ads.SetSettings(settings.ads);

@@ -1,7 +1,8 @@
 #pragma once
 // LocalServices: the three local service stand-ins of one world, their shared clock and call
 // record. The app makes one after its world and hands Ports() to the game's set-up; it must be
-// destroyed before the world.
+// destroyed before the world. The stand-ins read and write their files through the world's file
+// port.
 //
 //   platform::LocalServices services(world, {.settings = platform::ServiceSettings::Load(file),
 //                                            .dataDir = dataDir, .assetsRoot = assets});

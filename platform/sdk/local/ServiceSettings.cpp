@@ -1,5 +1,7 @@
 #include "platform/sdk/local/ServiceSettings.h"
 
+#include "engine/assets/AssetPath.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
 
@@ -7,10 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
 namespace platform {
@@ -154,7 +154,13 @@ void ReadAnalytics(const json& j, AnalyticsSettings& a) {
                  a.uploadInterval = ReadTime(v, k);
                  if (a.uploadInterval <= 0.0) throw SettingError(k + ": expected a time above 0");
              }},
-            {"remoteConfigFile", [&](const json& v, const std::string& k) { a.remoteConfigFile = ReadText(v, k); }},
+            {"remoteConfigFile",
+             [&](const json& v, const std::string& k) {
+                 // An address of the asset catalogue: refused when it could lead out of it.
+                 a.remoteConfigFile = ReadText(v, k);
+                 if (const std::string why = engine::CheckRelativePath(a.remoteConfigFile); !why.empty())
+                     throw SettingError(k + ": " + why);
+             }},
             {"clockStartMs",
              [&](const json& v, const std::string& k) { a.clockStartMs = ReadInt(v, k, 0, int64_t(1) << 50); }},
         });
@@ -195,8 +201,8 @@ const char* FetchOutcomeName(FetchOutcome outcome) {
 bool ServiceSettings::Parse(const std::string& text, ServiceSettings& out, std::string& error,
                             std::vector<std::string>* warnings) {
     json root;
-    if (!engine::ParseJson(text, root, {}, warnings).empty()) {
-        error = "not valid JSON";
+    if (std::string why = engine::ParseJson(text, root, {}, warnings); !why.empty()) {
+        error = std::move(why);
         return false;
     }
     ServiceSettings s;
@@ -217,19 +223,17 @@ bool ServiceSettings::Parse(const std::string& text, ServiceSettings& out, std::
     return true;
 }
 
-ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("[ServiceSettings] cannot read the services settings, using the defaults: {0}",
-                           path.string());
+ServiceSettings ServiceSettings::Load(engine::FileSystem& files, const std::filesystem::path& path) {
+    const engine::FileResult read = files.ReadFile(path, kMaxFileBytes);
+    if (!read) {
+        engine::Log::Error("[ServiceSettings] cannot read the services settings, using the defaults: {0} ({1})",
+                           path.string(), read.error);
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     ServiceSettings settings;
     std::string error;
     std::vector<std::string> warnings;
-    const bool parsed = Parse(text.str(), settings, error, &warnings);
+    const bool parsed = Parse(std::string(read.bytes.begin(), read.bytes.end()), settings, error, &warnings);
     engine::LogJsonWarnings("ServiceSettings", path.string(), warnings);
     if (!parsed) {
         engine::Log::Error("[ServiceSettings] services settings refused, using the defaults: {0}: {1}", path.string(),

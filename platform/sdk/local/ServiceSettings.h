@@ -6,10 +6,15 @@
 
 #include "platform/sdk/Analytics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace engine {
+class FileSystem;
+}
 
 namespace platform {
 
@@ -47,7 +52,7 @@ struct AnalyticsSettings {
     double activateDelay = 0.1;
     double uploadInterval = 10.0;  // the event queue file is sent (emptied) this often
     // The remote values, relative to the asset catalogue.
-    std::string remoteConfigFile = "Services/remote_config.json";
+    std::string remoteConfigFile = "Services/remote_config.json";  // an address of the asset catalogue
     // Wall-clock time the stand-ins' dates start at (fetch and throttle times), ms since the epoch.
     int64_t clockStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
 };
@@ -63,8 +68,12 @@ struct ServiceSettings {
     AnalyticsSettings analytics;
     AttributionSettings attribution;
 
-    // The settings of `path`; the defaults after one error line when it cannot be used.
-    static ServiceSettings Load(const std::filesystem::path& path);
+    // Settings files larger than this are refused unread.
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+
+    // The settings of `path`, read through `files`; the defaults after one error line (with the
+    // reason) when it cannot be used.
+    static ServiceSettings Load(engine::FileSystem& files, const std::filesystem::path& path);
     // The settings of a JSON text; false with a reason ("ads.fillRate: ...") when it does not fit.
     // Keys given twice add warnings to `warnings`, when given.
     static bool Parse(const std::string& text, ServiceSettings& out, std::string& error,

@@ -64,7 +64,8 @@ TEST_F(KeysGivenTwiceTest, EachReaderWarnsOncePerKeyNamingTheFileAndTheLastValue
          {"'maxSdkKey' is given more than once in the root object; the last value counts"}},
         {"ServiceSettings",
          [](const fs::path& file) {
-             const platform::ServiceSettings s = platform::ServiceSettings::Load(file);
+             platform::LocalFileSystem files;
+             const platform::ServiceSettings s = platform::ServiceSettings::Load(files, file);
              EXPECT_EQ(s.seed, 9u);
              EXPECT_DOUBLE_EQ(s.ads.fillRate, 0.25);
          },

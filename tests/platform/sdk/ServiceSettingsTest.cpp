@@ -1,6 +1,7 @@
 // The services settings file: every field is read; a missing or malformed file gets one error
 // line and all the defaults.
 
+#include "platform/headless/LocalFileSystem.h"
 #include "platform/sdk/local/ServiceSettings.h"
 #include "support/TestWorld.h"
 
@@ -47,7 +48,7 @@ TEST(ServiceSettingsTest, RefusedTextsNameTheKey) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "not valid JSON: the text ends early, at byte 1"},
         {"[]", ": expected an object, got array"},
         {R"({"ads": {"fillrate": 1}})", "ads.fillrate: unknown key"},
         {R"({"ads": {"fillRate": 1.5}})", "ads.fillRate: expected a rate from 0 to 1, got 1.5"},
@@ -59,6 +60,10 @@ TEST(ServiceSettingsTest, RefusedTextsNameTheKey) {
         {R"({"attribution": {"authorizationStatus": "3"}})",
          "attribution.authorizationStatus: expected a whole number from -2147483648 to 2147483647, got \"3\""},
         {R"({"seed": -1})", "seed: expected a whole number from 0 to 4294967295, got -1"},
+        {R"({"analytics": {"remoteConfigFile": "../../etc/passwd"}})",
+         "analytics.remoteConfigFile: the path contains '..'"},
+        {R"({"analytics": {"remoteConfigFile": "/etc/passwd"}})",
+         "analytics.remoteConfigFile: the path must be relative"},
     };
     for (const auto& c : cases) {
         platform::ServiceSettings s;
@@ -77,13 +82,14 @@ TEST(ServiceSettingsTest, MissingOrBrokenFileGivesOneErrorAndTheDefaults) {
     const fs::path broken = dir / "broken.json";
     std::ofstream(broken) << R"({"ads": {"fillRate": "all"}})";
 
-    platform::ServiceSettings missing = platform::ServiceSettings::Load(dir / "none.json");
+    platform::LocalFileSystem files;
+    platform::ServiceSettings missing = platform::ServiceSettings::Load(files, dir / "none.json");
     EXPECT_DOUBLE_EQ(missing.ads.fillRate, 1.0);
-    platform::ServiceSettings refused = platform::ServiceSettings::Load(broken);
+    platform::ServiceSettings refused = platform::ServiceSettings::Load(files, broken);
     EXPECT_DOUBLE_EQ(refused.ads.fillRate, 1.0);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{
                                "[ServiceSettings] cannot read the services settings, using the defaults: " +
-                                   (dir / "none.json").string(),
+                                   (dir / "none.json").string() + " (open: No such file or directory)",
                                "[ServiceSettings] services settings refused, using the defaults: " + broken.string() +
                                    ": ads.fillRate: expected a rate from 0 to 1, got \"all\"",
                            }));
