@@ -16,8 +16,6 @@ namespace TavikLib {
 class AddFloating : public engine::Behaviour {
 public:
     AddFloating() : Behaviour(FrameHooks::None) {}
-    AddFloating(const AddFloating& other)
-        : Behaviour(other), m_floatingHeight(other.m_floatingHeight), m_floatingDuration(other.m_floatingDuration) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<AddFloating>(); }
 
     float FloatingHeight() const { return m_floatingHeight; }

@@ -14,7 +14,6 @@ namespace TavikLib {
 class AddRotation : public engine::Behaviour {
 public:
     AddRotation() = default;
-    AddRotation(const AddRotation& other) : Behaviour(other), m_rotateAngleSpeed(other.m_rotateAngleSpeed) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<AddRotation>(); }
 
     const glm::vec3& RotateAngleSpeed() const { return m_rotateAngleSpeed; }

@@ -16,12 +16,6 @@ namespace TavikLib {
 class Billboard : public engine::Behaviour {
 public:
     Billboard() = default;
-    Billboard(const Billboard& other)
-        : Behaviour(other),
-          m_camera(other.m_camera),
-          m_isBillboardEnableX(other.m_isBillboardEnableX),
-          m_isBillboardEnableY(other.m_isBillboardEnableY),
-          m_isBillboardEnableZ(other.m_isBillboardEnableZ) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Billboard>(); }
 
     void SetCamera(engine::Camera* camera) { m_camera = camera; }

@@ -79,7 +79,8 @@ private:
 
 }  // namespace detail
 
-// A public callback field that several handlers may attach to.
+// A public callback field that several handlers may attach to. A copy (a component copied by
+// Instantiate) starts without handlers: a handler usually captures the object it was added for.
 template <typename... Args>
 class Callback : public detail::ListenerList<Args...> {
     using Base = detail::ListenerList<Args...>;
@@ -90,6 +91,10 @@ public:
 
     Callback() = default;
     Callback(Handler handler) { Base::Add(std::move(handler)); }
+    Callback(const Callback&) : Base() {}
+    Callback& operator=(const Callback&) = delete;
+    Callback(Callback&&) noexcept = default;
+    Callback& operator=(Callback&&) noexcept = default;
     // Replaces every handler with `handler` (none when it is empty).
     Callback& operator=(Handler handler) {
         Base::Assign(std::move(handler));

@@ -13,8 +13,7 @@ namespace TavikLib {
 class CollisionEventTrigger final : public engine::Behaviour {
 public:
     CollisionEventTrigger() : engine::Behaviour(FrameHooks::None) {}
-    // Copies (Instantiate) start without handlers: handlers name the objects they were added for.
-    CollisionEventTrigger(const CollisionEventTrigger& other) : engine::Behaviour(other) {}
+    // Copies (Instantiate) start without handlers (see Callback).
 
     Callback<engine::Collider&> OnTriggerEnterListener;
     Callback<engine::Collider&> OnTriggerStayListener;

@@ -27,8 +27,6 @@ namespace TavikLib {
 class EffectManager : public SingletonBehaviour<EffectManager> {
 public:
     EffectManager() : SingletonBehaviour(FrameHooks::None) {}
-    EffectManager(const EffectManager& other)
-        : SingletonBehaviour(other), m_rootEffect(other.m_rootEffect), m_effectResources(other.m_effectResources) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<EffectManager>(); }
 
     // A clone of the named template at `pos` (world space), or null when none is registered.

@@ -17,7 +17,6 @@ namespace TavikLib {
 class EffectResource : public engine::Behaviour {
 public:
     EffectResource() : Behaviour(FrameHooks::None) {}
-    EffectResource(const EffectResource& other) : Behaviour(other), m_lifeTime(other.m_lifeTime) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<EffectResource>(); }
 
     // The template: the scene object that carries this behaviour.

@@ -13,25 +13,25 @@ void MaterialUVScroll::Awake() {
                            engine::ObjectPath(gameObject()));
         return;
     }
-    m_firstUvOffset = m_targetMaterial->mainTextureOffset();
-    m_uvOffset = m_firstUvOffset;
+    m_run->firstUvOffset = m_targetMaterial->mainTextureOffset();
+    m_run->uvOffset = m_run->firstUvOffset;
 }
 
 void MaterialUVScroll::SetTargetMaterial(std::shared_ptr<engine::Material> material) {
-    if (m_targetMaterial) m_targetMaterial->SetMainTextureOffset(m_firstUvOffset);
+    if (m_targetMaterial) m_targetMaterial->SetMainTextureOffset(m_run->firstUvOffset);
     m_targetMaterial = std::move(material);
-    m_firstUvOffset = m_targetMaterial ? m_targetMaterial->mainTextureOffset() : glm::vec2(0.0f);
-    m_uvOffset = m_firstUvOffset;
+    m_run->firstUvOffset = m_targetMaterial ? m_targetMaterial->mainTextureOffset() : glm::vec2(0.0f);
+    m_run->uvOffset = m_run->firstUvOffset;
 }
 
 void MaterialUVScroll::Update() {
     if (!m_targetMaterial) return;
-    m_uvOffset += glm::vec2(m_scrollSpeedU, m_scrollSpeedV) * engine::Time::deltaTime();
-    m_targetMaterial->SetMainTextureOffset(m_uvOffset);
+    m_run->uvOffset += glm::vec2(m_scrollSpeedU, m_scrollSpeedV) * engine::Time::deltaTime();
+    m_targetMaterial->SetMainTextureOffset(m_run->uvOffset);
 }
 
 void MaterialUVScroll::OnDestroy() {
-    if (m_targetMaterial) m_targetMaterial->SetMainTextureOffset(m_firstUvOffset);
+    if (m_targetMaterial) m_targetMaterial->SetMainTextureOffset(m_run->firstUvOffset);
 }
 
 }  // namespace TavikLib

@@ -5,6 +5,7 @@
 // the shared asset is left as it was found.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/render/Material.h"
 
 #include <glm/glm.hpp>
@@ -20,11 +21,6 @@ namespace TavikLib {
 class MaterialUVScroll : public engine::Behaviour {
 public:
     MaterialUVScroll() = default;
-    MaterialUVScroll(const MaterialUVScroll& other)
-        : Behaviour(other),
-          m_targetMaterial(other.m_targetMaterial),
-          m_scrollSpeedU(other.m_scrollSpeedU),
-          m_scrollSpeedV(other.m_scrollSpeedV) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<MaterialUVScroll>(); }
 
     // Leaves the previous material as it was found and starts from the new one's offset.
@@ -33,8 +29,8 @@ public:
         m_scrollSpeedU = u;
         m_scrollSpeedV = v;
     }
-    const glm::vec2& uvOffset() const { return m_uvOffset; }
-    const glm::vec2& firstUvOffset() const { return m_firstUvOffset; }
+    const glm::vec2& uvOffset() const { return m_run->uvOffset; }
+    const glm::vec2& firstUvOffset() const { return m_run->firstUvOffset; }
 
     void Update() override;
 
@@ -48,8 +44,11 @@ private:
     std::shared_ptr<engine::Material> m_targetMaterial;  // "_TargetMaterial"
     float m_scrollSpeedU = 0.0f;                         // "_ScrollSpeedU"
     float m_scrollSpeedV = 0.0f;                         // "_ScrollSpeedV"
-    glm::vec2 m_firstUvOffset{0.0f};
-    glm::vec2 m_uvOffset{0.0f};
+    struct Runtime {
+        glm::vec2 firstUvOffset{0.0f};
+        glm::vec2 uvOffset{0.0f};
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace TavikLib

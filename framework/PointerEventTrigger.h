@@ -5,6 +5,7 @@
 // frame (from the frame of the press until the release).
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/data/DataEvent.h"
 #include "engine/ui/PointerEvent.h"
 
@@ -18,10 +19,7 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
 
 class PointerEventTrigger final : public engine::Behaviour, public engine::PointerTarget {
 public:
-    PointerEventTrigger() = default;
-    PointerEventTrigger(const PointerEventTrigger& other);
-
-    bool IsHold() const { return isHold; }
+    bool IsHold() const { return m_run->isHold; }
 
     uint8_t WantedPointerEvents() const override { return engine::kPointerDown | engine::kPointerUp; }
     void OnPointerDown(const engine::PointerEvent& event) override;
@@ -41,7 +39,10 @@ private:
     engine::DataEvent m_onPointerDownEvent;
     engine::DataEvent m_onPointerHoldEvent;
     engine::DataEvent m_onPointerUpEvent;
-    bool isHold = false;
+    struct Runtime {
+        bool isHold = false;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace TavikLib

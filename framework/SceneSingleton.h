@@ -39,7 +39,7 @@ public:
 
 protected:
     explicit SceneSingleton(FrameHooks hooks = FrameHooks::All) : Behaviour(hooks) {}
-    SceneSingleton(const SceneSingleton& other) : Behaviour(other) {}
+    SceneSingleton(const SceneSingleton&) = default;
 
     virtual void OnCreated() {}
     virtual void OnDisposed() {}

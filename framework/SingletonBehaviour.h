@@ -30,7 +30,7 @@ public:
 
 protected:
     explicit SingletonBehaviour(FrameHooks hooks = FrameHooks::All) : Behaviour(hooks) {}
-    SingletonBehaviour(const SingletonBehaviour& other) : Behaviour(other) {}
+    SingletonBehaviour(const SingletonBehaviour&) = default;
 
     // Creation hook. Subclasses that override it call this first; it does not report whether
     // this object was rejected as a duplicate.

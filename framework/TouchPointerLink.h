@@ -20,7 +20,6 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
 class TouchPointerLink final : public engine::Behaviour, public engine::PointerTarget {
 public:
     TouchPointerLink() : engine::Behaviour(FrameHooks::None) {}
-    TouchPointerLink(const TouchPointerLink& other) : engine::Behaviour(other), m_text(other.m_text) {}
 
     uint8_t WantedPointerEvents() const override { return engine::kPointerClick; }
     void OnPointerClick(const engine::PointerEvent& event) override;

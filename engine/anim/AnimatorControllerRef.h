@@ -13,6 +13,8 @@ class AnimatorController;
 struct AnimatorControllerRef {
     std::string address;                             // empty: none set by data
     std::shared_ptr<AnimatorController> controller;  // null when unresolved
+
+    friend bool operator==(const AnimatorControllerRef&, const AnimatorControllerRef&) = default;
 };
 
 }  // namespace engine

@@ -30,8 +30,7 @@ public:
     template <typename C, typename V>
     ComponentBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
-        FieldInfo f;
-        f.name = std::move(name);
+        FieldInfo f = Describe(std::move(name), member);
         f.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
             FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx);
         };
@@ -52,8 +51,7 @@ public:
     ComponentBuilder& Field(std::string name, V C::*member, Check check) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
         static_assert(!FieldCodec<V>::kHasRefs, "checked fields hold plain values");
-        FieldInfo f;
-        f.name = name;
+        FieldInfo f = Describe(name, member);
         f.read = [member, check, name](Component& c, const nlohmann::json& j, FieldContext& ctx) {
             V value = static_cast<T&>(c).*member;
             FieldCodec<V>::Read(value, j, ctx);  // a value of the wrong kind is reported and left as it was
@@ -88,6 +86,14 @@ public:
     }
 
 private:
+    template <typename C, typename V>
+    static FieldInfo Describe(std::string name, V C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.valueType = typeid(V);
+        f.member = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        return f;
+    }
     void AddRemap(FieldRemapFn remap);
 
     ComponentInfo* m_info;

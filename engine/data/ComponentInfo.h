@@ -25,6 +25,10 @@ struct FieldInfo {
     std::string name;
     FieldReadFn read;
     FieldRemapFn remap;  // empty when the field holds no references
+    // The member's C++ type and where it lies in a component of the registered type: for code
+    // that looks at field values without naming the type (the check that copies keep them).
+    std::type_index valueType = typeid(void);
+    std::function<void*(Component&)> member;
 };
 
 struct ComponentInfo {

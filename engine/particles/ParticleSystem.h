@@ -35,6 +35,8 @@ struct MinMaxFloat {
     bool IsConstant() const { return min == max; }
     // The constant, or a draw from engine::Random (only when the bounds differ).
     float Evaluate() const;
+
+    friend bool operator==(const MinMaxFloat&, const MinMaxFloat&) = default;
 };
 
 // A colour (RGBA, 0..1) that is a constant or a random blend between two colours.
@@ -48,6 +50,8 @@ struct MinMaxColor {
 
     bool IsConstant() const { return min == max; }
     glm::vec4 Evaluate() const;
+
+    friend bool operator==(const MinMaxColor&, const MinMaxColor&) = default;
 };
 
 // `count` particles at `time` seconds into the cycle, repeated `cycles` times (0: for as long as
@@ -57,6 +61,8 @@ struct ParticleBurst {
     int count = 1;
     int cycles = 1;
     float interval = 0.01f;  // at least 0.01 s
+
+    friend bool operator==(const ParticleBurst&, const ParticleBurst&) = default;
 };
 
 enum class ParticleShapeType { Box, Cone };
@@ -79,11 +85,15 @@ struct ParticleMainModule {
     // Starts a fresh cycle whenever the system becomes active and enabled.
     bool playOnAwake = true;
     int maxParticles = 1000;  // pool capacity; emission past it is dropped
+
+    friend bool operator==(const ParticleMainModule&, const ParticleMainModule&) = default;
 };
 
 struct ParticleEmissionModule {
     float rateOverTime = 10.0f;  // particles per second
     std::vector<ParticleBurst> bursts{};
+
+    friend bool operator==(const ParticleEmissionModule&, const ParticleEmissionModule&) = default;
 };
 
 // Emission volume in the object's local space, placed by `position` and `rotation` (Euler
@@ -96,6 +106,8 @@ struct ParticleShapeModule {
     glm::vec3 boxSize{1.0f};
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};
+
+    friend bool operator==(const ParticleShapeModule&, const ParticleShapeModule&) = default;
 };
 
 class ParticleSystem final : public Behaviour {

@@ -86,22 +86,22 @@ engine::Routine MainGameSceneController::ReloadAfter(float seconds) {
 }
 
 void MainGameSceneController::OnUpdate() {
-    if (sceneState == SceneState::Free) State_Free();
+    if (m_run->sceneState == SceneState::Free) State_Free();
 }
 
 void MainGameSceneController::OnTerminate() {
-    m_pause.Resume();
+    m_run->pause.Resume();
 }
 
 void MainGameSceneController::OnDestroy() {
-    m_pause.Resume();
+    m_run->pause.Resume();
     if (AppLovinMaxController* ads = AppLovinMaxController::Instance())
-        ads->OnInterstitialDisplayed.Remove(m_displayedHandler);
+        ads->OnInterstitialDisplayed.Remove(m_run->displayedHandler);
 }
 
 void MainGameSceneController::ChangeState(SceneState _state) {
-    if (sceneState == _state) return;
-    sceneState = _state;
+    if (m_run->sceneState == _state) return;
+    m_run->sceneState = _state;
     switch (_state) {
         case SceneState::Free:
             StateIn_Free();
@@ -137,7 +137,7 @@ void MainGameSceneController::StateIn_Setting() {
         ChangeState(SceneState::Free);
         return;
     }
-    m_pause.Pause(_RunGameManager ? &_RunGameManager->gameObject() : nullptr);
+    m_run->pause.Pause(_RunGameManager ? &_RunGameManager->gameObject() : nullptr);
     win->Open(false);
 }
 
@@ -155,11 +155,11 @@ void MainGameSceneController::StateIn_ShowInterstitial() {
     ads->OnInterstitialHidden = [self] {
         if (self) self->OnCloseInterstitial();
     };
-    ads->OnInterstitialDisplayed.Remove(m_displayedHandler);
-    m_displayedHandler = ads->OnInterstitialDisplayed.Add([self] {
-        if (self) self->m_interstitialAnswered = true;
+    ads->OnInterstitialDisplayed.Remove(m_run->displayedHandler);
+    m_run->displayedHandler = ads->OnInterstitialDisplayed.Add([self] {
+        if (self) self->m_run->interstitialAnswered = true;
     });
-    m_interstitialAnswered = false;
+    m_run->interstitialAnswered = false;
     ads->ShowInterstitial();
     StartRoutine(WaitInterstitialAnswer());
 }
@@ -167,7 +167,7 @@ void MainGameSceneController::StateIn_ShowInterstitial() {
 engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
     const engine::UnscaledTimeLimit limit(InterstitialAnswerWaitTime);
     const engine::NextFrame nextFrame;
-    while (sceneState == SceneState::ShowInterstitial && !m_interstitialAnswered) {
+    while (m_run->sceneState == SceneState::ShowInterstitial && !m_run->interstitialAnswered) {
         if (limit.Passed()) {
             engine::Log::Warn("[MainGameSceneController] no answer to the interstitial after {0} s; next stage",
                               InterstitialAnswerWaitTime);
@@ -179,13 +179,13 @@ engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
 }
 
 void MainGameSceneController::OnGoalAction() {
-    if (sceneState == SceneState::ShowInterstitial) return;
+    if (m_run->sceneState == SceneState::ShowInterstitial) return;
     ChangeState(SceneState::ShowInterstitial);
 }
 
 void MainGameSceneController::OnCloseInterstitial() {
-    if (sceneState != SceneState::ShowInterstitial) return;
-    m_interstitialAnswered = true;
+    if (m_run->sceneState != SceneState::ShowInterstitial) return;
+    m_run->interstitialAnswered = true;
     RequestReload();
 }
 
@@ -199,12 +199,12 @@ void MainGameSceneController::RequestReload() {
 }
 
 void MainGameSceneController::OnCloseSetting(Window*) {
-    m_pause.Resume();
+    m_run->pause.Resume();
     ChangeState(SceneState::Free);
 }
 
 void MainGameSceneController::OnSettingButton() {
-    if (sceneState != SceneState::Free && sceneState != SceneState::Ready) return;
+    if (m_run->sceneState != SceneState::Free && m_run->sceneState != SceneState::Ready) return;
     ChangeState(SceneState::Setting);
 }
 

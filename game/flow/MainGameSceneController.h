@@ -40,9 +40,6 @@ public:
     static constexpr float BuildRetryDelay = 5.0f;
     static constexpr float BuildRetryDelayMax = 60.0f;
 
-    MainGameSceneController() = default;
-    MainGameSceneController(const MainGameSceneController& other)
-        : SceneController(other), _RunGameManager(other._RunGameManager), _OptoutWin(other._OptoutWin) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<MainGameSceneController>(); }
 
     void ChangeState(SceneState _state);
@@ -52,8 +49,8 @@ public:
     void OnCloseSetting(Window* _win = nullptr);
     void OnSettingButton();
 
-    SceneState State() const { return sceneState; }
-    bool IsRunPaused() const { return m_pause.IsPaused(); }
+    SceneState State() const { return m_run->sceneState; }
+    bool IsRunPaused() const { return m_run->pause.IsPaused(); }
 
 protected:
     void OnInitialize() override;
@@ -77,11 +74,13 @@ private:
 
     engine::Ref<RunGame::RunGameManager> _RunGameManager;
     engine::Ref<OptoutWindow> _OptoutWin;
-    SceneState sceneState = SceneState::None;
-
-    RunPause m_pause;
-    bool m_interstitialAnswered = false;
-    TavikLib::Callback<>::HandlerId m_displayedHandler = 0;
+    struct Runtime {
+        SceneState sceneState = SceneState::None;
+        RunPause pause;
+        bool interstitialAnswered = false;
+        TavikLib::Callback<>::HandlerId displayedHandler = 0;
+    };
+    engine::RuntimeState<Runtime> m_run;
     // Failed builds in a row, across reloads (each reload makes a new controller).
     static inline int32_t s_failedBuilds = 0;
 };

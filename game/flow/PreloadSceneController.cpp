@@ -28,8 +28,8 @@ void PreloadSceneController::OnBuild() {
 }
 
 void PreloadSceneController::SetCaption(std::string text) {
-    m_nowLoadingText = std::move(text);
-    if (engine::RichTextLabel* label = _NowLoadingText.Get()) label->SetText(m_nowLoadingText);
+    m_run->nowLoadingText = std::move(text);
+    if (engine::RichTextLabel* label = _NowLoadingText.Get()) label->SetText(m_run->nowLoadingText);
 }
 
 engine::Routine PreloadSceneController::NowLoadingAnimeCoroutine() {
@@ -38,7 +38,7 @@ engine::Routine PreloadSceneController::NowLoadingAnimeCoroutine() {
     co_await step;
     for (;;) {
         for (int32_t i = 0; i < LoadingTextDotNum; ++i) {
-            SetCaption(m_nowLoadingText + ".");
+            SetCaption(m_run->nowLoadingText + ".");
             co_await step;
         }
         SetCaption("Now Loading");

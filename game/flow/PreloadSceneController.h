@@ -32,16 +32,10 @@ public:
     // The longest wait for a remote-configuration fetch that does not complete.
     static constexpr float RemoteConfigFetchWaitTime = 5.0f;
 
-    PreloadSceneController() = default;
-    PreloadSceneController(const PreloadSceneController& other)
-        : SceneController(other),
-          _PrivacyPolicyWin(other._PrivacyPolicyWin),
-          _PrivacyPolicyUpdateNotificationWin(other._PrivacyPolicyUpdateNotificationWin),
-          _NowLoadingText(other._NowLoadingText) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<PreloadSceneController>(); }
 
     // The caption's current text ("Now Loading" with 0 to 3 dots).
-    const std::string& NowLoadingText() const { return m_nowLoadingText; }
+    const std::string& NowLoadingText() const { return m_run->nowLoadingText; }
 
     // OK in either consent window: the stored version becomes the current one and is saved (as
     // soon as the save file is free).
@@ -70,7 +64,10 @@ private:
     engine::Ref<PrivacyPolicyWindow> _PrivacyPolicyWin;
     engine::Ref<PrivacyPolicyUpdateNotificationWindow> _PrivacyPolicyUpdateNotificationWin;
     engine::Ref<engine::RichTextLabel> _NowLoadingText;
-    std::string m_nowLoadingText;
+    struct Runtime {
+        std::string nowLoadingText;
+    };
+    engine::RuntimeState<Runtime> m_run;
     // The consent handler added to the ad controller (one per run, whichever preload added it).
     static inline TavikLib::Callback<>::HandlerId s_consentHandler = 0;
 };

@@ -18,8 +18,6 @@ namespace Game {
 class CameraControl : public engine::Behaviour {
 public:
     CameraControl() : Behaviour(FrameHooks::None) {}
-    CameraControl(const CameraControl& other)
-        : Behaviour(other), cameraIndex(other.cameraIndex), m_cameraObjectList(other.m_cameraObjectList) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<CameraControl>(); }
 
     // Refused with an error line for an index out of range; an info line for the active rig

@@ -17,8 +17,6 @@ namespace Game {
 class CameraObject : public engine::Behaviour {
 public:
     CameraObject() : Behaviour(FrameHooks::None) {}
-    CameraObject(const CameraObject& other)
-        : Behaviour(other), m_path(other.m_path), m_cart(other.m_cart), m_camera(other.m_camera) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<CameraObject>(); }
 
     engine::SmoothPath* _Path() const { return m_path.Get(); }

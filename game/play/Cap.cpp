@@ -14,10 +14,10 @@
 namespace Game {
 
 void Cap::Awake() {
-    m_isGoal = false;
-    m_isGrabbed = false;
+    m_run->isGoal = false;
+    m_run->isGrabbed = false;
     engine::GameObject* smoke = EffectUtility::PlayOrReport("Smoke_FX", transform().position(), "Cap");
-    smokeEffect = smoke;
+    m_run->smokeEffect = smoke;
     if (!smoke) return;
     smoke->SetParent(&gameObject(), true);
     smoke->SetActive(false);
@@ -32,22 +32,22 @@ void Cap::SetPlayerScript(Player* player) {
 }
 
 void Cap::AddCap() {
-    if (m_isGrabbed) return;
+    if (m_run->isGrabbed) return;
     Player* player = m_playerScript.Get();
     if (!player) {
         engine::Log::Error("[Cap] {0}: _PlayerScript is not set; the cup cannot join a chain",
                            engine::ObjectPath(gameObject()));
         return;
     }
-    m_isGrabbed = player->AddCap(&gameObject());
+    m_run->isGrabbed = player->AddCap(&gameObject());
     if (gameObject().name() == kFlypanName) return;
     StartRoutine(UpdateObjectScale(&gameObject(), s_scaleSize));
 }
 
 void Cap::RemoveCap() {
-    if (!m_isGrabbed) return;
+    if (!m_run->isGrabbed) return;
     if (Player* player = m_playerScript.Get()) player->RemoveCap(&gameObject());
-    m_isGrabbed = false;
+    m_run->isGrabbed = false;
     gameObject().SetActive(false);
 }
 
@@ -66,7 +66,7 @@ engine::Routine Cap::UpdateObjectScale(engine::Ref<engine::GameObject> object, g
 }
 
 void Cap::Update() {
-    if (!m_isGoal) return;
+    if (!m_run->isGoal) return;
     engine::GameObject* model = gameObject().GetChild(0);
     if (!model) return;
     engine::Transform& t = model->transform();
@@ -79,22 +79,22 @@ void Cap::OnTriggerEnter(engine::Collider& other) {
     const engine::GameObject& that = other.gameObject();
     const std::string& tag = that.tag();
     if (tag == Tags::kUntagged || tag == Tags::kCorn) return;
-    if (!m_isGrabbed && tag == Tags::kPlayer) {
+    if (!m_run->isGrabbed && tag == Tags::kPlayer) {
         AddCap();
-    } else if (!m_isGrabbed && tag == Tags::kCap) {
+    } else if (!m_run->isGrabbed && tag == Tags::kCap) {
         // Only a cup in the chain pulls a free cup in: two free cups never join each other.
         const Cap* touching = that.GetComponent<Cap>();
         if (touching && touching->isGrabbed()) AddCap();
     }
     if (tag == Tags::kBurnArea) {
         const Popcorn* piece = m_popcorn.Get();
-        engine::GameObject* smoke = smokeEffect.Get();
+        engine::GameObject* smoke = m_run->smokeEffect.Get();
         if (piece && piece->state() > Popcorn::s_stateNone && smoke) smoke->SetActive(true);
     }
     if (tag == Tags::kGoal) {
         const glm::vec3 p = transform().position();
         transform().SetPosition(glm::vec3(0.0f, p.y, p.z));
-        m_isGoal = true;
+        m_run->isGoal = true;
         if (CameraControl* cameras = m_cameraControlScript.Get()) {
             cameras->SwitchCamera(1, false);
         } else {
@@ -106,7 +106,7 @@ void Cap::OnTriggerEnter(engine::Collider& other) {
 
 void Cap::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag(Tags::kBurnArea)) return;
-    if (engine::GameObject* smoke = smokeEffect.Get()) smoke->SetActive(false);
+    if (engine::GameObject* smoke = m_run->smokeEffect.Get()) smoke->SetActive(false);
 }
 
 }  // namespace Game

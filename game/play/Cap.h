@@ -24,20 +24,13 @@ public:
     static constexpr const char* kFlypanName = "Flypan_001";
 
     Cap() = default;
-    Cap(const Cap& other)
-        : Behaviour(other),
-          m_playerScript(other.m_playerScript),
-          m_popcorn(other.m_popcorn),
-          s_scaleSize(other.s_scaleSize),
-          s_scaleSpeed(other.s_scaleSpeed),
-          m_cameraControlScript(other.m_cameraControlScript) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Cap>(); }
 
-    bool isGoal() const { return m_isGoal; }
-    void SetIsGoal(bool goal) { m_isGoal = goal; }
-    bool isGrabbed() const { return m_isGrabbed; }
-    void SetIsGrabbed(bool grabbed) { m_isGrabbed = grabbed; }
-    engine::GameObject* SmokeEffect() const { return smokeEffect.Get(); }
+    bool isGoal() const { return m_run->isGoal; }
+    void SetIsGoal(bool goal) { m_run->isGoal = goal; }
+    bool isGrabbed() const { return m_run->isGrabbed; }
+    void SetIsGrabbed(bool grabbed) { m_run->isGrabbed = grabbed; }
+    engine::GameObject* SmokeEffect() const { return m_run->smokeEffect.Get(); }
     Popcorn* GetPopcorn() const { return m_popcorn.Get(); }
     Player* GetPlayer() const { return m_playerScript.Get(); }
 
@@ -62,9 +55,12 @@ private:
 
     engine::Routine UpdateObjectScale(engine::Ref<engine::GameObject> object, glm::vec3 startScale);
 
-    bool m_isGoal = false;
-    bool m_isGrabbed = false;
-    engine::Ref<engine::GameObject> smokeEffect;
+    struct Runtime {
+        bool isGoal = false;
+        bool isGrabbed = false;
+        engine::Ref<engine::GameObject> smokeEffect;
+    };
+    engine::RuntimeState<Runtime> m_run;
     engine::Ref<Player> m_playerScript;                // "_PlayerScript"
     engine::Ref<Popcorn> m_popcorn;                    // "_Popcorn"
     glm::vec3 s_scaleSize{1.4f};                       // "s_scaleSize"

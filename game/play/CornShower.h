@@ -9,7 +9,6 @@ namespace Game {
 class CornShower : public engine::Behaviour {
 public:
     CornShower() : Behaviour(FrameHooks::None) {}
-    CornShower(const CornShower& other) : Behaviour(other) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<CornShower>(); }
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -15,7 +15,6 @@ namespace Game {
 class Flavor : public engine::Behaviour {
 public:
     Flavor() : Behaviour(FrameHooks::None) {}
-    Flavor(const Flavor& other) : Behaviour(other), flavorType(other.flavorType) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Flavor>(); }
 
     const std::string& _FlavorType() const { return flavorType; }

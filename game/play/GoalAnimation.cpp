@@ -21,23 +21,23 @@ void GoalAnimation::RegisterMethods() {
 }
 
 void GoalAnimation::Start() {
-    animator = GetComponent<engine::Animator>();
-    if (!animator) {
+    m_run->animator = GetComponent<engine::Animator>();
+    if (!m_run->animator) {
         engine::Log::Error("[GoalAnimation] {0}: no Animator on the goal character", engine::ObjectPath(gameObject()));
         return;
     }
-    animator->SetInteger("reactionType", 0);
-    animator->SetInteger("eatReactionType", 0);
-    animator->SetBool("isOpenMouth", true);
-    animator->SetBool("isEating", false);
+    m_run->animator->SetInteger("reactionType", 0);
+    m_run->animator->SetInteger("eatReactionType", 0);
+    m_run->animator->SetBool("isOpenMouth", true);
+    m_run->animator->SetBool("isEating", false);
     engine::GameObject* first = gameObject().GetChild(0);
     if (!first || !first->GetChild(0)) {
         engine::Log::Error("[GoalAnimation] {0}: no mouth two levels below the character; no fire",
                            engine::ObjectPath(gameObject()));
-        m_reportedMouth = true;
+        m_run->reportedMouth = true;
         return;
     }
-    const auto& clips = animator->clips();
+    const auto& clips = m_run->animator->clips();
     if (clips.size() <= size_t(kFireClip) || !clips[size_t(kFireClip)]) {
         engine::Log::Error("[GoalAnimation] {0}: the controller has {1} clips; clip {2} is needed for the mouth fire",
                            engine::ObjectPath(gameObject()), clips.size(), kFireClip);
@@ -49,7 +49,7 @@ void GoalAnimation::Start() {
 }
 
 void GoalAnimation::OnTriggerEnter(engine::Collider& other) {
-    engine::Animator* a = animator.Get();
+    engine::Animator* a = m_run->animator.Get();
     if (!a) return;
     const engine::GameObject& that = other.gameObject();
     if (that.CompareTag(Tags::kCap) && !a->GetBool("isEating")) {
@@ -68,8 +68,8 @@ void GoalAnimation::MouthFire(int /*value*/) {
     engine::GameObject* first = gameObject().GetChild(0);
     engine::GameObject* mouth = first ? first->GetChild(0) : nullptr;
     if (!mouth) {
-        if (m_reportedMouth) return;
-        m_reportedMouth = true;
+        if (m_run->reportedMouth) return;
+        m_run->reportedMouth = true;
         engine::Log::Error("[GoalAnimation] {0}: no mouth two levels below the character; no fire",
                            engine::ObjectPath(gameObject()));
         return;
@@ -80,9 +80,9 @@ void GoalAnimation::MouthFire(int /*value*/) {
         fire->SetParent(mouth, true);
         fire->transform().Translate(glm::vec3(0, 0, -6), engine::Space::World);
         fire->transform().SetLocalScale(fire->transform().localScale() * 1.5f);
-        m_fire = fire;
+        m_run->fire = fire;
     }
-    if (engine::Animator* a = animator.Get()) a->speed = 2.0f;
+    if (engine::Animator* a = m_run->animator.Get()) a->speed = 2.0f;
 }
 
 }  // namespace Game

@@ -23,12 +23,11 @@ public:
     static constexpr float kFireTime = 3.0f;
 
     GoalAnimation() : Behaviour(FrameHooks::None) {}
-    GoalAnimation(const GoalAnimation& other) : Behaviour(other), m_player(other.m_player) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<GoalAnimation>(); }
 
     // The animation event: spawns the mouth fire. `value` is not used.
     void MouthFire(int value);
-    engine::GameObject* Fire() const { return m_fire.Get(); }
+    engine::GameObject* Fire() const { return m_run->fire.Get(); }
     void SetPlayer(Player* player) { m_player = player; }
 
     void OnTriggerEnter(engine::Collider& other) override;
@@ -42,10 +41,13 @@ protected:
 private:
     friend void RegisterPlayComponents(engine::ComponentRegistry& registry);
 
-    engine::Ref<engine::Animator> animator;
     engine::Ref<Player> m_player;  // "_Player"
-    engine::Ref<engine::GameObject> m_fire;
-    bool m_reportedMouth = false;
+    struct Runtime {
+        engine::Ref<engine::Animator> animator;
+        engine::Ref<engine::GameObject> fire;
+        bool reportedMouth = false;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

@@ -17,12 +17,12 @@
 namespace Game {
 
 void Player::Update() {
-    if (!isInitialized) {
+    if (!m_run->isInitialized) {
         Initialize();
         return;
     }
     UpdateCursorPosition();
-    if (!m_isStart) {
+    if (!m_run->isStart) {
         WaitForTap();
         return;
     }
@@ -31,10 +31,10 @@ void Player::Update() {
 }
 
 void Player::Initialize() {
-    capList.clear();
-    prevCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
-    forwardSpeed = kForwardSpeed;
-    m_isGoal = false;
+    m_run->capList.clear();
+    m_run->prevCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
+    m_run->forwardSpeed = kForwardSpeed;
+    m_run->isGoal = false;
     if (const engine::GameObject* panTemplate = m_flypanObject.Get()) {
         engine::GameObject* pan = engine::GameObject::Instantiate(*panTemplate);
         if (Cap* cap = pan->GetComponent<Cap>()) {
@@ -49,37 +49,38 @@ void Player::Initialize() {
         engine::Log::Error("[Player] {0}: _FlypanObject is not set; the run has no pan",
                            engine::ObjectPath(gameObject()));
     }
-    m_firePopcornNum = 0;
-    m_isFinish = false;
-    m_isStart = false;
-    isInitialized = true;
+    m_run->firePopcornNum = 0;
+    m_run->isFinish = false;
+    m_run->isStart = false;
+    m_run->isInitialized = true;
 }
 
 void Player::UpdateCursorPosition() {
-    prevCursorPos = nowCursorPos;
-    nowCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
+    m_run->prevCursorPos = m_run->nowCursorPos;
+    m_run->nowCursorPos = glm::vec3(TavikLib::InputUtility::GetPointerPos(), 0.0f);
 }
 
 void Player::WaitForTap() {
     if (!TavikLib::InputUtility::IsPointerHeld()) return;
     if (CameraControl* cameras = m_cameraControlScript.Get()) {
-        cameras->SetCameraSpeed(forwardSpeed);
+        cameras->SetCameraSpeed(m_run->forwardSpeed);
     } else {
         engine::Log::Error("[Player] {0}: _CameraControlScript is not set; the camera does not ride",
                            engine::ObjectPath(gameObject()));
     }
-    m_isStart = true;
+    m_run->isStart = true;
 }
 
 glm::vec3 Player::GetMoveSpeed() const {
     const float dt = engine::Time::deltaTime();
-    const float x =
-        TavikLib::InputUtility::IsPointerHeld() ? (nowCursorPos.x - prevCursorPos.x) * m_sensitivity * dt : 0.0f;
-    return glm::vec3(x, 0.0f, forwardSpeed * dt);
+    const float x = TavikLib::InputUtility::IsPointerHeld()
+                        ? (m_run->nowCursorPos.x - m_run->prevCursorPos.x) * m_sensitivity * dt
+                        : 0.0f;
+    return glm::vec3(x, 0.0f, m_run->forwardSpeed * dt);
 }
 
 void Player::UpdatePosition() {
-    if (m_isGoal) return;
+    if (m_run->isGoal) return;
     const glm::vec3 move = GetMoveSpeed();
     engine::Transform& t = transform();
     t.Translate(move, engine::Space::Self);
@@ -87,15 +88,15 @@ void Player::UpdatePosition() {
     p.x = std::clamp(p.x, -xLimit, xLimit);
     t.SetPosition(p);
     UpdateCapPosition(move);
-    if (capList.empty() || !capList[0]) return;
-    if (const Popcorn* piece = PieceOf(0, *capList[0])) UpdateHandObject(piece->state(), piece->isCap());
+    if (m_run->capList.empty() || !m_run->capList[0]) return;
+    if (const Popcorn* piece = PieceOf(0, *m_run->capList[0])) UpdateHandObject(piece->state(), piece->isCap());
 }
 
 void Player::UpdateCapPosition(const glm::vec3& move) {
     glm::vec3 a = transform().position();
     float dx = move.x;
-    for (size_t i = 0; i < capList.size(); ++i) {
-        engine::GameObject* entry = capList[i].Get();
+    for (size_t i = 0; i < m_run->capList.size(); ++i) {
+        engine::GameObject* entry = m_run->capList[i].Get();
         if (!entry || !entry->activeSelf()) continue;
         const Cap* cap = CapOf(i, *entry);
         if (cap && cap->isGoal()) continue;
@@ -112,18 +113,18 @@ void Player::UpdateHandObject(int capState, bool isCap) {
     if (engine::GameObject* hand = self.GetChild(0)) engine::Object::Destroy(hand);
     const engine::GameObject* model = index < m_handObjectList.size() ? m_handObjectList[index].Get() : nullptr;
     if (!model) {
-        if (!m_reportedHands)
+        if (!m_run->reportedHands)
             engine::Log::Error("[Player] {0}: _HandObjectList has no template at index {1}; no hand is shown",
                                engine::ObjectPath(self), index);
-        m_reportedHands = true;
+        m_run->reportedHands = true;
         return;
     }
     engine::GameObject::Instantiate(*model, &self);
 }
 
 Cap* Player::CapOf(size_t index, const engine::GameObject& entry) {
-    if (m_capLookups.size() < capList.size()) m_capLookups.resize(capList.size());
-    return m_capLookups[index].Get(entry);
+    if (m_run->capLookups.size() < m_run->capList.size()) m_run->capLookups.resize(m_run->capList.size());
+    return m_run->capLookups[index].Get(entry);
 }
 
 Popcorn* Player::PieceOf(size_t index, const engine::GameObject& entry) {
@@ -134,49 +135,50 @@ Popcorn* Player::PieceOf(size_t index, const engine::GameObject& entry) {
 
 void Player::UpdatePopcornStateNum() {
     int burnt = 0;
-    for (size_t i = 0; i < capList.size(); ++i) {
-        const engine::GameObject* entry = capList[i].Get();
+    for (size_t i = 0; i < m_run->capList.size(); ++i) {
+        const engine::GameObject* entry = m_run->capList[i].Get();
         if (!entry) continue;
         const Popcorn* piece = PieceOf(i, *entry);
         if (piece && piece->isFire()) ++burnt;
     }
-    m_firePopcornNum = burnt;
+    m_run->firePopcornNum = burnt;
 }
 
 bool Player::AddCap(engine::GameObject* capObject) {
     if (!capObject || !capObject->CompareTag(Tags::kCap)) return false;
-    std::erase_if(capList, [](const engine::Ref<engine::GameObject>& r) { return !r; });
-    if (std::any_of(capList.begin(), capList.end(), [capObject](const auto& r) { return r.Get() == capObject; })) {
+    std::erase_if(m_run->capList, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+    if (std::any_of(m_run->capList.begin(), m_run->capList.end(),
+                    [capObject](const auto& r) { return r.Get() == capObject; })) {
         engine::Log::Info("[Player] {0} is in the chain already; not added again", engine::ObjectPath(*capObject));
         return true;
     }
-    capList.emplace_back(capObject);
+    m_run->capList.emplace_back(capObject);
     return true;
 }
 
 void Player::RemoveCap(engine::GameObject* capObject) {
     if (!capObject || !capObject->CompareTag(Tags::kCap)) return;
-    const auto it =
-        std::find_if(capList.begin(), capList.end(), [capObject](const auto& r) { return r.Get() == capObject; });
-    if (it == capList.end()) {
+    const auto it = std::find_if(m_run->capList.begin(), m_run->capList.end(),
+                                 [capObject](const auto& r) { return r.Get() == capObject; });
+    if (it == m_run->capList.end()) {
         engine::Log::Info("リストにないオブジェクトが指定された");
         return;
     }
-    capList.erase(it);
+    m_run->capList.erase(it);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(Tags::kGoal)) return;
     const glm::vec3 p = transform().position();
     transform().SetPosition(glm::vec3(0.0f, p.y, p.z));
-    m_isGoal = true;
+    m_run->isGoal = true;
     StartRoutine(Restart());
 }
 
 engine::Routine Player::Restart() {
-    const engine::Seconds wait(m_firePopcornNum > 0 ? 6.0 : 4.0);
+    const engine::Seconds wait(m_run->firePopcornNum > 0 ? 6.0 : 4.0);
     co_await wait;
-    m_isFinish = true;
+    m_run->isFinish = true;
 }
 
 }  // namespace Game

@@ -32,14 +32,6 @@ public:
     static constexpr float kForwardSpeed = 8.0f;
 
     Player() = default;
-    Player(const Player& other)
-        : Behaviour(other),
-          s_capDistance(other.s_capDistance),
-          m_cameraControlScript(other.m_cameraControlScript),
-          m_sensitivity(other.m_sensitivity),
-          m_handObjectList(other.m_handObjectList),
-          m_flypanObject(other.m_flypanObject),
-          xLimit(other.xLimit) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Player>(); }
 
     // Appends a "Cap"-tagged object to the chain; false for another tag. An object already in
@@ -47,16 +39,16 @@ public:
     bool AddCap(engine::GameObject* capObject);
     void RemoveCap(engine::GameObject* capObject);
 
-    bool isFinish() const { return m_isFinish; }
-    void SetIsFinish(bool finish) { m_isFinish = finish; }
-    int firePopcornNum() const { return m_firePopcornNum; }
-    void SetFirePopcornNum(int n) { m_firePopcornNum = n; }
-    int emptyPopcornNum() const { return m_emptyPopcornNum; }
-    void SetEmptyPopcornNum(int n) { m_emptyPopcornNum = n; }
-    int popcornNum() const { return int(capList.size()); }
-    bool isStart() const { return m_isStart; }
-    bool isGoal() const { return m_isGoal; }
-    const std::vector<engine::Ref<engine::GameObject>>& CapList() const { return capList; }
+    bool isFinish() const { return m_run->isFinish; }
+    void SetIsFinish(bool finish) { m_run->isFinish = finish; }
+    int firePopcornNum() const { return m_run->firePopcornNum; }
+    void SetFirePopcornNum(int n) { m_run->firePopcornNum = n; }
+    int emptyPopcornNum() const { return m_run->emptyPopcornNum; }
+    void SetEmptyPopcornNum(int n) { m_run->emptyPopcornNum = n; }
+    int popcornNum() const { return int(m_run->capList.size()); }
+    bool isStart() const { return m_run->isStart; }
+    bool isGoal() const { return m_run->isGoal; }
+    const std::vector<engine::Ref<engine::GameObject>>& CapList() const { return m_run->capList; }
     float XLimit() const { return xLimit; }
 
     void Update() override;
@@ -79,24 +71,28 @@ private:
     // The corn piece below a chain entry (switched-off objects included); null if none.
     Popcorn* PieceOf(size_t index, const engine::GameObject& entry);
 
-    std::vector<engine::Ref<engine::GameObject>> capList;
-    std::vector<engine::CachedComponent<Cap>> m_capLookups;  // by chain index, kept between frames
-    bool isInitialized = false;
-    bool m_isGoal = false;
-    bool m_isFinish = false;
-    bool m_isStart = false;
-    float s_capDistance = -1.5f;                       // "s_capDistance"
-    engine::Ref<CameraControl> m_cameraControlScript;  // "_CameraControlScript"
-    glm::vec3 nowCursorPos{0.0f};
-    glm::vec3 prevCursorPos{0.0f};
+    float s_capDistance = -1.5f;                        // "s_capDistance"
+    engine::Ref<CameraControl> m_cameraControlScript;   // "_CameraControlScript"
     float m_sensitivity = 1.0f;                         // "_Sensitivity"
     std::vector<engine::TemplateRef> m_handObjectList;  // "_HandObjectList"
     engine::TemplateRef m_flypanObject;                 // "_FlypanObject"
-    float forwardSpeed = kForwardSpeed;
-    float xLimit = 3.0f;  // "xLimit"
-    int m_firePopcornNum = 0;
-    int m_emptyPopcornNum = 0;
-    bool m_reportedHands = false;  // a missing hand template is reported once
+    float xLimit = 3.0f;                                // "xLimit"
+
+    struct Runtime {
+        std::vector<engine::Ref<engine::GameObject>> capList;
+        std::vector<engine::CachedComponent<Cap>> capLookups;  // by chain index, kept between frames
+        bool isInitialized = false;
+        bool isGoal = false;
+        bool isFinish = false;
+        bool isStart = false;
+        glm::vec3 nowCursorPos{0.0f};
+        glm::vec3 prevCursorPos{0.0f};
+        float forwardSpeed = kForwardSpeed;
+        int firePopcornNum = 0;
+        int emptyPopcornNum = 0;
+        bool reportedHands = false;  // a missing hand template is reported once
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

@@ -46,25 +46,11 @@ engine::Routine UpdatePopcornEffectOf(engine::Ref<engine::GameObject> bit, glm::
 
 }  // namespace
 
-Popcorn::Popcorn(const Popcorn& other)
-    : Behaviour(other),
-      m_popcornObjectList(other.m_popcornObjectList),
-      m_flavorObjectList(other.m_flavorObjectList),
-      m_firePopcornObjectList(other.m_firePopcornObjectList),
-      m_capPopcornObjectList(other.m_capPopcornObjectList),
-      m_cornEffectObject(other.m_cornEffectObject),
-      m_cornEffectNum(other.m_cornEffectNum),
-      m_popcornScale(other.m_popcornScale),
-      m_popcornScaleSpeed(other.m_popcornScaleSpeed),
-      m_popcornEffectDelayRange(other.m_popcornEffectDelayRange),
-      m_popcornEffectHeightRange(other.m_popcornEffectHeightRange),
-      m_popcornEffectStateNum(other.m_popcornEffectStateNum) {}
-
 void Popcorn::Awake() {
-    m_state = s_stateNone;
-    m_flavor = s_flavorNone;
-    flavorDictionary = {{"Butter", s_flavorButter}, {"Strawberry", s_flavorStrawberry}};
-    m_cornEffectObjectList.clear();
+    m_run->state = s_stateNone;
+    m_run->flavor = s_flavorNone;
+    m_run->flavorDictionary = {{"Butter", s_flavorButter}, {"Strawberry", s_flavorStrawberry}};
+    m_run->cornEffectObjectList.clear();
     const engine::GameObject* bitTemplate = m_cornEffectObject.Get();
     if (!bitTemplate) {
         if (m_cornEffectNum > 0)
@@ -79,7 +65,7 @@ void Popcorn::Awake() {
         engine::GameObject* bit = engine::GameObject::Instantiate(*bitTemplate);
         bit->SetActive(false);
         if (auto* body = bit->GetComponent<engine::Rigidbody>()) body->SetUseGravity(true);
-        m_cornEffectObjectList.emplace_back(bit);
+        m_run->cornEffectObjectList.emplace_back(bit);
     }
 }
 
@@ -115,13 +101,13 @@ void Popcorn::OnTriggerEnter(engine::Collider& other) {
         cart->path = path;
         cart->speed = 3.0f;
         cart->position = 0.0f;
-        m_isGoal = true;
+        m_run->isGoal = true;
     }
 }
 
 void Popcorn::Update() {
     UpdatePopcornScale();
-    if (!m_isGoal) return;
+    if (!m_run->isGoal) return;
     const engine::DollyCart* cart = GetComponent<engine::DollyCart>();
     if (cart && cart->position == 1.0f) gameObject().SetActive(false);
 }
@@ -137,40 +123,40 @@ void Popcorn::UpdatePopcornScale() {
 // --- transitions ---
 
 void Popcorn::AddCorn() {
-    m_state = s_stateRaw;
+    m_run->state = s_stateRaw;
     SetPopcornObject();
 }
 
 void Popcorn::BurnCorn() {
-    if (m_state == s_statePopHigh) {
+    if (m_run->state == s_statePopHigh) {
         FireCorn();
         return;
     }
-    ++m_state;
+    ++m_run->state;
     DestroyPopcornObject();
     SetPopcornObject();
     StartRoutine(AddPopcornEffect());
 }
 
 void Popcorn::FireCorn() {
-    m_isFire = true;
+    m_run->isFire = true;
     DestroyPopcornObject();
     SetFirePopcornObject();
 }
 
 void Popcorn::AddFlavor(const std::string& flavorType) {
-    const auto it = flavorDictionary.find(flavorType);
-    if (it == flavorDictionary.end()) {
+    const auto it = m_run->flavorDictionary.find(flavorType);
+    if (it == m_run->flavorDictionary.end()) {
         engine::Log::Error("未知の flavor type が指定されました: " + flavorType);
         return;
     }
-    m_flavor = it->second;
+    m_run->flavor = it->second;
     DestroyPopcornObject();
     SetFlavorPopcornObject();
 }
 
 void Popcorn::AddCap() {
-    m_isCap = true;
+    m_run->isCap = true;
     DestroyPopcornObject();
     SetCapPopcornObject();
 }
@@ -189,20 +175,20 @@ bool Popcorn::SetModel(const std::vector<engine::TemplateRef>& list, int index, 
 }
 
 void Popcorn::SetPopcornObject() {
-    SetModel(m_popcornObjectList, m_state, "_PopcornObjectList");
+    SetModel(m_popcornObjectList, m_run->state, "_PopcornObjectList");
     transform().SetLocalScale(m_popcornScale);
 }
 
 void Popcorn::SetFirePopcornObject() {
-    SetModel(m_firePopcornObjectList, m_state, "_FirePopcornObjectList");
+    SetModel(m_firePopcornObjectList, m_run->state, "_FirePopcornObjectList");
 }
 
 void Popcorn::SetFlavorPopcornObject() {
-    SetModel(m_flavorObjectList, m_state + m_flavor * s_popcornTypeNum, "_FlavorObjectList");
+    SetModel(m_flavorObjectList, m_run->state + m_run->flavor * s_popcornTypeNum, "_FlavorObjectList");
 }
 
 void Popcorn::SetCapPopcornObject() {
-    SetModel(m_capPopcornObjectList, m_state, "_CapPopcornobjectList");
+    SetModel(m_capPopcornObjectList, m_run->state, "_CapPopcornobjectList");
     engine::GameObject* cup = gameObject().parent();
     if (engine::GameObject* cupModel = cup ? cup->GetChild(0) : nullptr)
         cupModel->transform().SetLocalScale(glm::vec3(0.0f));
@@ -222,12 +208,12 @@ void Popcorn::DestroyPopcornObject() {
 // --- volleys ---
 
 engine::Routine Popcorn::AddPopcornEffect() {
-    if (m_state < 0 || size_t(m_state) >= m_popcornEffectStateNum.size()) {
+    if (m_run->state < 0 || size_t(m_run->state) >= m_popcornEffectStateNum.size()) {
         engine::Log::Error("[Popcorn] {0}: _PopcornEffectStateNum has no entry {1}; no bits fly",
-                           engine::ObjectPath(gameObject()), m_state);
+                           engine::ObjectPath(gameObject()), m_run->state);
         co_return;
     }
-    const int total = m_popcornEffectStateNum[size_t(m_state)];
+    const int total = m_popcornEffectStateNum[size_t(m_run->state)];
     int count = 0;
     int batch = engine::Random::Range(total / 2, total);
     while (true) {
@@ -256,7 +242,7 @@ void Popcorn::SetPopcornEffect(int effectNum) {
         h1 = m_popcornEffectHeightRange[1];
     }
     int released = 0;
-    for (const engine::Ref<engine::GameObject>& ref : m_cornEffectObjectList) {
+    for (const engine::Ref<engine::GameObject>& ref : m_run->cornEffectObjectList) {
         engine::GameObject* bit = ref.Get();
         if (!bit || bit->activeSelf()) continue;
         const glm::vec3 p = transform().position();

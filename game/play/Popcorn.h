@@ -37,25 +37,24 @@ public:
     static constexpr int s_statePopHigh = 4;
     static constexpr int s_popcornTypeNum = 5;
 
-    Popcorn() = default;
-    // A copy keeps the settings; its state and pool are made when it wakes.
-    Popcorn(const Popcorn& other);
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Popcorn>(); }
 
-    int state() const { return m_state; }
-    void SetState(int state) { m_state = state; }
-    int flavor() const { return m_flavor; }
-    void SetFlavor(int flavor) { m_flavor = flavor; }
-    bool isGoal() const { return m_isGoal; }
-    bool isCap() const { return m_isCap; }
-    bool isFire() const { return m_isFire; }
+    int state() const { return m_run->state; }
+    void SetState(int state) { m_run->state = state; }
+    int flavor() const { return m_run->flavor; }
+    void SetFlavor(int flavor) { m_run->flavor = flavor; }
+    bool isGoal() const { return m_run->isGoal; }
+    bool isCap() const { return m_run->isCap; }
+    bool isFire() const { return m_run->isFire; }
 
-    bool CanAddCorn() const { return m_state == s_stateNone; }
-    bool CanBurn() const { return !m_isCap && !m_isFire && m_state >= s_stateRaw; }
-    bool CanFire() const { return !m_isFire && m_state > s_stateNone; }
-    bool CanFlavor() const { return !m_isCap && !m_isFire && m_state >= s_statePopMiddle && m_state <= s_statePopHigh; }
+    bool CanAddCorn() const { return m_run->state == s_stateNone; }
+    bool CanBurn() const { return !m_run->isCap && !m_run->isFire && m_run->state >= s_stateRaw; }
+    bool CanFire() const { return !m_run->isFire && m_run->state > s_stateNone; }
+    bool CanFlavor() const {
+        return !m_run->isCap && !m_run->isFire && m_run->state >= s_statePopMiddle && m_run->state <= s_statePopHigh;
+    }
     bool CanCap() const { return CanFlavor(); }
-    bool CanGoal() const { return !m_isGoal; }
+    bool CanGoal() const { return !m_run->isGoal; }
 
     void AddCorn();
     void BurnCorn();
@@ -64,7 +63,9 @@ public:
     void AddCap();
 
     // The flying bits made for this piece.
-    const std::vector<engine::Ref<engine::GameObject>>& CornEffectObjectList() const { return m_cornEffectObjectList; }
+    const std::vector<engine::Ref<engine::GameObject>>& CornEffectObjectList() const {
+        return m_run->cornEffectObjectList;
+    }
 
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -91,14 +92,6 @@ private:
     engine::Routine AddPopcornEffect();
     void SetPopcornEffect(int effectNum);
 
-    int m_state = s_stateNone;
-    int m_flavor = s_flavorNone;
-    bool m_isGoal = false;
-    bool m_isCap = false;
-    bool m_isFire = false;
-    std::map<std::string, int> flavorDictionary;
-    std::vector<engine::Ref<engine::GameObject>> m_cornEffectObjectList;
-
     std::vector<engine::TemplateRef> m_popcornObjectList;        // "_PopcornObjectList"
     std::vector<engine::TemplateRef> m_flavorObjectList;         // "_FlavorObjectList"
     std::vector<engine::TemplateRef> m_firePopcornObjectList;    // "_FirePopcornObjectList"
@@ -110,6 +103,18 @@ private:
     std::vector<float> m_popcornEffectDelayRange{0.05f, 0.15f};  // "_PopcornEffectDelayRange"
     std::vector<float> m_popcornEffectHeightRange{3.0f, 5.0f};   // "_PopcornEffectHeightRange"
     std::vector<int> m_popcornEffectStateNum;                    // "_PopcornEffectStateNum"
+
+    // A copy keeps the settings; its state and pool are made when it wakes.
+    struct Runtime {
+        int state = s_stateNone;
+        int flavor = s_flavorNone;
+        bool isGoal = false;
+        bool isCap = false;
+        bool isFire = false;
+        std::map<std::string, int> flavorDictionary;
+        std::vector<engine::Ref<engine::GameObject>> cornEffectObjectList;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

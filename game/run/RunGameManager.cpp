@@ -8,55 +8,55 @@
 namespace RunGame {
 
 void RunGameManager::Initialize() {
-    state = RunState::None;
-    isInitialize = true;
+    m_run->state = RunState::None;
+    m_run->isInitialize = true;
 }
 
 void RunGameManager::BuildGame() {
-    isBuilding = true;
+    m_run->isBuilding = true;
     StartRoutine(BuildGameFlow());
 }
 
 void RunGameManager::GoalRun() {
-    TavikLib::SystemUtility::SafeCall(onGoalListener);
+    TavikLib::SystemUtility::SafeCall(m_run->onGoalListener);
 }
 
 engine::Routine RunGameManager::BuildGameFlow() {
     engine::Log::Info("[RunGameManager] RunGamePrefab生成");
-    stageObject = nullptr;
-    m_stageMgr = GetComponentInChildren<StageManager>(false);
-    if (!m_stageMgr) {
+    m_run->stageObject = nullptr;
+    m_run->stageMgr = GetComponentInChildren<StageManager>(false);
+    if (!m_run->stageMgr) {
         engine::Log::Error("[RunGameManager] {0}: no StageManager on this object or below it; no stage is built",
                            engine::ObjectPath(gameObject()));
-        isBuilding = false;
+        m_run->isBuilding = false;
         co_return;
     }
-    m_stageMgr->Initialize();
+    m_run->stageMgr->Initialize();
     engine::Routine stage = BuildStage();
     co_await stage;
 
-    engine::GameObject* map = m_stageMgr ? m_stageMgr->StageObj() : nullptr;
-    if (map) stageObject = map->GetComponent<RunGame::Stage>();
-    if (!stageRefused && !map) {
+    engine::GameObject* map = m_run->stageMgr ? m_run->stageMgr->StageObj() : nullptr;
+    if (map) m_run->stageObject = map->GetComponent<RunGame::Stage>();
+    if (!m_run->stageRefused && !map) {
         engine::Log::Error("[RunGameManager] no map was built: stageId:{0}", StageId());
-    } else if (map && !stageObject) {
+    } else if (map && !m_run->stageObject) {
         engine::Log::Error("[RunGameManager] {0}: the map has no Stage on its root: stageId:{1}",
                            engine::ObjectPath(*map), StageId());
     }
-    isBuilding = false;
-    isBuild = bool(stageObject);
+    m_run->isBuilding = false;
+    m_run->isBuild = bool(m_run->stageObject);
 }
 
 engine::Routine RunGameManager::BuildStage() {
     engine::Log::Info("[RunGameManager] Stage構築");
     const int stageId = StageId();
-    stageRefused = !m_stageMgr->BuildStage(stageId);
-    const engine::Ref<StageManager> mgr = m_stageMgr;
+    m_run->stageRefused = !m_run->stageMgr->BuildStage(stageId);
+    const engine::Ref<StageManager> mgr = m_run->stageMgr;
     engine::While loading([mgr] { return mgr && mgr->IsStageLoading(); });
     co_await loading;
-    if (m_stageMgr && m_stageMgr->IsStageBuild()) co_return;
+    if (m_run->stageMgr && m_run->stageMgr->IsStageBuild()) co_return;
     engine::Log::Error("[RunGameManager] Stage構築に失敗しました stageId:{0}", stageId);
-    stageRefused = true;
+    m_run->stageRefused = true;
 }
 
 }  // namespace RunGame

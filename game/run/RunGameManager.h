@@ -28,39 +28,42 @@ public:
     static int StageId() { return s_stageIdOverride.value_or(kStageId); }
 
     RunGameManager() : Behaviour(FrameHooks::None) {}
-    RunGameManager(const RunGameManager& other) : Behaviour(other) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<RunGameManager>(); }
 
     void Initialize();
     // Sets IsBuilding and starts the build; the map load has started when it returns.
     void BuildGame();
     void ChangeState(RunState next) {
-        if (state != next) state = next;
+        if (m_run->state != next) m_run->state = next;
     }
     // Replaces the listener.
-    void SetGoalListener(std::function<void()> func) { onGoalListener = std::move(func); }
+    void SetGoalListener(std::function<void()> func) { m_run->onGoalListener = std::move(func); }
     // Calls the listener, if any.
     void GoalRun();
 
-    StageManager* StageMgr() const { return m_stageMgr.Get(); }
-    RunState State() const { return state; }
-    bool IsInitialize() const { return isInitialize; }
-    bool IsBuilding() const { return isBuilding; }
-    bool IsBuild() const { return isBuild; }
-    RunGame::Stage* GetStage() const { return stageObject.Get(); }
+    StageManager* StageMgr() const { return m_run->stageMgr.Get(); }
+    RunState State() const { return m_run->state; }
+    bool IsInitialize() const { return m_run->isInitialize; }
+    bool IsBuilding() const { return m_run->isBuilding; }
+    bool IsBuild() const { return m_run->isBuild; }
+    RunGame::Stage* GetStage() const { return m_run->stageObject.Get(); }
 
 private:
     engine::Routine BuildGameFlow();
     engine::Routine BuildStage();
 
-    engine::Ref<StageManager> m_stageMgr;  // "_StageMgr", found when the build starts
-    engine::Ref<RunGame::Stage> stageObject;
-    RunState state = RunState::None;
-    bool isInitialize = false;
-    bool isBuilding = false;
-    bool isBuild = false;
-    bool stageRefused = false;  // the build request was refused (already reported)
-    std::function<void()> onGoalListener;
+    // A copy starts with no build.
+    struct Runtime {
+        engine::Ref<StageManager> stageMgr;  // found when the build starts
+        engine::Ref<RunGame::Stage> stageObject;
+        RunState state = RunState::None;
+        bool isInitialize = false;
+        bool isBuilding = false;
+        bool isBuild = false;
+        bool stageRefused = false;  // the build request was refused (already reported)
+        std::function<void()> onGoalListener;
+    };
+    engine::RuntimeState<Runtime> m_run;
     static inline std::optional<int> s_stageIdOverride;
 };
 

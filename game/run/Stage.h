@@ -15,7 +15,6 @@ namespace RunGame {
 class Stage : public engine::Behaviour {
 public:
     Stage() : Behaviour(FrameHooks::None) {}
-    Stage(const Stage& other) : Behaviour(other), m_player(other.m_player) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<Stage>(); }
 
     // The player has finished the run.

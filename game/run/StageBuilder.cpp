@@ -13,31 +13,31 @@ std::string StageBuilder::MapAddress(int mapId) {
 }
 
 bool StageBuilder::BuildStage(const Game::StageDataInfo& info, engine::Transform* parent, std::function<void()> onEnd) {
-    if (isLoading) {
+    if (m_run->isLoading) {
         engine::Log::Warn("[StageBuilder] ステージ構築の開始に失敗しました");
         return false;
     }
-    stageDataInfo = info;
-    stageParent = parent;
-    onEndAction = std::move(onEnd);
+    m_run->stageDataInfo = info;
+    m_run->stageParent = parent;
+    m_run->onEndAction = std::move(onEnd);
     StartRoutine(BuildStageFlow());
     return true;
 }
 
 engine::Routine StageBuilder::BuildStageFlow() {
-    isLoading = true;
+    m_run->isLoading = true;
     engine::Routine map = BuildMap();
     co_await map;
-    isLoading = false;
-    isBuild = true;
-    TavikLib::SystemUtility::SafeCall(onEndAction);
+    m_run->isLoading = false;
+    m_run->isBuild = true;
+    TavikLib::SystemUtility::SafeCall(m_run->onEndAction);
 }
 
 engine::Routine StageBuilder::BuildMap() {
-    const std::string address = MapAddress(stageDataInfo.mapId);
+    const std::string address = MapAddress(m_run->stageDataInfo.mapId);
     engine::Log::Info("[StageBuilder]:LoadAssetAsync Begin:{0}", address);
-    mapHandle = engine::Assets::LoadAsync<engine::GameObject>(address);
-    const engine::AssetHandle<engine::GameObject> handle = mapHandle;
+    m_run->mapHandle = engine::Assets::LoadAsync<engine::GameObject>(address);
+    const engine::AssetHandle<engine::GameObject> handle = m_run->mapHandle;
     engine::Until done([handle] { return handle.IsDone(); });
     co_await done;
     engine::Log::Info("[StageBuilder]:LoadAssetAsync IsDone:{0}", address);
@@ -46,8 +46,8 @@ engine::Routine StageBuilder::BuildMap() {
         engine::Log::Error("[StageBuilder] MapPrefabロードに失敗しました:{0}", address);
         co_return;
     }
-    engine::Transform* parent = stageParent.Get();
-    mapObj = engine::GameObject::Instantiate(*map, parent ? &parent->gameObject() : nullptr);
+    engine::Transform* parent = m_run->stageParent.Get();
+    m_run->mapObj = engine::GameObject::Instantiate(*map, parent ? &parent->gameObject() : nullptr);
 }
 
 }  // namespace RunGame

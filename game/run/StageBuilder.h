@@ -20,7 +20,6 @@ namespace RunGame {
 class StageBuilder : public engine::Behaviour {
 public:
     StageBuilder() : Behaviour(FrameHooks::None) {}
-    StageBuilder(const StageBuilder& other) : Behaviour(other) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<StageBuilder>(); }
 
     // "Map/Map_<mapId>.prefab", the number in plain decimal.
@@ -30,23 +29,27 @@ public:
     bool BuildStage(const Game::StageDataInfo& stageDataInfo, engine::Transform* stageParent,
                     std::function<void()> onEndAction);
 
-    engine::GameObject* StageObj() const { return mapObj.Get(); }
-    engine::GameObject* MapObj() const { return mapObj.Get(); }
-    bool IsLoading() const { return isLoading; }
-    bool IsBuild() const { return isBuild; }
-    bool IsCanBuild() const { return !isLoading; }
+    engine::GameObject* StageObj() const { return m_run->mapObj.Get(); }
+    engine::GameObject* MapObj() const { return m_run->mapObj.Get(); }
+    bool IsLoading() const { return m_run->isLoading; }
+    bool IsBuild() const { return m_run->isBuild; }
+    bool IsCanBuild() const { return !m_run->isLoading; }
 
 private:
     engine::Routine BuildStageFlow();
     engine::Routine BuildMap();
 
-    Game::StageDataInfo stageDataInfo;
-    engine::Ref<engine::Transform> stageParent;
-    std::function<void()> onEndAction;
-    engine::Ref<engine::GameObject> mapObj;
-    engine::AssetHandle<engine::GameObject> mapHandle;  // keeps the template while the scene lives
-    bool isLoading = false;
-    bool isBuild = false;
+    // A copy starts with no build.
+    struct Runtime {
+        Game::StageDataInfo stageDataInfo;
+        engine::Ref<engine::Transform> stageParent;
+        std::function<void()> onEndAction;
+        engine::Ref<engine::GameObject> mapObj;
+        engine::AssetHandle<engine::GameObject> mapHandle;  // keeps the template while the scene lives
+        bool isLoading = false;
+        bool isBuild = false;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace RunGame

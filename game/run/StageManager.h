@@ -21,7 +21,6 @@ public:
     static constexpr const char* kRootStageName = "RootStage";
 
     StageManager() : Behaviour(FrameHooks::None) {}
-    StageManager(const StageManager& other) : Behaviour(other), m_stageBuilder(other.m_stageBuilder) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<StageManager>(); }
 
     // Makes a new, empty "RootStage" at the top level of the active scene (each call one more).
@@ -29,13 +28,13 @@ public:
     // Starts building the stage of that number; false when refused (warning).
     bool BuildStage(int stageId);
 
-    engine::GameObject* RootStageObj() const { return rootStageObj.Get(); }
+    engine::GameObject* RootStageObj() const { return m_run->rootStageObj.Get(); }
     // The row of the last request; null when that stage was not in the table.
-    const Game::StageDataInfo* StageDataInfo() const { return stageDataInfo ? &*stageDataInfo : nullptr; }
-    bool IsInitialized() const { return isInitialized; }
+    const Game::StageDataInfo* StageDataInfo() const { return m_run->stageDataInfo ? &*m_run->stageDataInfo : nullptr; }
+    bool IsInitialized() const { return m_run->isInitialized; }
     // The row's numbers; -1 without a row.
-    int StageId() const { return stageDataInfo ? stageDataInfo->stageId : -1; }
-    int MapId() const { return stageDataInfo ? stageDataInfo->mapId : -1; }
+    int StageId() const { return m_run->stageDataInfo ? m_run->stageDataInfo->stageId : -1; }
+    int MapId() const { return m_run->stageDataInfo ? m_run->stageDataInfo->mapId : -1; }
     engine::GameObject* StageObj() const { return m_stageBuilder ? m_stageBuilder->StageObj() : nullptr; }
     bool IsStageBuild() const { return m_stageBuilder && m_stageBuilder->IsBuild(); }
     bool IsStageLoading() const { return m_stageBuilder && m_stageBuilder->IsLoading(); }
@@ -46,9 +45,12 @@ private:
     friend void RegisterRunComponents(engine::ComponentRegistry& registry);
 
     engine::Ref<StageBuilder> m_stageBuilder;  // "_StageBuilder"
-    engine::Ref<engine::GameObject> rootStageObj;
-    std::optional<Game::StageDataInfo> stageDataInfo;
-    bool isInitialized = false;
+    struct Runtime {
+        engine::Ref<engine::GameObject> rootStageObj;
+        std::optional<Game::StageDataInfo> stageDataInfo;
+        bool isInitialized = false;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace RunGame

@@ -12,9 +12,6 @@ namespace Game {
 
 class OptoutWindow final : public Window {
 public:
-    OptoutWindow() = default;
-    OptoutWindow(const OptoutWindow& other) : Window(other), m_confirmToggle(other.m_confirmToggle) {}
-
     static constexpr const char* kCheckImageName = "ToggleCheckImage";
     static constexpr const char* kSuccessTextName = "SuccessText";
 

@@ -13,13 +13,6 @@ namespace Game {
 
 class PrivacyPolicyWindow final : public Window {
 public:
-    PrivacyPolicyWindow() = default;
-    PrivacyPolicyWindow(const PrivacyPolicyWindow& other)
-        : Window(other),
-          m_confirmToggle(other.m_confirmToggle),
-          m_appNameText(other.m_appNameText),
-          m_mainText(other.m_mainText) {}
-
     static constexpr const char* kAppNameTag = "<VIEW_APP_NAME>";
 
     void SetEvents();
@@ -49,10 +42,6 @@ private:
 // The notice shown when the policy version changed: the same switch gates OK; no tags.
 class PrivacyPolicyUpdateNotificationWindow final : public Window {
 public:
-    PrivacyPolicyUpdateNotificationWindow() = default;
-    PrivacyPolicyUpdateNotificationWindow(const PrivacyPolicyUpdateNotificationWindow& other)
-        : Window(other), m_confirmToggle(other.m_confirmToggle) {}
-
     void OnConfirmToggle();
 
     SlideToggle* confirmToggle() const { return m_confirmToggle.Get(); }

@@ -10,14 +10,6 @@
 
 namespace Game {
 
-SlideToggle::SlideToggle(const SlideToggle& other)
-    : engine::Behaviour(other),
-      m_isEnable(other.m_isEnable),
-      m_bgToggle(other.m_bgToggle),
-      m_buttonImage(other.m_buttonImage),
-      m_moveAnimeTime(other.m_moveAnimeTime),
-      m_moveWidth(other.m_moveWidth) {}
-
 void SlideToggle::Awake() {
     // The background starts in the switch's state, so the first press changes it.
     if (engine::Toggle* bg = m_bgToggle.Get()) bg->SetIsOnWithoutNotify(m_isEnable);
@@ -68,17 +60,17 @@ void SlideToggle::ExecMoveAnime(bool _isEnable, bool _isImmediate) {
     const float target = _isEnable ? width * 0.5f : -width * 0.5f;
     engine::Transform& t = knob->transform();
     if (_isImmediate) {
-        m_slide.Kill();
+        m_run->slide.Kill();
         glm::vec3 p = t.localPosition();
         p.x = target;
         t.SetLocalPosition(p);
         return;
     }
-    m_slide.Kill();
+    m_run->slide.Kill();
     SetToggleInteractive(false);
     engine::Ref<SlideToggle> self(this);
-    m_slide = engine::Tweens::LocalMoveX(t, target, m_moveAnimeTime).SetEase(engine::Ease::Linear).SetUnscaled();
-    m_slide.OnComplete([self] {
+    m_run->slide = engine::Tweens::LocalMoveX(t, target, m_moveAnimeTime).SetEase(engine::Ease::Linear).SetUnscaled();
+    m_run->slide.OnComplete([self] {
         if (SlideToggle* s = self.Get()) s->SetToggleInteractive(true);
     });
 }

@@ -23,8 +23,6 @@ void RegisterUiGameComponents(engine::ComponentRegistry& registry);
 class SlideToggle final : public engine::Behaviour {
 public:
     SlideToggle() : engine::Behaviour(FrameHooks::None) {}
-    // Copies keep the scene data, without listeners.
-    SlideToggle(const SlideToggle& other);
 
     bool IsEnable() const { return m_isEnable; }
     bool IsOn() const { return m_isEnable; }
@@ -61,7 +59,11 @@ private:
     engine::Ref<engine::Image> m_buttonImage;
     float m_moveAnimeTime = 0.2f;
     float m_moveWidth = 0.0f;
-    engine::Tween m_slide;
+    // Copies keep the scene data, without listeners (see Callback) or a running slide.
+    struct Runtime {
+        engine::Tween slide;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

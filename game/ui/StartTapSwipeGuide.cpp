@@ -10,13 +10,6 @@
 
 namespace Game {
 
-StartTapSwipeGuide::StartTapSwipeGuide(const StartTapSwipeGuide& other)
-    : engine::Behaviour(other),
-      m_guideBarObj(other.m_guideBarObj),
-      m_guideFingerObj(other.m_guideFingerObj),
-      m_fingerAnimeLoopTime(other.m_fingerAnimeLoopTime),
-      m_moveWidth(other.m_moveWidth) {}
-
 void StartTapSwipeGuide::SetParts(engine::GameObject* bar, engine::GameObject* finger, float loopTime,
                                   float moveWidth) {
     m_guideBarObj = bar;
@@ -36,12 +29,12 @@ void StartTapSwipeGuide::Update() {
 
 void StartTapSwipeGuide::Show() {
     SetGuideActive(true);
-    m_fingerRoutine = StartRoutine(GuideAnimeCoroutine());
-    m_hasRoutine = true;
+    m_run->fingerRoutine = StartRoutine(GuideAnimeCoroutine());
+    m_run->hasRoutine = true;
 }
 
 void StartTapSwipeGuide::Hide() {
-    if (m_hasRoutine) StopRoutine(m_fingerRoutine);
+    if (m_run->hasRoutine) StopRoutine(m_run->fingerRoutine);
     // The finger stops where it is.
     if (engine::GameObject* finger = m_guideFingerObj.Get()) engine::Tweens::Kill(&finger->transform());
     SetGuideActive(false);

@@ -19,9 +19,6 @@ void RegisterUiGameComponents(engine::ComponentRegistry& registry);
 
 class StartTapSwipeGuide final : public engine::Behaviour {
 public:
-    StartTapSwipeGuide() = default;
-    StartTapSwipeGuide(const StartTapSwipeGuide& other);
-
     void Show();
     void Hide();
     void SetGuideActive(bool _isEnable);
@@ -46,8 +43,11 @@ private:
     engine::Ref<engine::GameObject> m_guideFingerObj;
     float m_fingerAnimeLoopTime = 2.0f;
     float m_moveWidth = 0.0f;
-    engine::RoutineHandle m_fingerRoutine;
-    bool m_hasRoutine = false;
+    struct Runtime {
+        engine::RoutineHandle fingerRoutine;
+        bool hasRoutine = false;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

@@ -9,15 +9,6 @@ namespace Game {
 
 using TavikLib::SystemUtility::SafeCall;
 
-Window::Window(const Window& other)
-    : engine::Behaviour(other),
-      m_winCanvasGroup(other.m_winCanvasGroup),
-      m_okButton(other.m_okButton),
-      m_cancelButton(other.m_cancelButton),
-      m_contentText(other.m_contentText),
-      m_openTime(other.m_openTime),
-      m_closeTime(other.m_closeTime) {}
-
 void Window::Awake() {
     if (!m_winCanvasGroup) m_winCanvasGroup = GetComponent<engine::CanvasGroup>();
     engine::Ref<Window> self(this);
@@ -33,11 +24,11 @@ void Window::Awake() {
 }
 
 void Window::Open(bool _isImmediate) {
-    if (m_isDoingChange) return;
+    if (m_run->isDoingChange) return;
     OnPreOpen();
     SafeCall(OnPreOpenListener, this);
-    m_state = State::Open;
-    m_isDoingChange = true;
+    m_run->state = State::Open;
+    m_run->isDoingChange = true;
     if (_isImmediate) {
         gameObject().SetActive(true);
         EndOpen();
@@ -63,17 +54,17 @@ engine::Routine Window::OpenAnimeCoroutine(engine::Ref<Window> window, engine::R
 }
 
 void Window::EndOpen() {
-    m_isDoingChange = false;
+    m_run->isDoingChange = false;
     OnOpen();
     SafeCall(OnOpenListener, this);
 }
 
 void Window::Close(bool _isImmediate) {
-    if (m_isDoingChange) return;
+    if (m_run->isDoingChange) return;
     OnPreClose();
     SafeCall(OnPreCloseListener, this);
-    m_state = State::Close;
-    m_isDoingChange = true;
+    m_run->state = State::Close;
+    m_run->isDoingChange = true;
     if (_isImmediate) {
         EndClose();
         return;
@@ -94,7 +85,7 @@ engine::Routine Window::CloseAnimeCoroutine(engine::Ref<engine::CanvasGroup> gro
 }
 
 void Window::EndClose() {
-    m_isDoingChange = false;
+    m_run->isDoingChange = false;
     OnClose();
     SafeCall(OnCloseListener, this);
     // Last, so the hook and the listeners still see the window active.
@@ -112,11 +103,11 @@ void Window::Cancel() {
 }
 
 void Window::OnOK() {
-    if (m_isAutoClose) Close(false);
+    if (m_run->isAutoClose) Close(false);
 }
 
 void Window::OnCancel() {
-    if (m_isAutoClose) Close(false);
+    if (m_run->isAutoClose) Close(false);
 }
 
 }  // namespace Game

@@ -37,22 +37,20 @@ public:
     enum class State : int32_t { None = 0, Open = 1, Close = 2 };
 
     Window() : engine::Behaviour(FrameHooks::None) {}
-    // Copies (Instantiate) keep the scene data and start closed, without listeners.
-    Window(const Window& other);
 
     void Open(bool _isImmediate);
     void Close(bool _isImmediate);
     // What the OK / Cancel buttons do; public so other code can press them.
     void OK();
     void Cancel();
-    void SetAutoClose(bool _isEnable) { m_isAutoClose = _isEnable; }
+    void SetAutoClose(bool _isEnable) { m_run->isAutoClose = _isEnable; }
     void EndOpen();
     void EndClose();
 
-    State state() const { return m_state; }
-    bool IsDoingChange() const { return m_isDoingChange; }
-    bool IsOpen() const { return m_state == State::Open; }
-    bool IsClose() const { return m_state == State::Close; }
+    State state() const { return m_run->state; }
+    bool IsDoingChange() const { return m_run->isDoingChange; }
+    bool IsOpen() const { return m_run->state == State::Open; }
+    bool IsClose() const { return m_run->state == State::Close; }
 
     engine::CanvasGroup* winCanvasGroup() const { return m_winCanvasGroup.Get(); }
     engine::Button* okButton() const { return m_okButton.Get(); }
@@ -107,9 +105,13 @@ private:
     float m_openTime = 0.25f;
     float m_closeTime = 0.25f;
 
-    State m_state = State::None;
-    bool m_isDoingChange = false;
-    bool m_isAutoClose = true;
+    // Copies (Instantiate) keep the scene data and start closed, without listeners.
+    struct Runtime {
+        State state = State::None;
+        bool isDoingChange = false;
+        bool isAutoClose = true;
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 }  // namespace Game

@@ -71,6 +71,13 @@ TEST(CallbackTest, MulticastRunsInOrderAddedAndAssignmentReplaces) {
     EXPECT_FALSE(callback);
     callback += std::function<void(int)>();  // an empty handler is not added
     EXPECT_FALSE(callback);
+
+    // A copy, as of a component by Instantiate, starts without the handlers; a move keeps them.
+    callback += [&](int v) { seen.push_back(v); };
+    const Callback<int> copy(callback);
+    EXPECT_FALSE(copy);
+    const Callback<int> moved(std::move(callback));
+    EXPECT_TRUE(moved);
 }
 
 TEST(CallbackTest, HandlerMayReplaceTheFieldWhileItRuns) {
