@@ -20,8 +20,16 @@ PALETTE = {
     "Grate": "#2B2B30", "Machine": "#5DA9E9", "MachineDark": "#3C7FB8", "Goal": "#8E6CFF",
     "MouthDark": "#5A1F3A", "EyeWhite": "#FFFFFF", "Pupil": "#333A44", "Skin": "#FFD9B8",
     "BandGreen": "#4CC26A", "BandGold": "#F5B82E", "Jar": "#9AD0C2", "JarLid": "#D9534F",
-    "Shower": "#F7D88A", "Sign": "#FFFFFF",
+    "Shower": "#F7D88A", "Sign": "#FFFFFF", "GoalText": "#5B3FD9",
 }
+# The goal's sign, relative to the goal line: above the character's head (its top is 4 high,
+# about 5.4 at the top of its happy jump), in front of its face; size in canvas pixels (100 to the unit).
+GOAL_SIGN = {"position": (0, 6.5, 6.6), "size": (400, 170)}
+
+
+def rgba(name, alpha=1.0):
+    h = PALETTE[name].lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255, 4) for i in (0, 2, 4)] + [alpha]
 
 
 def material(name):
@@ -293,15 +301,39 @@ def write_zones():
     write("Prefabs/Zones/CornShower.prefab", shower("CornShower", 8.0))
     write("Prefabs/Zones/CornShowerHalf.prefab", shower("CornShowerHalf", 3.6))
 
-    # The goal: its path leads from inside its volume into the character's mouth (8 ahead).
+    # The goal: its path leads from inside its volume into the character's mouth (8 ahead; the corn
+    # ends a little low, so the puffs that stand above the piece's origin fill the mouth).
     write("Prefabs/Zones/Goal.prefab", obj("Goal", tag="Goal", comps=[
         box((10.0, 4.0, 2.0), (0, 1.0, 0)),
-        {"type": "SmoothPath", "fields": {"waypoints": [[0, 0.8, 0], [0, 3.6, 3.2], [0, 2.3, 6.25]]}}], children=[
+        {"type": "SmoothPath", "fields": {"waypoints": [[0, 0.8, 0], [0, 3.4, 3.2], [0, 1.9, 6.25]]}}], children=[
         shape("Line", "cube", "Sign", (0, 0.01, 0), (8.0, 0.02, 0.5)),
         shape("PostL", "cylinder", "Goal", (-4.3, 1.6, 0), (0.25, 1.6, 0.25)),
         shape("PostR", "cylinder", "Goal", (4.3, 1.6, 0), (0.25, 1.6, 0.25)),
-        obj("Sign", pos=(0, 3.4, 0), scale=(3.0, 0.9, 1.0), comps=[
-            renderer("quad", "Sign"), {"type": "Billboard", "fields": {"_IsBillboardEnableY": False}}])]))
+        goal_sign()]))
+
+
+def goal_sign():
+    """The goal's sign: a world-space canvas above the goal character's head (it stands 8 ahead),
+    facing the track, 100 px to the unit."""
+    def rect(size=None, pos=(0, 0), anchor=(0.5, 0.5)):
+        if size is None:
+            return {"type": "RectTransform"}
+        return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor),
+                                                    "sizeDelta": list(size), "anchoredPosition": list(pos)}}
+
+    def image(color, radius):
+        return {"type": "Image", "fields": {"color": rgba(color), "cornerRadius": radius, "raycastTarget": False}}
+
+    def label(name, text, size, color, pos):
+        return obj(name, comps=[rect((380, size * 1.3), pos), {"type": "TextLabel", "fields": {
+            "text": text, "fontSize": size, "color": rgba(color), "alignment": "MiddleCenter",
+            "raycastTarget": False}}])
+    return obj("Sign", pos=GOAL_SIGN["position"], scale=(0.01, 0.01, 0.01), comps=[
+        rect(GOAL_SIGN["size"]), {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}], children=[
+        obj("Board", comps=[rect(), image("Goal", 36)], children=[
+            obj("Face", comps=[{"type": "RectTransform", "fields": {"sizeDelta": [-20, -20]}}, image("Sign", 28)]),
+            label("Title", "GOAL", 84, "GoalText", (0, 22)),
+            label("TitleJa", "ゴール", 44, "Pupil", (0, -52))])])
 
 
 def write_goal_character():
@@ -320,23 +352,53 @@ def write_goal_character():
     def curve(path, prop, keys, interp="smooth"):
         return {"path": path, "property": prop, "interpolation": interp,
                 "keys": [{"time": t, "value": v} for t, v in keys]}
+    eye, pupil = [0.7, 0.8, 0.4], [0.3, 0.35, 0.15]
+
+    def eyes(keys):
+        """Both eyes and pupils squinting together: keys of (time, height factor)."""
+        out = []
+        for part, base in (("EyeL", eye), ("EyeR", eye), ("PupilL", pupil), ("PupilR", pupil)):
+            out.append(curve("Body/" + part, "scale", [(t, [base[0], round(base[1] * f, 3), base[2]])
+                                                       for t, f in keys]))
+        return out
+
+    def chews(t0, count, period, open_y, wide=1.6):
+        """Mouth keys of `count` bites from t0, each `period` long."""
+        keys = []
+        for i in range(count):
+            keys += [(round(t0 + i * period, 3), [wide, open_y, 0.4]), (round(t0 + (i + 0.5) * period, 3), [wide, 0.2, 0.4])]
+        return keys
     clips = [
         {"name": "Idle", "length": 1.2, "curves": [
             curve("Body", "position", [(0, [0, 2.2, 0]), (0.6, [0, 2.35, 0]), (1.2, [0, 2.2, 0])]),
             curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.6, [1.7, 1.25, 0.4]), (1.2, [1.6, 1.1, 0.4])])]},
+        # Chewing while the cups fly in: the mouth snaps shut and the cheeks bulge.
         {"name": "Eat", "length": 0.5, "curves": [
-            curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.25, [1.5, 0.3, 0.4]), (0.5, [1.6, 1.1, 0.4])]),
-            curve("Body", "scale", [(0, [1, 1, 1]), (0.25, [1.06, 0.94, 1.06]), (0.5, [1, 1, 1])])]},
-        {"name": "Happy", "length": 1.0, "curves": [
-            curve("Body", "position", [(0, [0, 2.2, 0]), (0.5, [0, 3.1, 0]), (1.0, [0, 2.2, 0])]),
-            curve("Body", "rotation", [(0, [0, -12, 0]), (0.5, [0, 12, 0]), (1.0, [0, -12, 0])]),
-            curve("Body/Mouth", "scale", [(0, [1.4, 0.5, 0.4]), (1.0, [1.4, 0.5, 0.4])], "constant")]},
+            curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.25, [1.5, 0.2, 0.4]), (0.5, [1.6, 1.1, 0.4])]),
+            curve("Body", "scale", [(0, [1, 1, 1]), (0.25, [1.1, 0.92, 1.1]), (0.5, [1, 1, 1])])]},
+        # Fed well: three more bites, then a jump with a wide smile and eyes shut with joy.
+        {"name": "Happy", "length": 2.0, "curves": [
+            curve("Body/Mouth", "scale", chews(0, 3, 0.3, 0.9) + [(0.9, [1.6, 0.9, 0.4]), (1.05, [2.0, 0.75, 0.4]),
+                                                                 (1.85, [2.0, 0.75, 0.4]), (2.0, [1.6, 0.9, 0.4])]),
+            curve("Body", "scale", [(0, [1, 1, 1]), (0.15, [1.08, 0.93, 1.08]), (0.3, [1, 1, 1]),
+                                    (0.45, [1.08, 0.93, 1.08]), (0.6, [1, 1, 1]), (0.75, [1.08, 0.93, 1.08]),
+                                    (0.9, [1.12, 0.86, 1.12]), (1.05, [0.92, 1.1, 0.92]), (1.6, [1, 1, 1]),
+                                    (2.0, [1, 1, 1])]),
+            curve("Body", "position", [(0, [0, 2.2, 0]), (0.9, [0, 2.2, 0]), (1.3, [0, 3.4, 0]),
+                                       (1.7, [0, 2.2, 0]), (2.0, [0, 2.2, 0])]),
+            curve("Body", "rotation", [(0, [0, 0, 0]), (0.9, [0, 0, 0]), (1.15, [0, 0, 8]), (1.45, [0, 0, -8]),
+                                       (1.7, [0, 0, 0]), (2.0, [0, 0, 0])])] +
+            eyes([(0, 1), (0.9, 1), (1.0, 0.25), (1.8, 0.25), (1.95, 1), (2.0, 1)])},
+        # Burnt corn: a sour flat mouth and narrowed eyes, a head shake, then it rears back and
+        # opens wide for the fire (the event at 3 s).
         {"name": "Disgust", "length": 4.0, "curves": [
             curve("Body", "rotation", [(0, [0, 0, 0]), (0.3, [0, 0, 10]), (0.6, [0, 0, -10]), (0.9, [0, 0, 8]),
                                        (1.2, [0, 0, -8]), (1.5, [0, 0, 0]), (2.8, [-12, 0, 0]), (3.0, [8, 0, 0]),
                                        (4.0, [0, 0, 0])]),
-            curve("Body/Mouth", "scale", [(0, [1.8, 0.3, 0.4]), (2.8, [1.8, 0.3, 0.4]), (3.0, [1.9, 1.4, 0.4]),
-                                          (4.0, [1.9, 1.4, 0.4])])]},
+            curve("Body/Mouth", "scale", [(0, [1.6, 1.1, 0.4]), (0.2, [1.9, 0.22, 0.4]), (0.9, [1.5, 0.3, 0.4]),
+                                          (1.5, [1.9, 0.22, 0.4]), (2.8, [1.9, 0.22, 0.4]), (3.0, [1.9, 1.4, 0.4]),
+                                          (4.0, [1.9, 1.4, 0.4])])] +
+            eyes([(0, 1), (0.2, 0.35), (2.8, 0.35), (3.0, 1.15), (4.0, 1.15)])},
     ]
     controller = {
         "parameters": [{"name": "reactionType", "type": "int", "default": 0},
@@ -400,6 +462,10 @@ LANE = 3.0  # xLimit: the half width of the lane
 CAP_DISTANCE = 1.2  # the chain stands ahead of the pan
 # The run camera follows the pan sideways: a share of its x, eased, never trailing by more than
 # maxLag; screens narrower than 9:16 widen the view to keep 9:16's horizontal field of view.
+# The result camera faces the goal character level (no roll, a slight look down), far enough back
+# that the character, its sign, the cups stopped on the goal line and the fire it breathes 6 in
+# front of its mouth are all in view; it drifts 2 closer.
+RESULT_CAMERA = {"height": 3.2, "pitch": 3, "from": -11, "to": -9, "speed": 0.6}
 RUN_CAMERA = {"weight": 0.9, "lag": 0.1, "maxLag": 0.3, "minHorizontalFov": 30}
 
 
@@ -459,8 +525,9 @@ def make_map(index, goal_z, cups, zones, props):
         "cameraIndex": 0, "_CameraObjectList": [ref(p + "/CameraControl/RunRig", "CameraObject"),
                                                 ref(p + "/CameraControl/ResultRig", "CameraObject")]}}],
                   children=[rig("RunRig", [[0, 5.5, -7], [0, 5.5, goal_z - 7]], 0, [32, 0, 0], follow_x=p + "/Player"),
-                            rig("ResultRig", [[5, 4.2, goal_z - 4], [3, 3.6, goal_z - 2]], 0.6, [0, 0, 0],
-                                look_at=p + "/GoalCharacter/Body")])
+                            rig("ResultRig", [[0, RESULT_CAMERA["height"], goal_z + RESULT_CAMERA["from"]],
+                                              [0, RESULT_CAMERA["height"], goal_z + RESULT_CAMERA["to"]]],
+                                RESULT_CAMERA["speed"], [RESULT_CAMERA["pitch"], 0, 0])])
     main_camera = obj("Main Camera", tag="MainCamera", pos=(0, 5.5, -7), rot=[32, 0, 0], comps=[
         {"type": "Camera", "fields": {"fieldOfView": 50, "minHorizontalFieldOfView": RUN_CAMERA["minHorizontalFov"],
                                       "nearClipPlane": 0.3, "farClipPlane": 200,
