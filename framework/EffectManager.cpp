@@ -25,18 +25,10 @@ engine::GameObject* EffectManager::Play(std::string_view name, const glm::vec3& 
     clone->SetActive(true);
     clone->transform().SetPosition(pos);
     if (engine::Transform* root = m_rootEffect.Get()) clone->SetParent(&root->gameObject(), true);
-    if (lifeTime == 0.0f) {
-        engine::Object::Destroy(clone);
-    } else if (lifeTime > 0.0f) {
-        StartRoutine(DestroyLater(clone, lifeTime));
-    }
+    // The world keeps the timer: the clone goes on time also when the manager is switched off
+    // or gone by then.
+    if (lifeTime >= 0.0f) engine::Object::Destroy(clone, lifeTime);
     return clone;
-}
-
-engine::Routine EffectManager::DestroyLater(engine::Ref<engine::GameObject> clone, double seconds) {
-    const engine::Seconds wait(seconds);
-    co_await wait;
-    engine::Object::Destroy(clone);
 }
 
 void EffectManager::AddResource(EffectResource* resource) {

@@ -3,7 +3,8 @@
 // templates (EffectResource, key = the template object's name, compared exactly); Play clones
 // the first template of a name, switches the clone on, puts it at a world position, hangs it
 // under the optional root and, for a template with a life time of 0 or more, destroys the
-// clone after that many seconds. The caller owns a clone whose life time is negative.
+// clone after that many seconds (a timed destroy the world keeps, so it does not depend on the
+// manager staying on). The caller owns a clone whose life time is negative.
 //
 //   if (engine::GameObject* smoke = EffectManager::Instance()->Play("Smoke_FX", pos)) ...
 //
@@ -11,7 +12,6 @@
 // handles the null. Main thread only.
 
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "framework/EffectResource.h"
 #include "framework/SingletonBehaviour.h"
@@ -44,7 +44,6 @@ private:
     friend void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
 
     EffectResource* Find(std::string_view name) const;
-    engine::Routine DestroyLater(engine::Ref<engine::GameObject> clone, double seconds);
 
     engine::Ref<engine::Transform> m_rootEffect;                 // "_RootEffect"
     std::vector<engine::Ref<EffectResource>> m_effectResources;  // "_EffectResources"

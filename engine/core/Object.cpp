@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/World.h"
+
 #include <atomic>
 
 namespace engine {
@@ -43,6 +45,16 @@ void Object::Destroy(Object* object) {
     if (!object || object->m_destroyRequested) return;
     object->m_destroyRequested = true;
     object->RequestDestroy();
+}
+
+void Object::DestroyAfterTicks(Object* object, int64_t ticks) {
+    if (!object || object->m_destroyRequested) return;
+    World* world = World::Current();
+    if (ticks <= 0 || !world) {
+        Destroy(object);
+        return;
+    }
+    world->DestroyAt(*object, Time::ticks() + ticks);
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 // Destroy() is deferred to the end of the frame; until then the object is still there.
 
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,6 +20,12 @@ public:
     static void Destroy(const Ref<T>& ref) {
         Destroy(static_cast<Object*>(ref.Get()));
     }
+    // Asks for destruction once `seconds` of scaled game time have passed (at the end of that
+    // frame); 0 or less: as Destroy(object). The current world keeps the timer, so it runs
+    // whatever becomes of the caller. Seconds as Time::ToTicks takes them.
+    template <typename S>
+    requires std::is_arithmetic_v<S>
+    static void Destroy(Object* object, S seconds) { DestroyAfterTicks(object, Time::ToTicks(seconds)); }
 
     bool IsDestroyRequested() const { return m_destroyRequested; }
     // A process-unique id, stable for the object's life.
@@ -35,6 +43,8 @@ protected:
     void InvalidateRefs();
 
 private:
+    static void DestroyAfterTicks(Object* object, int64_t ticks);
+
     friend LifeToken* detail::AcquireToken(Object*);
     friend class World;
 

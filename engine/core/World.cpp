@@ -27,6 +27,7 @@ World::World(const Platform& platform) : m_platform(platform) {
 World::~World() {
     m_routines.Clear();
     m_delayedCalls.clear();
+    m_timedDestroys.clear();
     for (auto& system : m_systems)
         if (system) system->OnWorldShutdown();
     for (auto& service : m_services) service->OnWorldShutdown();
@@ -92,8 +93,9 @@ void World::Tick(double dt) {
     RunStart();
     RunUpdate();
 
-    // 7. Delayed calls, then routines.
+    // 7. Delayed calls, timed destroys, then routines.
     RunDelayedCalls();
+    RunTimedDestroys();
     m_routines.Step();
 
     // 8. Tweens, animators, carts, particles.
@@ -394,6 +396,21 @@ void World::CancelDelayedCalls(const Behaviour& target, std::string_view method,
 bool World::HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const {
     return std::any_of(m_delayedCalls.begin(), m_delayedCalls.end(),
                        [&](const DelayedCall& c) { return c.target.Get() == &target && (any || c.method == method); });
+}
+
+void World::DestroyAt(Object& object, int64_t dueTick) {
+    m_timedDestroys.push_back({Ref<Object>(&object), dueTick});
+}
+
+void World::RunTimedDestroys() {
+    if (m_timedDestroys.empty()) return;
+    const int64_t now = Time::ticks();
+    std::vector<Ref<Object>> due;
+    std::erase_if(m_timedDestroys, [&](const TimedDestroy& t) {
+        if (t.object && t.dueTick <= now) due.push_back(t.object);
+        return !t.object || t.dueTick <= now;
+    });
+    for (const Ref<Object>& object : due) Object::Destroy(object.Get());
 }
 
 void World::RunDelayedCalls() {

@@ -2,7 +2,7 @@
 // World: owns the scenes, the behaviour lists, the routines, the delayed calls, the systems
 // and the main-thread queue, and runs one frame per Tick(dt) in this order:
 //   1 input snapshot, 2 main-thread queue, 3 scene loads and unloads, 4 physics systems,
-//   5 Start, 6 Update, 7 delayed calls then routines, 8 animate systems, 9 LateUpdate,
+//   5 Start, 6 Update, 7 delayed calls, timed destroys, then routines, 8 animate systems, 9 LateUpdate,
 //   10 deferred destruction, then the render systems between the render backend's BeginFrame
 //      and EndFrame.
 // The world takes its devices from the Platform it is given (see Platform.h).
@@ -123,6 +123,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Object;
     friend class GameObject;
     friend class Component;
     friend class Behaviour;
@@ -134,6 +135,10 @@ private:
         uint64_t requestFrame = 0;
         bool unloadRequested = false;
         std::vector<std::unique_ptr<GameObject>> roots;
+    };
+    struct TimedDestroy {
+        Ref<Object> object;
+        int64_t dueTick = 0;
     };
     struct DelayedCall {
         Ref<Behaviour> target;
@@ -152,6 +157,7 @@ private:
     void RunUpdate();
     void RunLateUpdate();
     void RunDelayedCalls();
+    void RunTimedDestroys();
     void RunDestruction();
 
     SceneData* FindScene(uint32_t id);
@@ -172,6 +178,9 @@ private:
     // Tells the systems that a live object's component list changed.
     void NoteComponentsChanged(GameObject& go);
     void AddDelayedCall(DelayedCall call);
+    // Object::Destroy(object, seconds): destroys `object` in step 7 of the first frame whose game
+    // time reaches `dueTick`.
+    void DestroyAt(Object& object, int64_t dueTick);
     void CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all);
     bool HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const;
 
@@ -196,6 +205,7 @@ private:
     std::vector<Behaviour*> m_startQueue;  // entries are nulled when their behaviour goes
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<DelayedCall> m_delayedCalls;
+    std::vector<TimedDestroy> m_timedDestroys;
     RoutineScheduler m_routines;
 
     std::array<std::unique_ptr<WorldSystem>, kSystemOrder.size()> m_systems;  // by row of kSystemOrder

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace engine;
 using TavikLib::EffectManager;
 using TavikLib::EffectResource;
@@ -71,6 +73,36 @@ TEST_F(EffectManagerTest, LifeTimesEndClonesOnTime) {
     EXPECT_TRUE(burst);
     Tick(2);
     EXPECT_FALSE(burst);
+}
+
+TEST_F(EffectManagerTest, ClonesWithALifeTimeGoOnTimeWhenTheManagerIsSwitchedOffOrGoneFirst) {
+    const struct {
+        const char* what;
+        std::function<void(EffectManager&)> endManager;
+    } cases[] = {
+        {"manager switched off", [](EffectManager& m) { m.gameObject().SetActive(false); }},
+        {"manager behaviour off", [](EffectManager& m) { m.SetEnabled(false); }},
+        {"manager destroyed", [](EffectManager& m) { Object::Destroy(&m.gameObject()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!manager) manager = GameObject::Create("EffectManager")->AddComponent<EffectManager>();
+        manager->gameObject().SetActive(true);
+        Template("Burst", 0.5f);
+        Ref<GameObject> burst = manager->Play("Burst");
+        Tick();
+        c.endManager(*manager);
+        Tick(28);
+        EXPECT_TRUE(burst);
+        Tick();
+        EXPECT_FALSE(burst) << "30 frames of 1/60 s";
+        Ref<EffectManager> still(manager);
+        if (still) {
+            Object::Destroy(&manager->gameObject());
+            Tick();
+        }
+        manager = nullptr;
+    }
 }
 
 TEST_F(EffectManagerTest, RootEffectParentsClonesAtTheSameWorldPosition) {

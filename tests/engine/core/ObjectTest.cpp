@@ -1,5 +1,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "support/TestWorld.h"
 
@@ -163,6 +164,47 @@ TEST_F(ObjectTest, RefReadsEmptyAfterDestructionAndEmptyUseIsCaught) {
     EXPECT_FALSE(rRef);
     EXPECT_TRUE(goRef == nullptr);
     EXPECT_THROW(goRef->name(), NullReferenceError);
+}
+
+TEST_F(ObjectTest, ATimedDestroyIsKeptByTheWorldAndEndsTheObjectOnScaledTime) {
+    const struct {
+        const char* what;
+        double seconds;
+        float timeScale;
+        int framesAlive;  // frames ticked with the object still there; -1: never destroyed in 120
+    } cases[] = {
+        {"half a second", 0.5, 1.0f, 29},     {"a float decimal", 0.3, 1.0f, 17},
+        {"at half speed", 0.5, 0.5f, 59},     {"zero: at the end of this frame", 0.0, 1.0f, 0},
+        {"negative: as zero", -1.0, 1.0f, 0}, {"paused", 0.5, 0.0f, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Time::SetTimeScale(c.timeScale);
+        Ref<GameObject> target = GameObject::Create("Target");
+        // The one that asks goes at once; the timer is the world's.
+        GameObject* asker = GameObject::Create("Asker");
+        if (c.seconds == 0.3)
+            Object::Destroy(target.Get(), 0.3f);
+        else
+            Object::Destroy(target.Get(), c.seconds);
+        Object::Destroy(asker);
+        EXPECT_TRUE(target);
+        int alive = 0;
+        while (target && alive < 120) {
+            Tick();
+            if (target) ++alive;
+        }
+        EXPECT_EQ(alive, c.framesAlive < 0 ? 120 : c.framesAlive);
+        Time::SetTimeScale(1.0f);
+        if (target) Object::Destroy(target.Get());
+        Tick();
+    }
+    // An object destroyed before its timer is simply gone; the timer does nothing more.
+    Ref<GameObject> early = GameObject::Create("Early");
+    Object::Destroy(early.Get(), 0.1);
+    Object::Destroy(early.Get());
+    Tick(10);
+    EXPECT_FALSE(early);
 }
 
 TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
