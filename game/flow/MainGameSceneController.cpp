@@ -171,6 +171,7 @@ engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
         if (limit.Passed()) {
             engine::Log::Warn("[MainGameSceneController] no answer to the interstitial after {0} s; next stage",
                               InterstitialAnswerWaitTime);
+            if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) ads->AbandonInterstitial();
             OnCloseInterstitial();
             co_return;
         }

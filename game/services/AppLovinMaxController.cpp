@@ -124,6 +124,11 @@ void AppLovinMaxController::ShowInterstitial() {
     Service()->ShowInterstitial(_InterstitialAdUnitId_ANDROID);
 }
 
+void AppLovinMaxController::AbandonInterstitial() {
+    m_interstitialStatusText = "No answer";
+    LoadInterstitial();
+}
+
 void AppLovinMaxController::OnInterstitialLoadedEvent(const std::string& adUnitId, const platform::AdInfo&) {
     m_interstitialStatusText = "Loaded";
     engine::Log::Info("Interstitial loaded: [adUnitId]{0}", adUnitId);

@@ -36,6 +36,9 @@ public:
     void ShowInterstitial();
     bool IsInterstitialReady() const;
     void LoadInterstitial();
+    // The show asked for got no answer in time: it counts as over, and the next interstitial
+    // loads as after any other show.
+    void AbandonInterstitial();
     // Records the choice; a banner that does not exist yet shows when it is created.
     void SetBannerShowing(bool _isEnable);
     void ToggleBannerVisibility() { SetBannerShowing(!m_isBannerShowing); }

@@ -88,6 +88,9 @@ TEST_F(MainGameTest, AShowThatIsNeverAnsweredGoesOnAfterTenSeconds) {
     g.Seconds(0.2);
     EXPECT_EQ(g.changes, 1);
     EXPECT_TRUE(g.tw.log.Contains("[MainGameSceneController] no answer to the interstitial after 10 s; next stage"));
+    // The next interstitial loads as after any other show, so the next goal shows one again.
+    const std::string unit = Game::AppLovinMaxController::Instance()->GetInterstitialAdUnitId();
+    EXPECT_TRUE(g.TickUntil([&] { return g.services->ads.IsInterstitialReady(unit); }, 60 * 2));
 }
 
 TEST_F(MainGameTest, ADisplayedAdWaitsForItsCloseHoweverLong) {
