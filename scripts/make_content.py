@@ -286,20 +286,28 @@ def write_zones():
             renderer("cylinder", "MachineDark"),
             {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.9, 0.12, 0.9))]))
 
+    # The showers' hoppers hang high over the lane, so the run camera rides under them with room to
+    # spare (it rides at 5.5); the full-width one stands on posts beside the counter.
+    hopper_y = HOPPER_HEIGHT
     rain = {"type": "ParticleSystem", "fields": {
-        "main": {"duration": 1, "looping": True, "startLifetime": 1.0, "startSpeed": 2.5,
+        "main": {"duration": 1, "looping": True, "startLifetime": 1.6, "startSpeed": 2.5,
                  "startSize": [0.12, 0.2], "startColor": PALETTE["Kernel"], "gravityModifier": 0.5,
                  "maxParticles": 200},
         "emission": {"rateOverTime": 90},
         "shape": {"type": "Box", "boxSize": [6.5, 1.4, 0.1], "rotation": [90, 0, 0]}}}
 
-    def shower(name, width):
+    def shower(name, width, posts):
+        kids = [shape("Hopper", "cube", "Shower", (0, hopper_y + 0.5, 0), (width, 0.8, 1.8)),
+                shape("Spout", "cube", "Kernel", (0, hopper_y, 0), (width * 0.85, 0.2, 1.2)),
+                obj("Rain", pos=(0, hopper_y - 0.1, 0), comps=[rain])]
+        if posts:
+            post_y = (hopper_y + 0.9) / 2
+            kids += [shape("PostL", "cube", "Shower", (-width / 2 - 0.6, post_y, 0), (0.4, hopper_y + 0.9, 0.6)),
+                     shape("PostR", "cube", "Shower", (width / 2 + 0.6, post_y, 0), (0.4, hopper_y + 0.9, 0.6))]
         return obj(name, tag="CornShower", comps=[{"type": "CornShower"}, box((width, 3.0, 2.0), (0, 1.2, 0))],
-                   children=[shape("Hopper", "cube", "Shower", (0, 4.4, 0), (width, 0.8, 1.8)),
-                             shape("Spout", "cube", "Kernel", (0, 3.9, 0), (width * 0.85, 0.2, 1.2)),
-                             obj("Rain", pos=(0, 3.8, 0), comps=[rain])])
-    write("Prefabs/Zones/CornShower.prefab", shower("CornShower", 8.0))
-    write("Prefabs/Zones/CornShowerHalf.prefab", shower("CornShowerHalf", 3.6))
+                   children=kids)
+    write("Prefabs/Zones/CornShower.prefab", shower("CornShower", 8.0, True))
+    write("Prefabs/Zones/CornShowerHalf.prefab", shower("CornShowerHalf", 3.6, False))
 
     # The goal: its path leads from inside its volume into the character's mouth (8 ahead; the corn
     # ends a little low, so the puffs that stand above the piece's origin fill the mouth).
@@ -465,6 +473,7 @@ CAP_DISTANCE = 1.2  # the chain stands ahead of the pan
 # The result camera faces the goal character level (no roll, a slight look down), far enough back
 # that the character, its sign, the cups stopped on the goal line and the fire it breathes 6 in
 # front of its mouth are all in view; it drifts 2 closer.
+HOPPER_HEIGHT = 7.2  # the underside of a shower's spout; the run camera rides at 5.5
 RESULT_CAMERA = {"height": 3.2, "pitch": 3, "from": -11, "to": -9, "speed": 0.6}
 RUN_CAMERA = {"weight": 0.9, "lag": 0.1, "maxLag": 0.3, "minHorizontalFov": 30}
 

@@ -1,9 +1,11 @@
 // The run camera's framing on every shipped map: a finger drags the pan from one lane end to the
 // other and back all the way to the goal, and in every frame the pan, the hand and the first two
 // cups of the chain stand inside the safe area of a 9:16 phone, a tall 9:19.5 phone (with a
-// notch) and a 3:4 tablet.
+// notch) and a 3:4 tablet; and the camera never comes near a machine, a hopper or an arch.
 
 #include "engine/camera/Camera.h"
+#include "engine/core/HookGuard.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/play/CameraControl.h"
 #include "game/play/PanFraming.h"
 #include "game/play/Player.h"
@@ -33,7 +35,7 @@ protected:
     engine::ScopedLogCapture log;
 };
 
-TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEnds) {
+TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEndsAndTheCameraPassesNothing) {
     test::StageRun run(GetParam());
     ASSERT_TRUE(run.Build());
     run.Tick(2);
@@ -50,6 +52,9 @@ TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEnds) {
     constexpr float kStep = 30.0f;
     float target = 720.0f;
     int held = 0;
+    constexpr float kRoom = 1.0f;
+    const std::vector<engine::MeshRenderer*> meshes = run.map()->GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_GT(meshes.size(), 20u);
     // Until the first cup reaches the goal and the result camera takes over.
     auto* cameras = run.map()->Find("CameraControl")->GetComponent<Game::CameraControl>();
     for (int frame = 0; frame < 60 * 60 && cameras->CameraIndex() == 0; ++frame) {
@@ -66,6 +71,16 @@ TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEnds) {
         reachedRight = reachedRight || x >= limit;
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
+        // Nothing of the map (a machine, a hopper, an arch) comes within a unit of the camera.
+        const glm::vec3 eye = camera->transform().position();
+        for (const engine::MeshRenderer* mesh : meshes) {
+            engine::Bounds b = mesh->bounds();
+            b.min -= glm::vec3(kRoom);
+            b.max += glm::vec3(kRoom);
+            if (b.Contains(eye) && ++failures <= 5)
+                ADD_FAILURE() << "frame " << frame << ": the camera passes through "
+                              << engine::ObjectPath(mesh->gameObject());
+        }
         for (const ScreenShape& shape : kShapes) {
             const engine::UiRect safe{{0.0f, 0.0f}, {shape.size.x, shape.size.y - shape.safeTop}};
             const Game::PanFrame f = Game::FramePan(player, *camera, shape.size, safe);
