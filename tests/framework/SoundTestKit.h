@@ -7,6 +7,7 @@
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioSystem.h"
 #include "platform/headless/SilentAudioBackend.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <cmath>
@@ -49,29 +50,14 @@ inline std::vector<uint8_t> WavBytes(double seconds, uint32_t rate = 8000) {
 class AssetFolderTest : public WorldTest {
 protected:
     AssetFolderTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skillet-sound-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
         engine::Assets::SetRoot(root);
         engine::RegisterAudioAssetTypes();
         auto backend = std::make_unique<platform::SilentAudioBackend>(64);
         silent = backend.get();
         world.GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
     }
-    ~AssetFolderTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-        const auto path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    void WriteText(const std::string& relative, const std::string& text) const {
-        WriteFile(relative, std::vector<uint8_t>(text.begin(), text.end()));
-    }
+    void WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const { tmp.Write(relative, bytes); }
+    void WriteText(const std::string& relative, const std::string& text) const { tmp.Write(relative, text); }
     // A wav clip; the decoder reads the format from the bytes, so music files named ".mp3" may
     // hold wav data as well.
     void WriteClip(const std::string& relative, double seconds) const { WriteFile(relative, WavBytes(seconds)); }
@@ -84,7 +70,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path root;
+    const TempFolder tmp{"sound"};
+    const std::filesystem::path root = tmp.path();
     platform::SilentAudioBackend* silent = nullptr;
 };
 

@@ -8,10 +8,9 @@
 #include "game/services/Credentials.h"
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/sdk/local/ServiceSettings.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,22 +24,11 @@ namespace fs = std::filesystem;
 
 class KeysGivenTwiceTest : public ::testing::Test {
 protected:
-    KeysGivenTwiceTest() {
-        fs::create_directories(dir);
-        engine::Log::SetConsoleEnabled(false);
-    }
-    ~KeysGivenTwiceTest() override {
-        engine::Log::SetConsoleEnabled(true);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path file = dir / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
+    KeysGivenTwiceTest() { engine::Log::SetConsoleEnabled(false); }
+    ~KeysGivenTwiceTest() override { engine::Log::SetConsoleEnabled(true); }
+    fs::path Write(const std::string& name, const std::string& text) { return tmp.Write(name, text); }
 
-    const fs::path dir = fs::temp_directory_path() / ("skillet-twice-" + std::to_string(::getpid()));
+    const test::TempFolder tmp{"twice"};
     engine::ScopedLogCapture log;
 };
 

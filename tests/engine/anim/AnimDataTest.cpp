@@ -5,13 +5,13 @@
 #include "engine/anim/SmoothPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneAssets.h"
-#include "engine/assets/TempFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Methods.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneReader.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,3 @@
-#include "TempFolder.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
@@ -7,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,3 @@
-#include "TempFolder.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataFolders.h"
 #include "engine/assets/JsonAsset.h"
@@ -6,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "platform/headless/LocalFileSystem.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

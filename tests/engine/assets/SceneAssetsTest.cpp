@@ -1,4 +1,3 @@
-#include "TempFolder.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneAssets.h"
 #include "engine/core/Behaviour.h"
@@ -7,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineComponents.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

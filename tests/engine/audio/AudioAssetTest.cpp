@@ -2,13 +2,12 @@
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include "AudioFixtures.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using namespace engine;
 using namespace audiotest;
@@ -18,29 +17,18 @@ namespace {
 class AudioAssetTest : public test::WorldTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skillet-audio-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        root = pattern;
         Assets::SetRoot(root);
         RegisterAudioAssetTypes();
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    void Write(const std::string& relative, const Bytes& bytes) {
-        const auto path = root / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    void Write(const std::string& relative, const Bytes& bytes) { tmp.Write(relative, bytes); }
     std::shared_ptr<AudioClip> Load(const std::string& address) {
         auto handle = Assets::LoadAsync<AudioClip>(address);
         EXPECT_TRUE(tw.TickUntil([&] { return handle.IsDone(); }, 10)) << address;
         return handle.Result();
     }
 
-    std::filesystem::path root;
+    const test::TempFolder tmp{"audio"};
+    const std::filesystem::path root = tmp.path();
 };
 
 TEST_F(AudioAssetTest, WavAndMp3AddressesLoadAsClips) {

@@ -2,13 +2,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "platform/headless/LocalFileSystem.h"
+#include "support/TempFolder.h"
 
 #include "AudioFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace engine;
 using namespace audiotest;
@@ -251,13 +251,9 @@ TEST(AudioClipErrors, EveryTruncationIsHandled) {
 }
 
 TEST(AudioClipFile, LoadFileReadsThroughTheFileSystemAndNamesAMissingFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "skillet_audio_clip_test";
-    std::filesystem::create_directories(dir);
-    const Bytes wav = Wav(1, 1, 8000, 16, 800);
-    {
-        std::ofstream out(dir / "beep.wav", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
-    }
+    const test::TempFolder tmp("audio-clip");
+    const std::filesystem::path& dir = tmp.path();
+    tmp.Write("beep.wav", Wav(1, 1, 8000, 16, 800));
     platform::LocalFileSystem files;
     std::string error;
     auto clip = AudioClip::LoadFile(files, dir, "beep.wav", &error);
@@ -268,7 +264,6 @@ TEST(AudioClipFile, LoadFileReadsThroughTheFileSystemAndNamesAMissingFile) {
     clip = AudioClip::LoadFile(files, dir, "missing.wav", &error);
     EXPECT_FALSE(clip);
     EXPECT_EQ(error, (dir / "missing.wav").generic_string() + ": no such file in " + dir.string());
-    std::filesystem::remove_all(dir);
 }
 
 // --- clips made in code ---

@@ -1,7 +1,6 @@
 #include "AudioFixtures.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneAssets.h"
-#include "engine/assets/TempFolder.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +10,7 @@
 #include "engine/data/EngineComponents.h"
 #include "engine/data/SceneReader.h"
 #include "platform/headless/SilentAudioBackend.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -8,6 +8,7 @@
 #include "game/GameSetup.h"
 #include "game/data/GDDBuilder.h"
 #include "game/data/GameDataUtility.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,6 @@ inline const std::string kDefaultSaveText =
 class DataFolderTest : public test::WorldTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skillet-gamedata-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         engine::Application::SetIdentity(Game::Identity());
         engine::DataFolders::SetWritableOverride(root / "write");
         world.GetService<engine::AssetLoader>().SetDataRoot(root / "data");
@@ -107,8 +105,6 @@ protected:
         Game::GameDataUtility::Release();
         Game::GDDBuilder::SetWorkerStartHook({});
         engine::DataFolders::SetWritableOverride({});
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     fs::path SaveFolder() const { return root / "write" / "Save"; }
@@ -134,7 +130,8 @@ protected:
 
     std::vector<std::string> Lines(engine::LogLevel level) const { return log.Sink().Lines(level); }
 
-    fs::path root;
+    const test::TempFolder tmp{"gamedata"};
+    const fs::path root = tmp.path();
     Gate gate;
 };
 

@@ -9,6 +9,7 @@
 #include "game/data/GDDBuilder.h"
 #include "game/data/GDDUserData.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,8 @@ std::string ReadText(const fs::path& path) {
 }
 
 TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
-    std::string pattern = (fs::temp_directory_path() / "skillet-savecrash-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const test::TempFolder tmp("savecrash");  // the killed savers end without destructors
+    const fs::path& root = tmp.path();
     engine::DataFolders::SetWritableOverride(root);
     engine::Log::SetConsoleEnabled(false);
     const fs::path file = root / "Save" / "user_data.json";
@@ -154,8 +154,6 @@ TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
 
     engine::DataFolders::SetWritableOverride({});
     engine::Log::SetConsoleEnabled(true);
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/data/DataTestSupport.h"
 #include "game/data/GDDBuilder.h"
 #include "game/data/GameDataUtility.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,6 @@ using TavikLib::SceneManager;
 class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skillet-boot-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
         Game::RegisterAllComponents(registry);
         tw = std::make_unique<test::TestWorld>();
         // Save-data workers wait at the gate, so the order of the boot does not hang on the disk.
@@ -45,8 +43,6 @@ protected:
         tw.reset();
         engine::DataFolders::SetWritableOverride({});
         engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
     }
 
     void Start(const std::string& firstScene) {
@@ -103,7 +99,8 @@ protected:
 
     fs::path SavePath() const { return dataDir / "Save" / "user_data.json"; }
 
-    fs::path dataDir;
+    const test::TempFolder tmp{"boot"};
+    const fs::path dataDir = tmp.path();
     gamedata_test::Gate gate;
     engine::ComponentRegistry registry;
     std::unique_ptr<test::TestWorld> tw;

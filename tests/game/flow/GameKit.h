@@ -7,6 +7,7 @@
 #include "engine/core/Scenes.h"
 #include "framework/SceneManager.h"
 #include "game/flow/MainGameSceneController.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "support/WholeGame.h"
 
@@ -89,16 +90,9 @@ public:
 // A fresh temporary folder per test, removed at the end; the user data file helpers.
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skillet-game-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
     void TearDown() override {
         run.reset();
         engine::DataFolders::SetWritableOverride({});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0) {
         run.reset();
@@ -117,7 +111,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir;
+    const test::TempFolder tmp{"game"};
+    const fs::path dir = tmp.path();
     std::unique_ptr<GameRun> run;
 };
 

@@ -6,6 +6,7 @@
 #include "game/data/GDDUserData.h"
 #include "game/services/TrackingOptOut.h"
 #include "support/GameSession.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,8 @@ platform::ServiceSettings RandomStart(std::mt19937& rng) {
 
 TEST(SoakTest, StagesInARowWithRandomServiceFaults) {
     engine::Log::SetConsoleEnabled(false);
-    std::string pattern = (fs::temp_directory_path() / "skillet-soak-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const test::TempFolder tmp("soak");
+    const fs::path& dir = tmp.path();
     const int stages = SoakStages();
     std::mt19937 rng(20261224u);
     const auto started = std::chrono::steady_clock::now();
@@ -145,8 +145,6 @@ TEST(SoakTest, StagesInARowWithRandomServiceFaults) {
     EXPECT_FALSE(record.isTrackingEnable);
     EXPECT_TRUE(record.isDoNotSellMyInformation);
     engine::Log::SetConsoleEnabled(true);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "game/run/StageBuilder.h"
 #include "support/StageRun.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,20 +51,13 @@ TEST_F(StageBuildTest, MapAddressesHaveNoLeadingZeros) {
 class BrokenStageTest : public StageBuildTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skillet-stage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         const fs::path source = fs::path(SKILLET_SOURCE_DIR) / "assets";
-        fs::create_directories(root / "Map");
         fs::copy(source / "Prefabs", root / "Prefabs", fs::copy_options::recursive);
         fs::copy(source / "Data", root / "Data", fs::copy_options::recursive);
-        std::ofstream(root / "Map" / "Map_1.prefab") << R"({"name": "Bare", "children": [{"name": "Floor"}]})";
+        tmp.Write("Map/Map_1.prefab", R"({"name": "Bare", "children": [{"name": "Floor"}]})");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    const test::TempFolder tmp{"stage"};
+    const fs::path root = tmp.path();
 };
 
 TEST_F(BrokenStageTest, BuildWithoutAMapOrWithoutAStageEndsWithOneLineAndNoStage) {

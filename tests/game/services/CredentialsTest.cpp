@@ -3,6 +3,7 @@
 
 #include "game/services/Credentials.h"
 #include "platform/headless/LocalFileSystem.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 class CredentialsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("skillet-cred-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "xdg" / "skillet-run");
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldXdg = old;
         ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
@@ -37,15 +36,12 @@ protected:
         } else {
             ::unsetenv("XDG_CONFIG_HOME");
         }
-        fs::remove_all(dir);
     }
-    fs::path Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    }
+    fs::path Write(const std::string& name, const std::string& text) { return tmp.Write(name, text); }
 
     platform::LocalFileSystem files;
-    fs::path dir;
+    const test::TempFolder tmp{"cred"};
+    const fs::path dir = tmp.path();
     std::optional<std::string> oldXdg;
     engine::ScopedLogCapture log;
 };

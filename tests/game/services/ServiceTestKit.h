@@ -10,6 +10,7 @@
 #include "game/services/ServiceComponents.h"
 #include "game/services/ServiceRegistry.h"
 #include "platform/sdk/local/LocalServices.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,9 @@ protected:
 
     // SetUp and TearDown may run again inside a test, for a table of cases in one world.
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("skillet-svc-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "assets" / "Services");
-        std::ofstream(dir / "assets" / "Services" / "remote_config.json")
-            << R"({"big": 4294967297, "negative": -1, "ratio": 0.5, "flag": true, "name": "pan"})";
+        tmp.Clear();
+        tmp.Write("assets/Services/remote_config.json",
+                  R"({"big": 4294967297, "negative": -1, "ratio": 0.5, "flag": true, "name": "pan"})");
     }
     void TearDown() override {
         if (holder) engine::Object::Destroy(holder.Get());
@@ -43,7 +41,6 @@ protected:
         log.Clear();
         Game::ServiceRegistry::Clear();
         services.reset();
-        fs::remove_all(dir);
     }
 
     // Makes the stand-ins and the controllers; `units` false leaves both ad unit ids empty.
@@ -66,7 +63,8 @@ protected:
     void Seconds(double seconds) { Tick(int(seconds * 60.0 + 0.5)); }
 
     engine::ComponentRegistry registry;
-    fs::path dir;
+    const test::TempFolder tmp{"svc"};
+    const fs::path dir = tmp.path();
     std::unique_ptr<platform::LocalServices> services;
     engine::Ref<engine::GameObject> holder;
     Game::AppLovinMaxController* ads = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/headless/LocalFileSystem.h"
 
 #include "engine/assets/AssetPath.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,23 +31,6 @@ namespace fs = std::filesystem;
 using engine::FileType;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "skillet-files-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,7 +73,7 @@ bool IsRecord(const std::string& text) {
 }
 
 TEST(LocalFileSystemTest, TwoWritersInTwoProcessesNeverTearTheFileForAReaderOrAKill) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     const fs::path file = dir.path() / "user_data.json";
     platform::LocalFileSystem files;
     ASSERT_TRUE(files.WriteAtomically(file, Bytes(Record(1))));
@@ -132,7 +116,7 @@ TEST(LocalFileSystemTest, TwoWritersInTwoProcessesNeverTearTheFileForAReaderOrAK
 }
 
 TEST(LocalFileSystemTest, StaleTemporariesStayWhileAWriterHoldsTheFileAndGoOnceItIsFree) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     const fs::path file = dir.path() / "user_data.json";
     platform::LocalFileSystem files;
     WriteText(file, "live");
@@ -171,7 +155,7 @@ TEST(LocalFileSystemTest, StaleTemporariesStayWhileAWriterHoldsTheFileAndGoOnceI
 }
 
 TEST(LocalFileSystemTest, SpecialFilesAreRefusedWithoutBlocking) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     platform::LocalFileSystem files;
     ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0666), 0);
     fs::create_directory(dir.path() / "folder");
@@ -206,7 +190,7 @@ TEST(LocalFileSystemTest, SpecialFilesAreRefusedWithoutBlocking) {
 }
 
 TEST(LocalFileSystemTest, AssetTypesFollowLinksInsideTheCatalogueAndRefuseUnsafeAddresses) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     platform::LocalFileSystem files;
     const fs::path root = dir.path() / "assets";
     fs::create_directories(root / "Scenes");
@@ -229,7 +213,7 @@ TEST(LocalFileSystemTest, AssetTypesFollowLinksInsideTheCatalogueAndRefuseUnsafe
 }
 
 TEST(LocalFileSystemTest, FoldersAreMadeWithTheirParentsAndAFileInTheWayIsNamed) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     platform::LocalFileSystem files;
     EXPECT_TRUE(files.MakeFolders(dir.path() / "a" / "b" / "c"));
     EXPECT_EQ(files.TypeOf(dir.path() / "a" / "b" / "c"), FileType::Folder);
@@ -246,7 +230,7 @@ TEST(LocalFileSystemTest, FoldersAreMadeWithTheirParentsAndAFileInTheWayIsNamed)
 }
 
 TEST(LocalFileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     platform::LocalFileSystem files;
     const fs::path file = dir.path() / "data.json";
     ASSERT_TRUE(files.WriteAtomically(file, Bytes("old")));
@@ -264,7 +248,7 @@ TEST(LocalFileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }  // namespace
 
 TEST(LocalFileSystemTest, APrefetchedAssetIsTakenByOneReadAndTheNextReadsTheFileAgain) {
-    TempDir dir;
+    const test::TempFolder dir("files");
     WriteText(dir.path() / "font.ttf", "first");
     platform::LocalFileSystem files;
     files.Prefetch(dir.path(), "font.ttf");

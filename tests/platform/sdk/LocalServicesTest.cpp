@@ -2,11 +2,11 @@
 
 #include "engine/core/Time.h"
 #include "platform/sdk/local/LocalServices.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,17 +18,10 @@ namespace fs = std::filesystem;
 
 class LocalServicesTest : public test::WorldTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("skillet-local-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "assets" / "Services");
-        std::ofstream(dir / "assets" / "Services" / "remote_config.json") << R"({"a": 5, "b": "text"})";
-    }
+    void SetUp() override { tmp.Write("assets/Services/remote_config.json", R"({"a": 5, "b": "text"})"); }
     void TearDown() override {
         services.reset();
         engine::Time::SetTimeScale(1.0f);
-        fs::remove_all(dir);
     }
     platform::LocalServices& Make(platform::ServiceSettings settings = {}) {
         services = std::make_unique<platform::LocalServices>(
@@ -40,7 +33,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path dir;
+    const test::TempFolder tmp{"local"};
+    const fs::path dir = tmp.path();
     std::unique_ptr<platform::LocalServices> services;
 };
 

@@ -3,14 +3,13 @@
 
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/sdk/local/ServiceSettings.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -77,10 +76,8 @@ TEST(ServiceSettingsTest, RefusedTextsNameTheKey) {
 
 TEST(ServiceSettingsTest, MissingOrBrokenFileGivesOneErrorAndTheDefaults) {
     engine::ScopedLogCapture log;
-    const fs::path dir = fs::temp_directory_path() / ("skillet-settings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path broken = dir / "broken.json";
-    std::ofstream(broken) << R"({"ads": {"fillRate": "all"}})";
+    const test::TempFolder dir("settings");
+    const fs::path broken = dir.Write("broken.json", R"({"ads": {"fillRate": "all"}})");
 
     platform::LocalFileSystem files;
     platform::ServiceSettings missing = platform::ServiceSettings::Load(files, dir / "none.json");
@@ -93,7 +90,6 @@ TEST(ServiceSettingsTest, MissingOrBrokenFileGivesOneErrorAndTheDefaults) {
                                "[ServiceSettings] services settings refused, using the defaults: " + broken.string() +
                                    ": ads.fillRate: expected a rate from 0 to 1, got \"all\"",
                            }));
-    fs::remove_all(dir);
 }
 
 }  // namespace

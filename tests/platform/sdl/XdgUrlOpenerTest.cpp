@@ -1,6 +1,7 @@
 #include "platform/sdl/XdgUrlOpener.h"
 
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -18,15 +19,10 @@ protected:
 
 TEST_F(XdgUrlOpenerTest, TheAddressReachesTheProgramAsOneArgumentWithoutAShell) {
     // A stand-in program that writes its arguments, one per line.
-    const auto dir = std::filesystem::temp_directory_path() / "skillet-xdg-test";
-    std::filesystem::create_directories(dir);
-    const auto script = dir / "opener.sh";
+    const test::TempFolder dir("xdg");
     const auto out = dir / "args.txt";
-    std::filesystem::remove(out);
-    {
-        std::ofstream s(script);
-        s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out.string() << "'; done\n";
-    }
+    const auto script = dir.Write(
+        "opener.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + out.string() + "'; done\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     platform::XdgUrlOpener opener(script.string());
     EXPECT_TRUE(opener.Open("https://example.com/a?x=1&y=$(id)"));
@@ -38,7 +34,6 @@ TEST_F(XdgUrlOpenerTest, TheAddressReachesTheProgramAsOneArgumentWithoutAShell) 
     while (std::getline(in, line)) args.push_back(line);
     EXPECT_THAT(args, ::testing::ElementsAre("https://example.com/a?x=1&y=$(id)"));
     EXPECT_THAT(log.Lines(), ::testing::ElementsAre("[UrlOpener] not an http or https address, not opened"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(XdgUrlOpenerTest, AMissingOrFailingProgramIsOneWarning) {
