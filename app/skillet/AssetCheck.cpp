@@ -1,4 +1,5 @@
 #include "app/skillet/AssetCheck.h"
+#include "app/skillet/LaneCheck.h"
 
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/assets/AssetLoader.h"
@@ -41,7 +42,8 @@ std::vector<std::string> Addresses(const fs::path& root) {
 bool CheckFile(engine::World& world, const engine::ComponentRegistry& registry, const std::string& address) {
     const std::string ext = fs::path(address).extension().string();
     if (ext == ".prefab") {
-        engine::ResolveReferencedTemplate(world, address);
+        if (const engine::GameObject* object = engine::ResolveReferencedTemplate(world, address))
+            CheckLanes(*object, address);
         return true;
     }
     if (ext != ".scene" && ext != ".json" && ext != ".controller" && ext != ".wav" && ext != ".mp3") return false;
