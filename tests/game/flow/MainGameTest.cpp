@@ -7,15 +7,22 @@
 #include "game/flow/MainGameSceneController.h"
 #include "game/services/AppLovinMaxController.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "game/play/PanFraming.h"
 #include "game/play/Player.h"
 #include "game/ui/OptoutWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -203,6 +210,41 @@ TEST_F(MainGameTest, ATapOnTheOpenSettingsWindowDoesNotStartTheRun) {
     ASSERT_TRUE(g.TickUntil([&] { return window->IsClose() && !window->IsDoingChange(); }, 60));
     tap(onPanel);
     EXPECT_TRUE(player->isStart());
+}
+
+// The start guide's text reads on its panel (contrast of at least 4.5:1 over the counter's cream)
+// and stands clear of the hand that holds the pan.
+TEST_F(MainGameTest, TheStartGuideTextReadsAndStandsClearOfTheHand) {
+    GameRun& g = StartInStage();
+    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    ASSERT_NE(player, nullptr);
+    const engine::GameObject* panel = nullptr;
+    for (engine::Scene scene : engine::Scenes::All())
+        for (engine::GameObject* root : scene.RootObjects())
+            if (!panel && root->name() == "UICanvas") panel = root->Find("StartTapSwipeGuide/GuideBar/GuidePanel");
+    ASSERT_NE(panel, nullptr);
+    const engine::GameObject* text = panel->Find("GuideText");
+    ASSERT_NE(text, nullptr);
+
+    const auto luminance = [](glm::vec3 c) {
+        const auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const glm::vec4 back = panel->GetComponent<engine::Image>()->color();
+    const glm::vec3 cream(1.0f, 241.0f / 255.0f, 214.0f / 255.0f);
+    const glm::vec3 behind = glm::mix(cream, glm::vec3(back), back.a);
+    const glm::vec3 ink = glm::vec3(text->GetComponent<engine::TextLabel>()->color());
+    const float a = luminance(ink) + 0.05f;
+    const float b = luminance(behind) + 0.05f;
+    EXPECT_GE(std::max(a, b) / std::min(a, b), 4.5f);
+
+    const engine::UiRect r = engine::UiSystem::RectOf(*panel, *engine::UiSystem::CanvasOf(*panel));
+    const std::optional<engine::UiRect> hand =
+        Game::ScreenBox(player->gameObject(), *engine::Camera::main(), engine::Screen::size());
+    ASSERT_TRUE(hand.has_value());
+    const bool apart = r.max.y < hand->min.y || r.min.y > hand->max.y || r.max.x < hand->min.x || r.min.x > hand->max.x;
+    EXPECT_TRUE(apart) << "panel " << r.min.y << ".." << r.max.y << ", hand " << hand->min.y << ".." << hand->max.y;
+    (void)g;
 }
 
 }  // namespace
