@@ -52,29 +52,41 @@ constexpr int kJsonRecordIndent = 4;
 
 namespace json_record {
 
-// Error reporting for one read: the source name and the path of the value being read.
+// Error reporting for one read: the source name and the path of the value being read. Errors
+// go to the log, or to a caller's list (which then reports them itself).
 class ReadContext {
 public:
     static constexpr size_t kMaxLines = 50;  // then one "<n> more errors" line
 
     explicit ReadContext(std::string_view source) : m_source(source) {}
+    explicit ReadContext(std::vector<std::string>& errors) : m_list(&errors) {}
     ~ReadContext() {
-        if (m_errors > kMaxLines) Log::Error("[JsonRecord] {0}: {1} more errors", m_source, m_errors - kMaxLines);
+        if (m_errors > kMaxLines && !m_list)
+            Log::Error("[JsonRecord] {0}: {1} more errors", m_source, m_errors - kMaxLines);
     }
     void Error(std::string_view message) {
         if (++m_errors > kMaxLines) return;
-        Log::Error("[JsonRecord] {0}: field '{1}': {2}", m_source, m_path.empty() ? std::string("(root)") : m_path,
-                   message);
+        const std::string& path = m_path.empty() ? std::string("(root)") : m_path;
+        if (m_list) {
+            m_list->push_back("field '" + path + "': " + std::string(message));
+        } else {
+            Log::Error("[JsonRecord] {0}: field '{1}': {2}", m_source, path, message);
+        }
     }
     void FileError(std::string_view message) {
         if (++m_errors > kMaxLines) return;
-        Log::Error("[JsonRecord] {0}: {1}", m_source, message);
+        if (m_list) {
+            m_list->emplace_back(message);
+        } else {
+            Log::Error("[JsonRecord] {0}: {1}", m_source, message);
+        }
     }
     size_t errors() const { return m_errors; }
     std::string& path() { return m_path; }
 
 private:
     std::string m_source;
+    std::vector<std::string>* m_list = nullptr;
     std::string m_path;
     size_t m_errors = 0;
 };
@@ -246,6 +258,16 @@ bool ReadText(std::string_view text, V& out, std::string_view source, const Json
 }
 
 }  // namespace json_record
+
+// Reads a value of a record field type (a record, a list of records, ...) from parsed JSON, for
+// a caller that reports itself: each error, "field '<path>': <what is wrong>", goes to `errors`
+// in reading order, none to the log. `path` names the value in those lines ("" for the root).
+template <typename V>
+void ReadJsonValue(const nlohmann::json& j, V& out, std::string_view path, std::vector<std::string>& errors) {
+    json_record::ReadContext ctx(errors);
+    ctx.path() = path;
+    json_record::ReadValue(out, j, ctx);
+}
 
 // Reads one record from JSON text; true when the text and every field were right.
 template <JsonRecordType T>

@@ -3,10 +3,11 @@
 //
 // Readers here report instead of logging: a text that does not fit gives DataError with a short
 // reason (never the input's own bytes), and the builder that loaded the file writes the one
-// error line with the file's path. Reading follows the engine's JSON records (JsonRecord.h):
-// keys are matched by field name, keys a record lacks are ignored, a key the text lacks leaves
-// the field at zero (0 / false), whole numbers written with a fraction ("2.0") are integers.
-// The field list is the record's static JsonFields() (bool and integer fields).
+// error line with the file's path. Records are read by the engine's JSON record reader
+// (JsonRecord.h, the reader the fuzz targets run): keys are matched by field name, keys a record
+// lacks are ignored, a key the text lacks leaves the field at zero (0 / false), whole numbers
+// written with a fraction ("2.0") are integers. The field list is the record's static
+// JsonFields().
 //
 // SaveRecord boxes a record (or a list of records) for GDDBuilder's save: the builder turns it
 // into its indented JSON without knowing the type.
@@ -16,15 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,53 +46,17 @@ inline nlohmann::json Parse(std::string_view text, std::vector<std::string>* war
     return doc;
 }
 
-template <typename V>
-void ReadField(V& out, const nlohmann::json& j, std::string_view path) {
-    auto fail = [&](std::string_view what) {
-        throw DataError("field '" + std::string(path) + "': " + std::string(what));
-    };
-    if constexpr (std::is_same_v<V, bool>) {
-        if (!j.is_boolean()) fail(std::string("expected true or false, got ") + engine::JsonKindName(j));
-        out = j.get<bool>();
-    } else {
-        static_assert(std::is_integral_v<V>, "data records hold bool and integer fields");
-        using Lim = std::numeric_limits<V>;
-        if (j.is_number_unsigned()) {
-            const uint64_t u = j.get<uint64_t>();
-            if (u > uint64_t(Lim::max())) fail("integer out of range");
-            out = static_cast<V>(u);
-        } else if (j.is_number_integer()) {
-            const int64_t s = j.get<int64_t>();
-            if (s < int64_t(Lim::min()) || (s > 0 && uint64_t(s) > uint64_t(Lim::max()))) fail("integer out of range");
-            out = static_cast<V>(s);
-        } else if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d) fail("expected an integer, got a number");
-            if (d < double(Lim::min()) || d > double(Lim::max())) fail("integer out of range");
-            out = static_cast<V>(d);
-        } else {
-            fail(std::string("expected an integer, got ") + engine::JsonKindName(j));
-        }
-    }
-}
-
-// Reads one record from a JSON object; `path` names it in reasons ("" for the root).
+// Reads one record from a JSON object by the engine's record reader (JsonRecord.h); `path`
+// names it in reasons ("" for the root). The first field that does not fit is the reason.
 template <typename T>
 T ReadRecord(const nlohmann::json& j, const std::string& path) {
     if (!j.is_object())
         throw DataError((path.empty() ? std::string("expected an object") : "'" + path + "': expected an object") +
                         ", got " + engine::JsonKindName(j));
     T out{};
-    std::apply(
-        [&](const auto&... field) {
-            auto one = [&](const auto& f) {
-                const auto it = j.find(f.name);
-                if (it == j.end()) return;
-                ReadField(out.*(f.member), *it, path.empty() ? std::string(f.name) : path + "." + f.name);
-            };
-            (one(field), ...);
-        },
-        T::JsonFields());
+    std::vector<std::string> errors;
+    engine::ReadJsonValue(j, out, path, errors);
+    if (!errors.empty()) throw DataError(errors.front());
     return out;
 }
 

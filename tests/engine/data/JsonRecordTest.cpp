@@ -111,6 +111,21 @@ TEST_F(JsonRecordTest, WrongTypesLeaveTheFieldAtZeroWithOneLineEach) {
                         }));
 }
 
+// A caller that reports itself (the game's data files) gets the same reasons, under the path it
+// names, and the log gets nothing.
+TEST_F(JsonRecordTest, ACallerThatReportsItselfGetsTheReasonsInsteadOfLogLines) {
+    Consent c{};
+    std::vector<std::string> errors;
+    ReadJsonValue(nlohmann::json::parse(R"({"version": 7, "tracking": 1, "best": {"stageId": 1.5}})"), c, "rows[2]",
+                  errors);
+    EXPECT_EQ(c.version, 7);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "field 'rows[2].tracking': expected true or false, got an integer",
+                          "field 'rows[2].best.stageId': expected an integer, got a number",
+                      }));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(JsonRecordTest, ListWrapperAndBareArrays) {
     Table t{};
     EXPECT_TRUE(ReadJsonRecord(R"({"_SerializeList": [{"stageId": 0, "mapId": 2}, {"stageId": 1}, {"mapId": 7}]})", t,
