@@ -261,8 +261,10 @@ engine::Routine SceneManager::ChangeSceneCoroutine(SceneConfig config, std::vect
     for (const std::string& name : config.sceneLayerNameList) {
         SceneController* controller = SearchSceneController(name);
         if (!controller) {
-            Log::Error("[SceneManager] No SceneController is registered for scene '{0}'; the change waits for one",
-                       name);
+            // A scene that could not be loaded has said so; no controller can come from it.
+            if (!GetSceneByName(name).HasFailed())
+                Log::Error("[SceneManager] No SceneController is registered for scene '{0}'; the change waits for one",
+                           name);
             continue;
         }
         if (!controller->IsInitialized()) controller->Initialize();

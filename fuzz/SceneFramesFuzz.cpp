@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     platform::HeadlessPlatform headless({.workerThreads = 0});
     engine::World world(headless.Ports());
-    engine::InstallSceneFileLoader(world, Registry(),
-                                   [&](const std::string&) -> std::optional<std::string> { return text; }, {});
+    engine::InstallSceneFileLoader(
+        world, Registry(), [&](const std::string&, std::string&) -> std::optional<std::string> { return text; }, {});
     world.LoadScene("Fuzz");
     for (int frame = 0; frame < kFrames; ++frame) world.Tick(1.0 / 60);
     return 0;

@@ -152,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return address.size() % 2 == 0 ? shared.get() : nullptr;
     };
     InstallSceneFileLoader(
-        world, Registry(), [&](const std::string&) -> std::optional<std::string> { return text; }, resolver);
+        world, Registry(), [&](const std::string&, std::string&) -> std::optional<std::string> { return text; },
+        resolver);
 
     Scene scene = world.LoadScene("Fuzz");
     world.Tick(1.0 / 60);

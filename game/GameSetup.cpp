@@ -27,9 +27,11 @@
 #include "game/run/RunGameManager.h"
 #include "game/services/ServiceRegistry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -56,14 +58,26 @@ void InstallGameAssets(engine::World& world, const engine::ComponentRegistry& re
 
 namespace {
 
+bool AnySceneFailed() {
+    const std::vector<engine::Scene> scenes = engine::Scenes::All();
+    return std::any_of(scenes.begin(), scenes.end(), [](const engine::Scene& s) { return s.HasFailed(); });
+}
+
 // The boot object comes with the persistent scene; without it nothing would ever start, so the
-// run ends with one line instead of idling.
+// run ends with one line instead of idling. A scene the game changes to (Preload, then the first
+// scene) that cannot be loaded would leave the change waiting for ever: the world's line says
+// why, and the run ends.
 engine::Routine WatchBoot() {
     engine::Until loaded([] { return engine::Scenes::GetByName(GameWorld::GameWorldSceneName()).IsLoaded(); });
     co_await loaded;
-    if (engine::Scenes::FindActiveBehaviour<GameWorld>()) co_return;
-    engine::Log::Error("[GameSetup] {0} holds no active GameWorld object: the game cannot boot",
-                       engine::SceneFileAddress(GameWorld::GameWorldSceneName()));
+    if (!engine::Scenes::FindActiveBehaviour<GameWorld>()) {
+        engine::Log::Error("[GameSetup] {0} holds no active GameWorld object: the game cannot boot",
+                           engine::SceneFileAddress(GameWorld::GameWorldSceneName()));
+        engine::Application::Quit(EXIT_FAILURE);
+        co_return;
+    }
+    engine::Until failed(&AnySceneFailed);
+    co_await failed;
     engine::Application::Quit(EXIT_FAILURE);
 }
 

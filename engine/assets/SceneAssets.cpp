@@ -23,15 +23,10 @@ public:
     const ComponentRegistry* registry = nullptr;
     AssetLoader* loader = nullptr;
 
-    // The text of a catalogue file; nothing (with an error line unless the file is just missing).
-    std::optional<std::string> ReadText(const std::string& address, bool quietWhenMissing) const {
+    // The text of a catalogue file; nothing, with the reason in `error`.
+    std::optional<std::string> ReadText(const std::string& address, std::string& error) const {
         std::vector<uint8_t> bytes;
-        std::string error;
-        if (!loader->ReadNow(address, bytes, error)) {
-            if (!quietWhenMissing || error.rfind("no such file", 0) != 0)
-                Log::Error("[AssetLoader] Asset '{0}' couldn't be loaded: {1}", PrintablePath(address), error);
-            return std::nullopt;
-        }
+        if (!loader->ReadNow(address, bytes, error)) return std::nullopt;
         return std::string(bytes.begin(), bytes.end());
     }
 
@@ -42,8 +37,12 @@ public:
                        PrintablePath(address));
             return nullptr;
         }
-        std::optional<std::string> text = ReadText(address, false);
-        if (!text) return nullptr;
+        std::string error;
+        std::optional<std::string> text = ReadText(address, error);
+        if (!text) {
+            Log::Error("[AssetLoader] Asset '{0}' couldn't be loaded: {1}", PrintablePath(address), error);
+            return nullptr;
+        }
         std::unique_ptr<GameObject> root = ReadTemplate(*text, address);
         if (!root) return nullptr;
         GameObject* raw = root.get();
@@ -86,7 +85,7 @@ void InstallSceneAssets(World& world, const ComponentRegistry& registry) {
                                     });
 
     InstallSceneFileLoader(
-        world, registry, [r](const std::string& address) { return r->ReadText(address, true); },
+        world, registry, [r](const std::string& address, std::string& error) { return r->ReadText(address, error); },
         [r](const std::string& address) { return r->Resolve(address); });
 }
 

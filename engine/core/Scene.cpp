@@ -16,6 +16,12 @@ bool Scene::IsLoaded() const {
     return s && s->state == SceneState::Loaded;
 }
 
+bool Scene::HasFailed() const {
+    World* w = World::Current();
+    const auto* s = w && m_id != 0 ? w->FindScene(m_id) : nullptr;
+    return s && s->failed;
+}
+
 const std::string& Scene::Name() const {
     static const std::string empty;
     World* w = World::Current();

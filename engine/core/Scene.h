@@ -20,6 +20,8 @@ public:
     // The scene exists: loaded, or still on its way in or out.
     bool IsValid() const;
     bool IsLoaded() const;
+    // Loaded empty because nothing could give its content (no such scene, its file unreadable).
+    bool HasFailed() const;
     const std::string& Name() const;  // "" when invalid
     uint32_t Id() const { return m_id; }
     // The root objects, in creation order; empty while loading or when invalid.

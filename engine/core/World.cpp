@@ -242,13 +242,17 @@ void World::BuildScene(SceneData& scene) {
     const std::string name = scene.name;
     const uint32_t previousBuilding = m_buildingSceneId;
     m_buildingSceneId = id;
+    bool failed = false;
     ++m_constructionDepth;
     try {
         auto it = m_builders.find(name);
+        std::string error;
         if (it != m_builders.end()) {
             it->second(Scene(id));
-        } else if (!m_sceneLoader || !m_sceneLoader(name, Scene(id))) {
-            Log::Error("Scene '{0}' couldn't be loaded: no scene of that name is registered", name);
+        } else if (!m_sceneLoader || !m_sceneLoader(name, Scene(id), error)) {
+            failed = true;
+            Log::Error("Scene '{0}' couldn't be loaded: {1}", name,
+                       error.empty() ? std::string("no scene of that name is registered") : error);
         }
     } catch (const std::exception& e) {
         Log::Error("Scene '{0}' failed while loading: {1}", name, e.what());
@@ -259,6 +263,7 @@ void World::BuildScene(SceneData& scene) {
     SceneData* s = FindScene(id);
     if (!s) return;
     s->state = SceneState::Loaded;
+    s->failed = failed;
     if (m_activeSceneId == 0) m_activeSceneId = id;
     // Awake / OnEnable once every object of the scene exists. Copy: hooks may add roots.
     std::vector<GameObject*> roots;

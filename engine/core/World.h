@@ -35,8 +35,9 @@ class Object;
 
 // Fills a scene being loaded with its objects (GameObject::Create puts them in that scene).
 using SceneBuilder = std::function<void(Scene)>;
-// Fallback for names without a builder (the scene-file reader): false when it has no such scene.
-using SceneLoader = std::function<bool(const std::string& name, Scene scene)>;
+// Fallback for names without a builder (the scene-file reader): false when it cannot give the
+// scene, with the reason in `error` (left empty: it has no scene of that name).
+using SceneLoader = std::function<bool(const std::string& name, Scene scene, std::string& error)>;
 
 class World {
 public:
@@ -134,6 +135,7 @@ private:
         SceneState state = SceneState::Loading;
         uint64_t requestFrame = 0;
         bool unloadRequested = false;
+        bool failed = false;  // no builder or loader could give it: loaded empty
         std::vector<std::unique_ptr<GameObject>> roots;
     };
     struct TimedDestroy {

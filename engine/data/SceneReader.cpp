@@ -525,10 +525,13 @@ void InstallSceneFileLoader(World& world, const ComponentRegistry& registry, Tex
                             TemplateResolver resolver) {
     world.SetCloneTable(&registry.cloneTable());
     world.SetSceneLoader([&registry, source = std::move(source), resolver = std::move(resolver)](
-                             const std::string& name, Scene) -> bool {
+                             const std::string& name, Scene, std::string& error) -> bool {
         const std::string address = SceneFileAddress(name);
-        std::optional<std::string> text = source ? source(address) : std::nullopt;
-        if (!text) return false;
+        std::optional<std::string> text = source ? source(address, error) : std::nullopt;
+        if (!text) {
+            if (!error.empty()) error = address + ": " + error;
+            return false;
+        }
         SceneReader(registry, resolver).ReadScene(*text, address);
         return true;
     });

@@ -57,8 +57,9 @@ class World;
 // The loaded template at an asset address, owned by the caller (the asset catalogue); null when
 // there is none (the reader reports it).
 using TemplateResolver = std::function<GameObject*(const std::string& address)>;
-// The text of the file at an asset address, or nullopt when there is no such file.
-using TextSource = std::function<std::optional<std::string>(const std::string& address)>;
+// The text of the file at an asset address, or nullopt with the reason in `error` when it cannot
+// be read (left empty: there is no such file).
+using TextSource = std::function<std::optional<std::string>(const std::string& address, std::string& error)>;
 
 struct SceneReadLimits {
     JsonLimits json;
@@ -97,7 +98,8 @@ private:
 };
 
 // Makes the world load scene "<Name>" from the text of "Scenes/<Name>.scene" given by `source`.
-// A name whose file does not exist is left to the world (it logs that no such scene exists).
+// A scene whose file cannot be read is left to the world, with the source's reason (it logs
+// that the scene couldn't be loaded, and why).
 // The world also clones the registry's types with its clone table. The registry must outlive the world.
 void InstallSceneFileLoader(World& world, const ComponentRegistry& registry, TextSource source,
                             TemplateResolver resolver = {});

@@ -65,7 +65,10 @@ TEST_F(SceneAssetsTest, SceneLoadsByNameFromItsFile) {
 
     Scenes::LoadAdditive("Missing");
     Tick(1);
-    EXPECT_THAT(log.Lines(), ElementsAre("Scene 'Missing' couldn't be loaded: no scene of that name is registered"));
+    EXPECT_THAT(log.Lines(), ElementsAre("Scene 'Missing' couldn't be loaded: Scenes/Missing.scene: no such file in " +
+                                         folder.path().string()));
+    EXPECT_TRUE(Scenes::GetByName("Missing").HasFailed());
+    EXPECT_FALSE(roots[0]->scene().HasFailed());
 }
 
 TEST_F(SceneAssetsTest, TemplatesLoadByAddressAndInstantiate) {

@@ -124,7 +124,7 @@ protected:
         RegisterTestComponents(registry);
         engine::InstallSceneFileLoader(
             world, registry,
-            [this](const std::string& address) -> std::optional<std::string> {
+            [this](const std::string& address, std::string&) -> std::optional<std::string> {
                 auto it = files.find(address);
                 if (it == files.end()) return std::nullopt;
                 return it->second;

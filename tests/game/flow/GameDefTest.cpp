@@ -39,8 +39,8 @@ protected:
         const std::string text =
             R"({"objects": [{"name": "GameDef", "components": [{"type": "SerializeGameDef", "fields": )" + fields +
             "}]}]}";
-        engine::InstallSceneFileLoader(world, registry,
-                                       [text](const std::string&) -> std::optional<std::string> { return text; });
+        engine::InstallSceneFileLoader(
+            world, registry, [text](const std::string&, std::string&) -> std::optional<std::string> { return text; });
         world.LoadScene("GameWorld");
         Tick(2);
     }
