@@ -452,6 +452,16 @@ def write_effects():
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 90}]},
         "shape": {"type": "Box", "boxSize": [8, 1, 4], "rotation": [-90, 0, 0]}}}
 
+    # A soft white burst when corn changes state; purely visual, so its particles draw from a
+    # random stream of their own (the game's sequence stays the same with effects off).
+    puff = {"type": "ParticleSystem", "fields": {
+        "main": {"duration": 0.3, "looping": False, "startLifetime": [0.35, 0.6], "startSpeed": [1.2, 2.4],
+                 "startSize": [0.35, 0.6], "startColor": ["#FFF6E0EE", "#FFFFFFCC"], "gravityModifier": -0.1,
+                 "simulationSpace": "World", "maxParticles": 12, "useAutoRandomSeed": False, "randomSeed": 11},
+        "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 8}]},
+        "shape": {"type": "Cone", "angle": 60, "radius": 0.3, "rotation": [-90, 0, 0]}}}
+    confetti["fields"]["main"].update({"useAutoRandomSeed": False, "randomSeed": 23})
+
     def template(name, life, system, pos=(0, 0, 0)):
         return obj(name, active=False, pos=pos,
                    comps=[{"type": "EffectResource", "fields": {"_LifeTime": life}}, system])
@@ -459,9 +469,10 @@ def write_effects():
     write("Prefabs/EffectManager.prefab", obj("EffectManager", comps=[{"type": "EffectManager", "fields": {
         "_EffectResources": [ref(root + "/Smoke_FX", "EffectResource"),
                              ref(root + "/SoftFireBigRed03 1", "EffectResource"),
-                             ref(root + "/Confetti2D", "EffectResource")]}}], children=[
+                             ref(root + "/Confetti2D", "EffectResource"),
+                             ref(root + "/Puff_FX", "EffectResource")]}}], children=[
         template("Smoke_FX", -1, smoke), template("SoftFireBigRed03 1", -1, fire),
-        template("Confetti2D", 4.0, confetti)]))
+        template("Confetti2D", 4.0, confetti), template("Puff_FX", 0.8, puff)]))
 
 
 # --- maps ------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ void CameraBrain::LateUpdate() {
         m_pose = target;
     }
     m_hasPose = true;
-    transform().SetPosition(m_pose.position);
+    transform().SetPosition(m_pose.position + m_shakeOffset);
     transform().SetRotation(m_pose.rotation);
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = m_pose.fieldOfView;
 }

@@ -22,8 +22,12 @@ public:
 
     VirtualCamera* liveCamera() const { return m_live.Get(); }
     bool IsBlending() const { return m_blendDuration > 0.0 && m_blendElapsed < m_blendDuration; }
-    // The pose given to the camera in the last LateUpdate.
+    // The pose given to the camera in the last LateUpdate (without the shake).
     const CameraPose& pose() const { return m_pose; }
+    // Added to the position given to the camera from the next LateUpdate on, until changed: a
+    // shake that moves only what is seen (the pose, blends and the live camera are untouched).
+    void SetShakeOffset(const glm::vec3& offset) { m_shakeOffset = offset; }
+    const glm::vec3& shakeOffset() const { return m_shakeOffset; }
 
     void LateUpdate() override;
 
@@ -34,6 +38,7 @@ private:
     CameraPose m_pose;
     CameraPose m_blendFrom;
     bool m_hasPose = false;
+    glm::vec3 m_shakeOffset{0.0f};
     double m_blendElapsed = 0.0;
     double m_blendDuration = 0.0;
 };

@@ -99,7 +99,8 @@ void FieldCodec<ParticleMainModule>::Read(ParticleMainModule& out, const nlohman
                   {K("duration", &M::duration), K("looping", &M::looping), K("startLifetime", &M::startLifetime),
                    K("startSpeed", &M::startSpeed), K("startSize", &M::startSize), K("startColor", &M::startColor),
                    K("gravityModifier", &M::gravityModifier), K("simulationSpace", &M::simulationSpace),
-                   K("playOnAwake", &M::playOnAwake), K("maxParticles", &M::maxParticles)});
+                   K("playOnAwake", &M::playOnAwake), K("maxParticles", &M::maxParticles),
+                   K("useAutoRandomSeed", &M::useAutoRandomSeed), K("randomSeed", &M::randomSeed)});
     // The pool is allocated at once: a broken file must not ask for gigabytes.
     if (out.maxParticles < 0 || out.maxParticles > kMaxParticlesFromData) {
         ctx.Error(

@@ -86,6 +86,13 @@ void ParticleSystem::PlaySelf() {
     m_run->timeTicks = 0;
     m_run->emitCarry = 0.0;
     m_run->burstFired.assign(emission.bursts.size(), 0);
+    if (!main.useAutoRandomSeed) {
+        // The global generator's seeding, on a state of the system's own.
+        const RandomState global = Random::GetState();
+        Random::InitState(main.randomSeed ^ uint32_t(Time::frameCount() * 2654435761u));
+        m_run->ownRandom = Random::GetState();
+        Random::SetState(global);
+    }
     EnsurePool();
 }
 
@@ -191,6 +198,19 @@ int64_t ParticleSystem::EmitSegment(int64_t ticks) {
 }
 
 void ParticleSystem::Spawn(int count) {
+    if (!main.useAutoRandomSeed) {
+        // Every draw below comes from the system's own stream; the global one is put back after.
+        const RandomState global = Random::GetState();
+        Random::SetState(m_run->ownRandom);
+        SpawnDrawn(count);
+        m_run->ownRandom = Random::GetState();
+        Random::SetState(global);
+        return;
+    }
+    SpawnDrawn(count);
+}
+
+void ParticleSystem::SpawnDrawn(int count) {
     const size_t n = std::min(size_t(std::max(count, 0)), capacity() - m_run->count);
     if (n == 0) return;
 

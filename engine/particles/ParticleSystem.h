@@ -11,6 +11,7 @@
 // the particle systems below this object too unless withChildren is false.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/RuntimeState.h"
 
 #include <glm/glm.hpp>
@@ -85,6 +86,11 @@ struct ParticleMainModule {
     // Starts a fresh cycle whenever the system becomes active and enabled.
     bool playOnAwake = true;
     int maxParticles = 1000;  // pool capacity; emission past it is dropped
+    // true: start values come from the global Random, as every other draw of the game. false:
+    // from a stream of the system's own, seeded at each cycle's start with randomSeed and the
+    // frame, so a purely visual effect never moves the game's random sequence.
+    bool useAutoRandomSeed = true;
+    uint32_t randomSeed = 0;
 
     friend bool operator==(const ParticleMainModule&, const ParticleMainModule&) = default;
 };
@@ -180,6 +186,7 @@ private:
     // Emission over [m_run->timeTicks, m_run->timeTicks + ticks) of the cycle; returns the ticks used.
     int64_t EmitSegment(int64_t ticks);
     void Spawn(int count);
+    void SpawnDrawn(int count);  // Spawn with the stream chosen
 
     struct Runtime {
         // Pool, one slot per particle; [0, count) are live.
@@ -196,6 +203,7 @@ private:
         int64_t timeTicks = 0;        // into the current cycle
         double emitCarry = 0.0;       // fractional particles owed by the rate
         std::vector<int> burstFired;  // cycles fired per burst in the current cycle
+        RandomState ownRandom;        // with useAutoRandomSeed false
 
         size_t simIndex = SIZE_MAX;  // slot in ParticleSimulation's list
     };

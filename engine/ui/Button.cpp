@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void Button::OnPointerClick(const PointerEvent&) {
@@ -8,6 +10,7 @@ void Button::OnPointerClick(const PointerEvent&) {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    if (const UiSystem* ui = UiSystem::Current()) ui->NotifyPress(gameObject());
     onClick.Invoke();
 }
 

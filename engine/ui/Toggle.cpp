@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 void Toggle::Awake() {
@@ -21,6 +23,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable()) return;
+    if (const UiSystem* ui = UiSystem::Current()) ui->NotifyPress(gameObject());
     SetIsOn(!m_isOn);
 }
 

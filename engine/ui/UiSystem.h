@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -58,6 +59,14 @@ public:
     // The UI system of the current world, or null when it has none yet.
     static UiSystem* Current();
 
+    // Told of every press a button or toggle takes (an interactable one, clicked): for the game's
+    // click sound. One listener; an empty function removes it.
+    using PressListener = std::function<void(const GameObject& pressed)>;
+    void SetPressListener(PressListener listener) { m_pressListener = std::move(listener); }
+    void NotifyPress(const GameObject& pressed) const {
+        if (m_pressListener) m_pressListener(pressed);
+    }
+
     // Lays the UI out for the current screen size.
     void Refresh();
     const std::vector<UiElement>& elements() const { return m_elements; }
@@ -88,6 +97,7 @@ public:
     }
 
 private:
+    PressListener m_pressListener;
     struct Press {
         int pointerId = 0;
         Ref<GameObject> downTarget;

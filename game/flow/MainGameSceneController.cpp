@@ -7,6 +7,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
+#include "game/play/GameFeel.h"
 #include "game/run/RunGameManager.h"
 #include "game/services/AppLovinMaxController.h"
 
@@ -39,6 +40,7 @@ void MainGameSceneController::OnInitialize() {
 }
 
 void MainGameSceneController::OnBuild() {
+    GameFeel::StartTune();
     SetEvents();
     StartRoutine(BuildCoroutine());
 }
@@ -95,6 +97,7 @@ void MainGameSceneController::OnTerminate() {
 
 void MainGameSceneController::OnDestroy() {
     m_run->pause.Resume();
+    GameFeel::Resume(GameFeel::Interruption::Interstitial);
     if (AppLovinMaxController* ads = AppLovinMaxController::Instance())
         ads->OnInterstitialDisplayed.Remove(m_run->displayedHandler);
 }
@@ -160,6 +163,7 @@ void MainGameSceneController::StateIn_ShowInterstitial() {
         if (self) self->m_run->interstitialAnswered = true;
     });
     m_run->interstitialAnswered = false;
+    GameFeel::Interrupt(GameFeel::Interruption::Interstitial);
     ads->ShowInterstitial();
     StartRoutine(WaitInterstitialAnswer());
 }
@@ -187,6 +191,7 @@ void MainGameSceneController::OnGoalAction() {
 void MainGameSceneController::OnCloseInterstitial() {
     if (m_run->sceneState != SceneState::ShowInterstitial) return;
     m_run->interstitialAnswered = true;
+    GameFeel::Resume(GameFeel::Interruption::Interstitial);
     RequestReload();
 }
 

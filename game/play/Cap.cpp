@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/play/CameraControl.h"
 #include "game/play/EffectUtility.h"
+#include "game/play/GameFeel.h"
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
 #include "game/play/Tags.h"
@@ -41,6 +42,7 @@ void Cap::AddCap() {
     }
     m_run->isGrabbed = player->AddCap(&gameObject());
     if (gameObject().name() == kFlypanName) return;
+    if (m_run->isGrabbed) GameFeel::CupJoined(gameObject(), player->popcornNum() - 1);  // the pan is entry 0
     StartRoutine(UpdateObjectScale(&gameObject(), s_scaleSize));
 }
 
@@ -90,6 +92,7 @@ void Cap::OnTriggerEnter(engine::Collider& other) {
         const Popcorn* piece = m_popcorn.Get();
         engine::GameObject* smoke = m_run->smokeEffect.Get();
         if (piece && piece->state() > Popcorn::s_stateNone && smoke) smoke->SetActive(true);
+        if (piece && piece->state() > Popcorn::s_stateNone) GameFeel::HeatEntered(gameObject());
     }
     if (tag == Tags::kGoal) {
         const glm::vec3 p = transform().position();
@@ -107,6 +110,7 @@ void Cap::OnTriggerEnter(engine::Collider& other) {
 void Cap::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag(Tags::kBurnArea)) return;
     if (engine::GameObject* smoke = m_run->smokeEffect.Get()) smoke->SetActive(false);
+    GameFeel::HeatLeft(gameObject());
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/play/EffectUtility.h"
+#include "game/play/GameFeel.h"
 #include "game/play/Player.h"
 #include "game/play/Tags.h"
 
@@ -52,6 +53,7 @@ void GoalAnimation::OnTriggerEnter(engine::Collider& other) {
     engine::Animator* a = m_run->animator.Get();
     if (!a) return;
     const engine::GameObject& that = other.gameObject();
+    if (that.CompareTag(Tags::kCap)) GameFeel::CupEaten();
     if (that.CompareTag(Tags::kCap) && !a->GetBool("isEating")) {
         a->SetBool("isEating", true);
     } else if (that.CompareTag(Tags::kPlayer) && a->GetBool("isOpenMouth")) {
@@ -60,7 +62,9 @@ void GoalAnimation::OnTriggerEnter(engine::Collider& other) {
         if (!player)
             engine::Log::Error("[GoalAnimation] {0}: _Player is not set; the reaction counts no burnt piece",
                                engine::ObjectPath(gameObject()));
-        a->SetInteger("eatReactionType", !player || player->firePopcornNum() <= 0 ? 3 : 2);
+        const bool burnt = player && player->firePopcornNum() > 0;
+        a->SetInteger("eatReactionType", burnt ? 2 : 3);
+        GameFeel::GoalReached(burnt, transform().position());
     }
 }
 

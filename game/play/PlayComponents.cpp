@@ -6,6 +6,7 @@
 #include "game/play/Cap.h"
 #include "game/play/CornShower.h"
 #include "game/play/Flavor.h"
+#include "game/play/GameFeel.h"
 #include "game/play/GameMeshes.h"
 #include "game/play/GoalAnimation.h"
 #include "game/play/Player.h"
@@ -32,6 +33,7 @@ std::string TwoNumbers(const std::vector<float>& range) {
 
 void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     GoalAnimation::RegisterMethods();
+    RegisterGameFeel(registry);
     AddGameMeshes();  // before any scene data names them
     registry.Add<Player>("Player")
         .Field("_Sensitivity", &Player::m_sensitivity)

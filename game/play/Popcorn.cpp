@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/play/Flavor.h"
+#include "game/play/GameFeel.h"
 #include "game/play/Tags.h"
 
 namespace Game {
@@ -125,6 +126,7 @@ void Popcorn::UpdatePopcornScale() {
 void Popcorn::AddCorn() {
     m_run->state = s_stateRaw;
     SetPopcornObject();
+    GameFeel::CornChanged(*this);
 }
 
 void Popcorn::BurnCorn() {
@@ -136,12 +138,14 @@ void Popcorn::BurnCorn() {
     DestroyPopcornObject();
     SetPopcornObject();
     StartRoutine(AddPopcornEffect());
+    GameFeel::CornPopped(*this);
 }
 
 void Popcorn::FireCorn() {
     m_run->isFire = true;
     DestroyPopcornObject();
     SetFirePopcornObject();
+    GameFeel::CornBurnt(*this);
 }
 
 void Popcorn::AddFlavor(const std::string& flavorType) {
@@ -153,12 +157,14 @@ void Popcorn::AddFlavor(const std::string& flavorType) {
     m_run->flavor = it->second;
     DestroyPopcornObject();
     SetFlavorPopcornObject();
+    GameFeel::Flavoured(*this);
 }
 
 void Popcorn::AddCap() {
     m_run->isCap = true;
     DestroyPopcornObject();
     SetCapPopcornObject();
+    GameFeel::LidStamped(*this);
 }
 
 // --- models ---
