@@ -161,6 +161,15 @@ void GameFeel::Shake() {
     if (m_shakeBrain) m_shakeElapsed = 0.0;
 }
 
+void GameFeel::LoadEffects(SoundManager& manager) const {
+    // Loaded once, ahead of their moments: an effect loaded on demand sounds a frame late.
+    std::vector<std::string> names = {cornPopSe, sizzleSe, whooshSe, lidSe, burnSe, crunchSe, happySe, sourSe, clickSe};
+    for (int step = 1; step <= popVariants; ++step)
+        names.push_back(SoundManager::VariantName(popSe, step, popVariants));
+    for (const std::string& name : names)
+        if (!name.empty() && !manager.IsExistSE(name)) SoundManager::LoadSE(name, "wav");
+}
+
 void GameFeel::StopSizzle() {
     if (m_sizzle == 0) return;
     SoundManager::StopLoopSE(m_sizzle);
@@ -272,6 +281,7 @@ void GameFeel::StartTune() {
     if (manager && !manager->IsExistBGM(f->bgmName)) {
         SoundManager::LoadBGM(f->bgmName, f->bgmExtension);
         SoundManager::SetLoopBGM(f->bgmName, true);
+        f->LoadEffects(*manager);
     }
     SoundManager::PlayBGM(f->bgmName, f->bgmFadeIn);
 }

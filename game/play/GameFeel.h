@@ -116,6 +116,7 @@ private:
     void Puff(const glm::vec3& position) const;
     void Shake();
     void StopSizzle();
+    void LoadEffects(TavikLib::SoundManager& manager) const;
     engine::Routine AnswerGoal(bool burnt, glm::vec3 goalPosition);
     // Game time in seconds, unscaled: what the rate limits count in.
     static double Now();

@@ -8,6 +8,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/data/GameDataUtility.h"
 #include "game/flow/MainGameSceneController.h"
 #include "game/play/CameraControl.h"
@@ -23,6 +24,8 @@
 #include "game/ui/StartTapSwipeGuide.h"
 #include "game/ui/Window.h"
 #include "platform/headless/OutputFile.h"
+#include "platform/headless/RecordingVibrator.h"
+#include "platform/headless/SilentAudioBackend.h"
 #include "platform/sdk/local/LocalServices.h"
 
 #include <nlohmann/json.hpp>
@@ -264,6 +267,41 @@ Json Services(const platform::LocalServices* services) {
     return {{"calls", std::move(calls)}, {"callCount", services->calls.TotalCount()}};
 }
 
+// What the headless platform's sound output started and stopped, oldest first; null with
+// another output (a window's).
+Json AudioJson() {
+    const engine::World* world = engine::World::Current();
+    const auto* silent = world ? dynamic_cast<const platform::SilentAudioBackend*>(world->platform().audio) : nullptr;
+    if (!silent) return nullptr;
+    using Kind = platform::SilentAudioBackend::Record::Kind;
+    Json out = Json::array();
+    for (const auto& r : silent->records())
+        out.push_back({{"frame", r.frame},
+                       {"event", r.kind == Kind::Start ? "start" : "stop"},
+                       {"name", r.clip},
+                       {"group", r.group == engine::VoiceGroup::Music ? "music" : "effect"},
+                       {"loop", r.loop}});
+    return out;
+}
+
+// The vibrations the headless platform was asked for, oldest first, by the kind whose length
+// they have; null with another vibrator.
+Json HapticsJson() {
+    const engine::World* world = engine::World::Current();
+    const auto* recorder =
+        world ? dynamic_cast<const platform::RecordingVibrator*>(world->platform().vibrator) : nullptr;
+    if (!recorder) return nullptr;
+    Json out = Json::array();
+    for (const auto& r : recorder->records) {
+        const char* kind = r.milliseconds == 50    ? "Short"
+                           : r.milliseconds == 100 ? "Middle"
+                           : r.milliseconds == 300 ? "Long"
+                                                   : "Other";
+        out.push_back({{"frame", r.frame}, {"kind", kind}, {"milliseconds", r.milliseconds}});
+    }
+    return out;
+}
+
 Json RenderJson(const std::optional<RenderCounts>& render) {
     if (!render) return nullptr;
     Json counts = Json::object();
@@ -303,6 +341,8 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["analyticsService"] = AnalyticsService();
     dump["attribution"] = Attribution();
     dump["services"] = Services(services);
+    dump["audio"] = AudioJson();
+    dump["haptics"] = HapticsJson();
     dump["render"] = RenderJson(render);
     return dump;
 }

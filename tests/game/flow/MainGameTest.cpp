@@ -51,6 +51,7 @@ TEST_F(MainGameTest, GoalWithAReadyAdReloadsOnlyAfterTheAdIsClosed) {
     ASSERT_TRUE(g.PlayToGoal());
     Game::MainGameSceneController* scene = GameRun::MainGame();
     ASSERT_NE(scene, nullptr);
+    const uint64_t first = scene->InstanceId();  // an address may be reused; an id never is
     EXPECT_EQ(scene->State(), State::ShowInterstitial);
     EXPECT_FALSE(g.services->ads.IsBannerVisible());
     g.Seconds(1);
@@ -60,7 +61,8 @@ TEST_F(MainGameTest, GoalWithAReadyAdReloadsOnlyAfterTheAdIsClosed) {
     EXPECT_FALSE(g.services->ads.IsShowingInterstitial());
     EXPECT_EQ(g.changes, 1);
     ASSERT_TRUE(g.TickUntilFree());
-    EXPECT_NE(GameRun::MainGame(), scene) << "a fresh controller for the next stage";
+    ASSERT_NE(GameRun::MainGame(), nullptr);
+    EXPECT_NE(GameRun::MainGame()->InstanceId(), first) << "a fresh controller for the next stage";
 }
 
 TEST_F(MainGameTest, GoalWithoutAReadyAdReloadsInTheSameFrame) {
