@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/HookGuard.h"
+#include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/play/CameraControl.h"
 #include "game/play/PanFraming.h"
@@ -53,7 +54,10 @@ TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEndsAndTheCamera
     float target = 720.0f;
     int held = 0;
     constexpr float kRoom = 1.0f;
-    const std::vector<engine::MeshRenderer*> meshes = run.map()->GetComponentsInChildren<engine::MeshRenderer>();
+    // Held by reference: the corn models among them are destroyed as the corn changes.
+    std::vector<engine::Ref<engine::MeshRenderer>> meshes;
+    for (engine::MeshRenderer* mesh : run.map()->GetComponentsInChildren<engine::MeshRenderer>())
+        meshes.emplace_back(mesh);
     ASSERT_GT(meshes.size(), 20u);
     // Until the first cup reaches the goal and the result camera takes over.
     auto* cameras = run.map()->Find("CameraControl")->GetComponent<Game::CameraControl>();
@@ -73,7 +77,9 @@ TEST_P(FramingTest, ThePanHandAndFirstCupsStayOnScreenAtBothLaneEndsAndTheCamera
         ASSERT_NE(camera, nullptr);
         // Nothing of the map (a machine, a hopper, an arch) comes within a unit of the camera.
         const glm::vec3 eye = camera->transform().position();
-        for (const engine::MeshRenderer* mesh : meshes) {
+        for (const engine::Ref<engine::MeshRenderer>& ref : meshes) {
+            const engine::MeshRenderer* mesh = ref.Get();
+            if (!mesh) continue;
             engine::Bounds b = mesh->bounds();
             b.min -= glm::vec3(kRoom);
             b.max += glm::vec3(kRoom);
