@@ -1,4 +1,6 @@
 #include "app/skillet/AssetCheck.h"
+
+#include "app/skillet/GameAssetChecks.h"
 #include "app/skillet/LaneCheck.h"
 
 #include "engine/anim/AnimatorControllerAsset.h"
@@ -92,6 +94,14 @@ int CheckAssets(const fs::path& root) {
         engine::Log::Error("[AssetCheck] {0}: not a folder", root.string());
         return 2;
     }
+    const std::vector<std::string> addresses = Addresses(root);
+    // A folder of no scenes is no asset folder (a mistyped path, say): nothing more to check.
+    if (std::none_of(addresses.begin(), addresses.end(), [](const std::string& address) {
+            return address.starts_with("Scenes/") && address.ends_with(".scene");
+        })) {
+        engine::Log::Error("[AssetCheck] {0}: holds no scenes (Scenes/*.scene): not an asset folder", root.string());
+        return 1;
+    }
     engine::ScopedLogCapture capture;
     engine::ComponentRegistry registry;
     Game::RegisterAllComponents(registry);
@@ -100,8 +110,14 @@ int CheckAssets(const fs::path& root) {
     {
         engine::World world(headless.Ports());
         Game::InstallGameAssets(world, registry, root);
-        for (const std::string& address : Addresses(root))
+        for (const std::string& address : addresses)
             if (CheckFile(world, registry, address)) ++checked;
+        // What the game finds through other files, and what it cannot boot or show text without.
+        engine::FileSystem& files = headless.files;
+        CheckBootScenes(files, root);
+        if (CheckUiFont(files, root, &headless.fonts)) ++checked;
+        CheckStageTable(files, root);
+        CheckSoundFolders(files, root);
     }
     const size_t problems =
         capture.Sink().Lines(engine::LogLevel::Error).size() + capture.Sink().Lines(engine::LogLevel::Warning).size();

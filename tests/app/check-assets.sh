@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
 # skillet --check-assets over the game's own assets (no problem, exit 0) and over a folder of
-# broken files (one line per problem, exactly as expected, and exit 1). Usage: check-assets.sh SKILLET ASSETS
+# broken files (one line per problem, exactly as expected, and exit 1; the named pipe in place of
+# a map, which git cannot hold, is made here). Then the UI font empty, cut short and not a font,
+# and folders that are no asset folder, each with its one line.
+# Usage: check-assets.sh SKILLET ASSETS
 set -uo pipefail
 skillet=$(realpath "$1")
-assets=$2
+assets=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-if ! out=$("$skillet" --check-assets "$assets" 2>&1); then
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+if ! out=$(timeout 120 "$skillet" --check-assets "$assets" 2>&1); then
   printf '%s\n' "$out"
   echo "the game's assets have problems"
   exit 1
 fi
-cd "$here"
-out=$("$skillet" --check-assets broken_assets 2>&1)
+
+cp -r "$here/broken_assets" "$work/"
+mkfifo "$work/broken_assets/Map/Map_6.prefab"
+cd "$work"
+out=$(timeout 60 "$skillet" --check-assets broken_assets 2>&1)
 rc=$?
 if [[ $rc -ne 1 ]]; then
   printf '%s\n' "$out"
   echo "--check-assets exited $rc over the broken files, expected 1"
-  exit 1
+  failed=1
 fi
-diff -u broken_assets.expected <(printf '%s\n' "$out")
+diff -u "$here/broken_assets.expected" <(printf '%s\n' "$out") || failed=1
+
+# expect EXIT LINE DIR: --check-assets DIR exits with EXIT and prints LINE.
+expect() {
+  out=$(timeout 60 "$skillet" --check-assets "$3" 2>&1)
+  rc=$?
+  if [[ $rc -ne $1 ]] || ! grep -qxF -- "$2" <<<"$out"; then
+    echo "FAIL --check-assets $3: exit $rc (expected $1), expected the line: $2"
+    printf '%s\n' "$out" | tail -5
+    failed=1
+  fi
+}
+font="$work/broken_assets/Fonts/VL-PGothic-Regular.ttf"
+mkdir -p "$(dirname "$font")"
+: >"$font"
+expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: the file is empty; the UI shows no text without it" \
+  broken_assets
+head -c 100000 "$assets/Fonts/VL-PGothic-Regular.ttf" >"$font"
+expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: truncated: table 'FFTM' ends at byte 4149288, the file has 100000; the UI shows no text without it" \
+  broken_assets
+# The font's own header with its table directory zeroed: no font library can open it.
+cp "$assets/Fonts/VL-PGothic-Regular.ttf" "$font"
+dd if=/dev/zero of="$font" bs=1 seek=12 count=4084 conv=notrunc 2>/dev/null
+expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: not a font (Fonts/VL-PGothic-Regular.ttf): Couldn't load font file; the UI shows no text without it" \
+  broken_assets
+
+mkdir -p "$work/empty/Data"
+expect 1 "[error] [AssetCheck] $work/empty: holds no scenes (Scenes/*.scene): not an asset folder" "$work/empty"
+expect 2 "[error] [AssetCheck] $work/nonexistent: not a folder" "$work/nonexistent"
+exit $failed

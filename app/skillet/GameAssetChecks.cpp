@@ -1,0 +1,193 @@
+#include "app/skillet/GameAssetChecks.h"
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneReader.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/FontBackend.h"
+#include "game/flow/GameWorld.h"
+#include "game/run/StageBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skillet {
+namespace {
+
+constexpr const char* kStageTable = "Data/GameData/stage_data.json";
+
+// The scenes the boot goes through: the persistent one, Preload, then the first game scene.
+constexpr const char* kBootScenes[] = {"GameWorld", "Preload", "MainGame"};
+
+const char* TypeWords(engine::FileType type) {
+    switch (type) {
+        case engine::FileType::Missing:
+            return "missing";
+        case engine::FileType::Folder:
+            return "a folder, not a file";
+        case engine::FileType::Other:
+            return "not a regular file";
+        case engine::FileType::Regular:
+            break;
+    }
+    return "a file";
+}
+
+bool IsInt32(const nlohmann::json& value) {
+    return value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+}
+
+uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+}
+
+// Why an sfnt font (TrueType / OpenType) is cut short, or "": every table of its directory must
+// lie inside the file. A font cut short can still open and then draw no text.
+std::string SfntCutShort(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 12) return fmt::format("truncated: {0} bytes, shorter than a font header", bytes.size());
+    const size_t tables = size_t(bytes[4]) << 8 | bytes[5];
+    const size_t directoryEnd = 12 + tables * 16;
+    if (directoryEnd > bytes.size())
+        return fmt::format("truncated: the table directory ends at byte {0}, the file has {1}", directoryEnd,
+                           bytes.size());
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + i * 16;
+        const uint64_t end = uint64_t(BigEndian32(bytes, record + 8)) + BigEndian32(bytes, record + 12);
+        if (end > bytes.size()) {
+            const std::string tag(reinterpret_cast<const char*>(&bytes[record]), 4);
+            return fmt::format("truncated: table '{0}' ends at byte {1}, the file has {2}", engine::PrintableText(tag),
+                               end, bytes.size());
+        }
+    }
+    return {};
+}
+
+// Calls `fn` with the path and the fields of every "SoundManager" component below `objects`.
+template <typename Fn>
+void ForEachSoundManager(const nlohmann::json& objects, const std::string& parent, Fn&& fn) {
+    if (!objects.is_array()) return;
+    for (const nlohmann::json& object : objects) {
+        if (!object.is_object()) continue;
+        const std::string path = parent + "/" + object.value("name", std::string());
+        if (const auto components = object.find("components"); components != object.end() && components->is_array())
+            for (const nlohmann::json& component : *components)
+                if (component.is_object() && component.value("type", std::string()) == "SoundManager" &&
+                    component.contains("fields") && component["fields"].is_object())
+                    fn(path, component["fields"]);
+        if (const auto children = object.find("children"); children != object.end())
+            ForEachSoundManager(*children, path, fn);
+    }
+}
+
+}  // namespace
+
+bool CheckUiFont(engine::FileSystem& files, const std::filesystem::path& root, engine::FontBackend* fonts) {
+    const std::string address = engine::Fonts::kDefaultFont;
+    const auto problem = [&](const std::string& what) {
+        engine::Log::Error("[AssetCheck] {0}: {1}; the UI shows no text without it", address, what);
+        return true;
+    };
+    const engine::FileType type = files.AssetType(root, address);
+    if (type != engine::FileType::Regular) {
+        problem(TypeWords(type));
+        return false;
+    }
+    engine::FileResult read = files.ReadAsset(root, address);
+    if (!read) return problem("can't be read: " + read.error);
+    if (read.bytes.empty()) return problem("the file is empty");
+    if (const std::string cut = SfntCutShort(read.bytes); !cut.empty()) return problem(cut);
+    if (!fonts) return true;
+    std::string error;
+    const engine::FontFaceId face =
+        fonts->Open(address, std::make_shared<const std::vector<uint8_t>>(std::move(read.bytes)), error);
+    if (face == 0) return problem(error);
+    // Latin, kana and kanji: the texts of the consent window need all three.
+    for (const char32_t c : {U'A', U'あ', U'同'}) {
+        engine::GlyphMetrics glyph;
+        if (!fonts->Glyph(face, 32, engine::FontStyle::Regular, c, glyph) || !glyph.provided) {
+            problem(fmt::format("no glyph for U+{0:04X}", uint32_t(c)));
+            break;
+        }
+    }
+    fonts->Close(face);
+    return true;
+}
+
+void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& root) {
+    for (const char* scene : kBootScenes) {
+        const std::string address = engine::SceneFileAddress(scene);
+        const engine::FileType type = files.AssetType(root, address);
+        if (type != engine::FileType::Regular)
+            engine::Log::Error("[AssetCheck] {0}: {1}; the game cannot boot without it", address, TypeWords(type));
+    }
+}
+
+void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& root) {
+    const engine::FileType type = files.AssetType(root, kStageTable);
+    if (type != engine::FileType::Regular) {
+        engine::Log::Error("[AssetCheck] {0}: {1}; the game has no stages without it", kStageTable, TypeWords(type));
+        return;
+    }
+    const engine::FileResult read = files.ReadAsset(root, kStageTable);
+    nlohmann::json doc;
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    if (!read || !engine::ParseJson(text, doc).empty() || !doc.is_object()) return;  // reported with the file
+    const auto list = doc.find("_SerializeList");
+    if (list == doc.end() || !list->is_array()) return;
+    // Row by row, so that one row that does not fit (reported with the file) hides no other.
+    std::map<int64_t, size_t> rowOfStage;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& row = (*list)[i];
+        if (!row.is_object()) continue;
+        const auto stageId = row.find("stageId");
+        const auto mapId = row.find("mapId");
+        if (stageId == row.end() || !IsInt32(*stageId) || mapId == row.end() || !IsInt32(*mapId)) continue;
+        const std::string at = fmt::format("_SerializeList[{0}]", i);
+        const auto [first, added] = rowOfStage.emplace(stageId->get<int64_t>(), i);
+        if (!added)
+            engine::Log::Error(
+                "[AssetCheck] {0}: field '{1}.stageId': stage {2} is already given by '_SerializeList[{3}]'",
+                kStageTable, at, first->first, first->second);
+        const std::string map = RunGame::StageBuilder::MapAddress(int(mapId->get<int64_t>()));
+        const engine::FileType mapType = files.AssetType(root, map);
+        if (mapType == engine::FileType::Missing)
+            engine::Log::Error("[AssetCheck] {0}: field '{1}.mapId': no map {2}", kStageTable, at, map);
+        else if (mapType != engine::FileType::Regular)
+            engine::Log::Error("[AssetCheck] {0}: {1} (the map of '{2}' in {3})", map, TypeWords(mapType), at,
+                               kStageTable);
+    }
+    if (rowOfStage.count(0) == 0)
+        engine::Log::Error("[AssetCheck] {0}: no row for stage 0, the stage a first run builds", kStageTable);
+}
+
+void CheckSoundFolders(engine::FileSystem& files, const std::filesystem::path& root) {
+    const std::string scene = engine::SceneFileAddress(Game::GameWorld::GameWorldSceneName());
+    const engine::FileResult read = files.ReadAsset(root, scene);
+    if (!read) return;  // reported with the boot scenes
+    nlohmann::json doc;
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    if (!engine::ParseJson(text, doc).empty() || !doc.is_object()) return;  // reported with the file's own check
+    ForEachSoundManager(
+        doc.value("objects", nlohmann::json()), "", [&](const std::string& path, const nlohmann::json& fields) {
+            for (const char* field : {"_BgmResourcePath", "_SeResourcePath"}) {
+                const auto value = fields.find(field);
+                if (value == fields.end() || !value->is_string()) continue;
+                const std::string folder = value->get<std::string>();
+                if (files.AssetType(root, folder) != engine::FileType::Folder)
+                    engine::Log::Error("[AssetCheck] {0}: object '{1}', field 'SoundManager.{2}': no sound folder {3}",
+                                       scene, path, field, folder);
+            }
+        });
+}
+
+}  // namespace skillet

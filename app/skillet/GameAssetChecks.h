@@ -1,0 +1,25 @@
+#pragma once
+// The checks of --check-assets that look beyond one file: what the game needs to boot and play
+// and finds through other files (the boot scenes, the UI font, the maps the stage table names,
+// the sound folders the scene data names). Each problem is one error line naming the file.
+
+#include <filesystem>
+
+namespace engine {
+class FileSystem;
+class FontBackend;
+}  // namespace engine
+
+namespace skillet {
+
+// The UI font: missing, empty, cut short, not a font, or without Latin, kana or kanji glyphs.
+// Without `fonts` only the file itself is checked. True when there is a file to check.
+bool CheckUiFont(engine::FileSystem& files, const std::filesystem::path& root, engine::FontBackend* fonts);
+// Scenes/GameWorld, Preload and MainGame.scene are regular files.
+void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& root);
+// The stage table: a row for stage 0, no stage id twice, and every row's map a regular file.
+void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& root);
+// The music and effect folders the persistent scene's SoundManager names are folders.
+void CheckSoundFolders(engine::FileSystem& files, const std::filesystem::path& root);
+
+}  // namespace skillet
