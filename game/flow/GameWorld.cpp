@@ -7,6 +7,7 @@
 #include "framework/SceneManager.h"
 #include "framework/SoundManager.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/SettingsFile.h"
 #include "game/flow/SerializeGameDef.h"
 
 #include <chrono>
@@ -61,6 +62,7 @@ engine::Routine GameWorld::SetupCoroutine() {
     engine::Routine userData = GameDataUtility::CreateGDDInstance();
     co_await userData;
 
+    SettingsFile::Load();  // the player's sound and vibration switches, beside the user data
     engine::Routine sound = PreloadSound();
     co_await sound;
 

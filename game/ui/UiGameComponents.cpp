@@ -5,6 +5,7 @@
 #include "game/ui/OptoutWindow.h"
 #include "game/ui/PrivacyPolicyWindow.h"
 #include "game/ui/SlideToggle.h"
+#include "game/ui/SoundSettingsPanel.h"
 #include "game/ui/StartTapSwipeGuide.h"
 #include "game/ui/Window.h"
 
@@ -42,6 +43,9 @@ void RegisterUiGameComponents(engine::ComponentRegistry& registry) {
         .Field("_ButtonImage", &SlideToggle::m_buttonImage)
         .Field("_MoveAnimeTime", &SlideToggle::m_moveAnimeTime, CheckTime)
         .Field("_MoveWidth", &SlideToggle::m_moveWidth);
+    registry.Add<SoundSettingsPanel>("SoundSettingsPanel")
+        .Field("_SoundToggle", &SoundSettingsPanel::m_soundToggle)
+        .Field("_VibrationToggle", &SoundSettingsPanel::m_vibrationToggle);
     registry.Add<StartTapSwipeGuide>("StartTapSwipeGuide")
         .Field("_GuideBarObj", &StartTapSwipeGuide::m_guideBarObj)
         .Field("_GuideFingerObj", &StartTapSwipeGuide::m_guideFingerObj)

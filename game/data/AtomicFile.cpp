@@ -1,0 +1,64 @@
+#include "game/data/AtomicFile.h"
+
+#include "engine/assets/DataFolders.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/World.h"
+
+#include <span>
+
+namespace Game {
+namespace {
+
+engine::FileSystem* Files() {
+    engine::World* world = engine::World::Current();
+    return world ? world->platform().files : nullptr;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> AtomicFile::FullPath(std::string* error) const {
+    const std::filesystem::path folder = engine::DataFolders::Writable();
+    if (folder.empty() || !Files()) {
+        if (error) *error = "no writable data folder";
+        return std::nullopt;
+    }
+    return folder / "Save" / m_name;
+}
+
+AtomicFile::ReadResult AtomicFile::Read() const {
+    ReadResult out;
+    std::string error;
+    const auto path = FullPath(&error);
+    if (!path) {
+        out.missing = true;
+        return out;
+    }
+    engine::FileResult read = Files()->ReadFile(*path, kMaxBytes);
+    if (read.ok) {
+        out.text = std::string(read.bytes.begin(), read.bytes.end());
+    } else if (read.missing) {
+        out.missing = true;
+    } else {
+        out.error = read.error;
+    }
+    return out;
+}
+
+bool AtomicFile::Write(const std::string& text, std::string* error) const {
+    const auto path = FullPath(error);
+    if (!path) return false;
+    engine::FileSystem& files = *Files();
+    if (files.TypeOf(path->parent_path()) != engine::FileType::Folder) {
+        const engine::FileResult made = files.MakeFolders(path->parent_path());
+        if (!made.ok) {
+            if (error) *error = made.error;
+            return false;
+        }
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const engine::FileResult written = files.WriteAtomically(*path, std::span<const uint8_t>(bytes, text.size()));
+    if (!written.ok && error) *error = written.error;
+    return written.ok;
+}
+
+}  // namespace Game
