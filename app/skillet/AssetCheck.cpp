@@ -117,7 +117,7 @@ int CheckAssets(const fs::path& root) {
         CheckBootScenes(files, root);
         if (CheckUiFont(files, root, &headless.fonts)) ++checked;
         CheckStageTable(files, root);
-        CheckSoundFolders(files, root);
+        CheckSceneSounds(files, root);
     }
     const size_t problems =
         capture.Sink().Lines(engine::LogLevel::Error).size() + capture.Sink().Lines(engine::LogLevel::Warning).size();

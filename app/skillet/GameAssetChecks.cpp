@@ -13,12 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skillet {
@@ -72,21 +74,25 @@ std::string SfntCutShort(const std::vector<uint8_t>& bytes) {
     return {};
 }
 
-// Calls `fn` with the path and the fields of every "SoundManager" component below `objects`.
+// Calls `fn` with the object path, the type and the fields of every component below `objects`.
 template <typename Fn>
-void ForEachSoundManager(const nlohmann::json& objects, const std::string& parent, Fn&& fn) {
+void ForEachComponent(const nlohmann::json& objects, const std::string& parent, Fn&& fn) {
     if (!objects.is_array()) return;
     for (const nlohmann::json& object : objects) {
         if (!object.is_object()) continue;
         const std::string path = parent + "/" + object.value("name", std::string());
         if (const auto components = object.find("components"); components != object.end() && components->is_array())
             for (const nlohmann::json& component : *components)
-                if (component.is_object() && component.value("type", std::string()) == "SoundManager" &&
-                    component.contains("fields") && component["fields"].is_object())
-                    fn(path, component["fields"]);
+                if (component.is_object() && component.contains("fields") && component["fields"].is_object())
+                    fn(path, component.value("type", std::string()), component["fields"]);
         if (const auto children = object.find("children"); children != object.end())
-            ForEachSoundManager(*children, path, fn);
+            ForEachComponent(*children, path, fn);
     }
+}
+
+std::string TextField(const nlohmann::json& fields, const char* key, const std::string& otherwise) {
+    const auto value = fields.find(key);
+    return value != fields.end() && value->is_string() ? value->get<std::string>() : otherwise;
 }
 
 }  // namespace
@@ -170,24 +176,57 @@ void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& roo
         engine::Log::Error("[AssetCheck] {0}: no row for stage 0, the stage a first run builds", kStageTable);
 }
 
-void CheckSoundFolders(engine::FileSystem& files, const std::filesystem::path& root) {
+void CheckSceneSounds(engine::FileSystem& files, const std::filesystem::path& root) {
     const std::string scene = engine::SceneFileAddress(Game::GameWorld::GameWorldSceneName());
     const engine::FileResult read = files.ReadAsset(root, scene);
     if (!read) return;  // reported with the boot scenes
     nlohmann::json doc;
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     if (!engine::ParseJson(text, doc).empty() || !doc.is_object()) return;  // reported with the file's own check
-    ForEachSoundManager(
-        doc.value("objects", nlohmann::json()), "", [&](const std::string& path, const nlohmann::json& fields) {
-            for (const char* field : {"_BgmResourcePath", "_SeResourcePath"}) {
-                const auto value = fields.find(field);
-                if (value == fields.end() || !value->is_string()) continue;
-                const std::string folder = value->get<std::string>();
-                if (files.AssetType(root, folder) != engine::FileType::Folder)
-                    engine::Log::Error("[AssetCheck] {0}: object '{1}', field 'SoundManager.{2}': no sound folder {3}",
-                                       scene, path, field, folder);
+    const nlohmann::json objects = doc.value("objects", nlohmann::json());
+    const auto problem = [&](const std::string& path, const std::string& type, const std::string& field,
+                             const std::string& what) {
+        engine::Log::Error("[AssetCheck] {0}: object '{1}', field '{2}.{3}': {4}", scene, path, type, field, what);
+    };
+
+    // The folders of the sound manager, then the sounds named by name in them.
+    std::string bgmFolder, seFolder;
+    ForEachComponent(objects, "", [&](const std::string& path, const std::string& type, const nlohmann::json& fields) {
+        if (type != "SoundManager") return;
+        for (const auto& [field, folder] :
+             {std::pair{"_BgmResourcePath", &bgmFolder}, {"_SeResourcePath", &seFolder}}) {
+            *folder = TextField(fields, field, "");
+            if (folder->empty()) continue;
+            if (files.AssetType(root, *folder) == engine::FileType::Folder) continue;
+            problem(path, type, field, "no sound folder " + *folder);
+            folder->clear();
+        }
+    });
+    const auto checkSound = [&](const std::string& path, const std::string& type, const std::string& field,
+                                const std::string& address) {
+        if (files.AssetType(root, address) != engine::FileType::Regular)
+            problem(path, type, field, "no sound " + address);
+    };
+    ForEachComponent(objects, "", [&](const std::string& path, const std::string& type, const nlohmann::json& fields) {
+        for (const auto& [key, value] : fields.items()) {
+            if (!value.is_string() || value.get<std::string>().empty()) continue;
+            const std::string name = value.get<std::string>();
+            // "_XxxSe" names an effect of the effect folder; "_XxxVariants" beside it, a set
+            // of them ("Pop_1" to "Pop_8").
+            if (key.size() > 3 && key.ends_with("Se") && !seFolder.empty()) {
+                const auto variants = fields.find(key.substr(0, key.size() - 2) + "Variants");
+                if (variants != fields.end() && variants->is_number_integer() && variants->get<int64_t>() > 0) {
+                    for (int64_t i = 1; i <= std::min<int64_t>(variants->get<int64_t>(), 64); ++i)
+                        checkSound(path, type, key, fmt::format("{0}/{1}_{2}.wav", seFolder, name, i));
+                } else {
+                    checkSound(path, type, key, fmt::format("{0}/{1}.wav", seFolder, name));
+                }
+            } else if (key == "_BgmName" && !bgmFolder.empty()) {
+                checkSound(path, type, key,
+                           fmt::format("{0}/{1}.{2}", bgmFolder, name, TextField(fields, "_BgmExtension", "mp3")));
             }
-        });
+        }
+    });
 }
 
 }  // namespace skillet

@@ -1,7 +1,7 @@
 #pragma once
 // The checks of --check-assets that look beyond one file: what the game needs to boot and play
 // and finds through other files (the boot scenes, the UI font, the maps the stage table names,
-// the sound folders the scene data names). Each problem is one error line naming the file.
+// the sounds the scene data names). Each problem is one error line naming the file.
 
 #include <filesystem>
 
@@ -19,7 +19,8 @@ bool CheckUiFont(engine::FileSystem& files, const std::filesystem::path& root, e
 void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& root);
 // The stage table: a row for stage 0, no stage id twice, and every row's map a regular file.
 void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& root);
-// The music and effect folders the persistent scene's SoundManager names are folders.
-void CheckSoundFolders(engine::FileSystem& files, const std::filesystem::path& root);
+// The music and effect folders the persistent scene's SoundManager names are folders, and each
+// sound its scene data names by name ("_PopSe": "Pop", "_BgmName": "MainTheme") is in them.
+void CheckSceneSounds(engine::FileSystem& files, const std::filesystem::path& root);
 
 }  // namespace skillet
