@@ -22,8 +22,8 @@ public:
     ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
-    // The narrowest horizontal field of view (degrees, 0 for none): on a screen narrower than
-    // `fieldOfView` gives that, the vertical field of view widens, so the sides stay in view.
+    // The narrowest horizontal field of view (degrees, 0 for none): on a screen so narrow that
+    // `fieldOfView` would show less across, the vertical field of view widens to keep it.
     float minHorizontalFieldOfView = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

@@ -2,8 +2,8 @@
 // Screen: the size of the drawing surface in pixels, as the front end reports it (input
 // positions are in the same pixels, origin bottom left). Headless runs keep the portrait
 // reference size of 720 x 1280 unless a test sets another. The safe area is the part of the
-// screen clear of a phone's notch and rounded corners: insets in pixels from each edge, none by
-// default.
+// screen clear of a phone's notch and home bar: insets in pixels from the top and the bottom
+// edge, none by default.
 
 #include <glm/vec2.hpp>
 

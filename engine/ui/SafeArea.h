@@ -11,7 +11,6 @@ namespace engine {
 class SafeArea final : public Behaviour {
 public:
     SafeArea() = default;
-    SafeArea(const SafeArea& other) : Behaviour(other) {}
 
     void Update() override { Fit(); }
 
