@@ -91,14 +91,14 @@ TEST_F(EffectManagerTest, ClonesWithALifeTimeGoOnTimeWhenTheManagerIsSwitchedOff
         Template("Burst", 0.5f);
         Ref<GameObject> burst = manager->Play("Burst");
         Tick();
+        const Ref<EffectManager> still(manager);  // taken while it lives: a case destroys it
         c.endManager(*manager);
         Tick(28);
         EXPECT_TRUE(burst);
         Tick();
         EXPECT_FALSE(burst) << "30 frames of 1/60 s";
-        Ref<EffectManager> still(manager);
         if (still) {
-            Object::Destroy(&manager->gameObject());
+            Object::Destroy(&still->gameObject());
             Tick();
         }
         manager = nullptr;
