@@ -61,7 +61,9 @@ TEST_F(SettingsFileTest, EveryFileGivesItsSwitchesOrTheDefaultsWithOneLine) {
             EXPECT_TRUE(lines.empty()) << label;
         }
         // A broken file stays as it was until the player changes a switch.
-        if (c.text) EXPECT_EQ(gamedata_test::ReadText(SettingsPath()), c.text) << label;
+        if (c.text) {
+            EXPECT_EQ(gamedata_test::ReadText(SettingsPath()), c.text) << label;
+        }
     }
 }
 
