@@ -381,8 +381,9 @@ TEST_F(WindowScenarioTest, TheGearStandsClearOfTheNotchOnEveryScreenShape) {
             EXPECT_LE(r.max.x * toPixels, float(shape.width));
             EXPECT_GE(r.min.y * toPixels, 0.0f);
             EXPECT_LE(r.max.y * toPixels, float(shape.height - shape.safeTop));
-            if (std::string(name) == "SafeArea/SettingButton")
+            if (std::string(name) == "SafeArea/SettingButton") {
                 EXPECT_GE(r.max.y * toPixels, float(shape.height - shape.safeTop) - 200.0f) << "at the top";
+            }
         }
         for (engine::Scene scene : world.Scenes())
             for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
