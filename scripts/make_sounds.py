@@ -178,7 +178,7 @@ def corn_pops(rng):
     """A handful of small pops at random times and pitches."""
     out = silence(0.32)
     for k in range(5):
-        at = int((0.01 + k * 0.055 + rng.uniform(0.0, 0.03)) * SE_RATE)
+        at = 0 if k == 0 else int((k * 0.055 + rng.uniform(0.0, 0.03)) * SE_RATE)  # the first at once
         n = int(0.06 * SE_RATE)
         f = rng.uniform(700.0, 1300.0)
         glide = lambda t: 1.0 + 0.8 * math.exp(-t / 0.006)

@@ -186,8 +186,9 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
     v.id = m_nextId++;
     v.volume = engine::ClampVolume(params.volume);
     v.loop = params.loop;
-    if (!m_mixer->Start(v.id, std::move(samples), Gain(v), v.loop, false)) return engine::kNoVoice;
-    if (m_logPlays) engine::Log::Info("[SdlAudioBackend] play {0} at sample {1}", clip->name(), m_mixer->mixedFrames());
+    uint64_t startFrame = 0;
+    if (!m_mixer->Start(v.id, std::move(samples), Gain(v), v.loop, false, &startFrame)) return engine::kNoVoice;
+    if (m_logPlays) engine::Log::Info("[SdlAudioBackend] play {0} at sample {1}", clip->name(), startFrame);
     if (params.group == engine::VoiceGroup::Effect) m_limiter.Started(v.id, clip.get());
     v.clip = std::move(clip);
     m_voices.push_back(std::move(v));
@@ -197,6 +198,8 @@ engine::VoiceId SdlAudioBackend::Play(std::shared_ptr<const engine::AudioClip> c
 void SdlAudioBackend::Stop(engine::VoiceId voice) {
     for (auto it = m_voices.begin(); it != m_voices.end(); ++it) {
         if (it->id != voice) continue;
+        if (m_logPlays && IsLive(*it))
+            engine::Log::Info("[SdlAudioBackend] stop {0} at sample {1}", it->clip->name(), m_mixer->mixedFrames());
         m_mixer->Stop(voice);
         m_voices.erase(it);
         return;

@@ -6,8 +6,8 @@
 // reads the same as in a headless run.
 //
 // With SKILLET_AUDIO_LOG=1 in the environment every started voice logs one line with the mixer's
-// sample counter, "[SdlAudioBackend] play Pop_3 at sample 123456", so a capture of the output
-// (SDL's disk driver) can be lined up with the plays.
+// sample counter, "[SdlAudioBackend] play Pop_3 at sample 123456" (and "stop ..." for a voice
+// stopped by a call), so a capture of the output (SDL's disk driver) can be lined up with them.
 //
 // Open() fails where there is no sound device or no SDL_mixer; the caller then keeps the silent
 // backend. Opening the device can take a tenth of a second (ALSA reads its whole configuration

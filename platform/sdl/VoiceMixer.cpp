@@ -17,9 +17,10 @@ const VoiceMixer::Voice* VoiceMixer::Find(uint64_t id) const {
     return nullptr;
 }
 
-bool VoiceMixer::Start(uint64_t id, MixSamples samples, float gain, bool loop, bool paused) {
+bool VoiceMixer::Start(uint64_t id, MixSamples samples, float gain, bool loop, bool paused, uint64_t* startFrame) {
     if (!samples || samples->size() < size_t(m_channels)) return false;
     std::lock_guard lock(m_mutex);
+    if (startFrame) *startFrame = m_mixedFrames;
     Voice v;
     v.id = id;
     v.samples = std::move(samples);
@@ -84,6 +85,17 @@ uint64_t VoiceMixer::mixedFrames() const {
     return m_mixedFrames;
 }
 
+int16_t VoiceMixer::Limit(float v) {
+    // Below the knee the sum passes as it is; above, it bends smoothly towards full scale and
+    // never reaches it, so voices that meet at their peaks do not clip.
+    constexpr float kKnee = 24000.0f;
+    constexpr float kRoom = 32767.0f - kKnee;
+    const float a = std::abs(v);
+    if (a <= kKnee) return int16_t(std::lrint(v));
+    const float bent = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+    return int16_t(std::lrint(std::copysign(std::min(bent, 32766.0f), v)));
+}
+
 void VoiceMixer::MixVoice(Voice& v, float* acc, size_t samples) {
     const int16_t* data = v.samples->data();
     const size_t length = v.samples->size();
@@ -122,7 +134,7 @@ void VoiceMixer::Mix(int16_t* out, size_t frames) {
         }
         MixVoice(v, acc, samples);
     }
-    for (size_t i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(std::lrint(acc[i]), -32768L, 32767L));
+    for (size_t i = 0; i < samples; ++i) out[i] = Limit(acc[i]);
     m_mixedFrames += frames;
 }
 

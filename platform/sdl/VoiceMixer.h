@@ -2,6 +2,7 @@
 // VoiceMixer: adds the playing voices into the output buffer, on the audio device's thread. A
 // voice plays 16-bit interleaved samples already in the device's format (rate and channels), so
 // mixing is a multiply-add per sample; a looping voice runs from its last sample into its first.
+// The sum passes a soft limiter: loud voices that meet bend below full scale instead of clipping.
 // A gain change ramps across the next buffer and a stop fades the voice out over it, so neither
 // clicks. The main thread changes voices through the calls below; one mutex guards them against
 // Mix. Ended voices are only marked: Collect() drops them on the main thread, so the callback
@@ -25,8 +26,9 @@ public:
     // `channels`: interleaved channels of the output (and of every voice's samples).
     explicit VoiceMixer(int channels) : m_channels(channels > 0 ? channels : 1) {}
 
-    // Adds a voice; false (nothing added) for empty samples.
-    bool Start(uint64_t id, MixSamples samples, float gain, bool loop, bool paused);
+    // Adds a voice; false (nothing added) for empty samples. *startFrame (when given) is the
+    // sample counter the voice's first sample is mixed at.
+    bool Start(uint64_t id, MixSamples samples, float gain, bool loop, bool paused, uint64_t* startFrame = nullptr);
     void Stop(uint64_t id);  // fades out over the next buffer
     void StopAll();
     void SetGain(uint64_t id, float gain);
@@ -58,6 +60,8 @@ private:
     Voice* Find(uint64_t id);
     const Voice* Find(uint64_t id) const;
     void MixVoice(Voice& v, float* acc, size_t samples);
+    // The sum as a sample: as it is up to a knee, bent softly below full scale above it.
+    static int16_t Limit(float v);
 
     const int m_channels;
     mutable std::mutex m_mutex;

@@ -21,7 +21,7 @@ std::vector<int16_t> Mix(VoiceMixer& mixer, size_t frames) {
     return out;
 }
 
-TEST(VoiceMixer, SumsVoicesAtTheirGainLoopsWithoutAGapAndClampsTheSum) {
+TEST(VoiceMixer, SumsVoicesAtTheirGainLoopsWithoutAGapAndBendsALoudSumBelowFullScale) {
     VoiceMixer mixer(1);
     ASSERT_TRUE(mixer.Start(1, Samples({100, 200, 300}), 1.0f, true, false));
     ASSERT_TRUE(mixer.Start(2, Samples({1000, 1000}), 0.5f, false, false));
@@ -37,7 +37,16 @@ TEST(VoiceMixer, SumsVoicesAtTheirGainLoopsWithoutAGapAndClampsTheSum) {
     mixer.Mix(std::vector<int16_t>(4).data(), 4);
     mixer.Start(4, Samples({30000, -30000}), 1.0f, true, false);
     mixer.Start(5, Samples({30000, -30000}), 1.0f, true, false);
-    EXPECT_EQ(Mix(mixer, 2), (std::vector<int16_t>{32767, -32768}));
+    // Far past full scale: bent below it, never clipped; the order of loudness kept.
+    const auto loud = Mix(mixer, 2);
+    EXPECT_GT(loud[0], 32000);
+    EXPECT_LT(loud[0], 32767);
+    EXPECT_EQ(loud[1], -loud[0]);
+    // Below the knee a sum passes unchanged.
+    mixer.SetGain(4, 0.35f);
+    mixer.SetGain(5, 0.35f);
+    Mix(mixer, 2);  // the ramp
+    EXPECT_EQ(Mix(mixer, 2), (std::vector<int16_t>{21000, -21000}));
 }
 
 TEST(VoiceMixer, GainChangesRampAndAStopFadesOutOverOneBuffer) {
@@ -59,6 +68,16 @@ TEST(VoiceMixer, GainChangesRampAndAStopFadesOutOverOneBuffer) {
     EXPECT_EQ(Mix(mixer, 1), (std::vector<int16_t>{0, 0}));
     mixer.Collect();
     EXPECT_EQ(mixer.voiceCount(), 0u);
+}
+
+TEST(VoiceMixer, AVoiceIsHeardFromTheSampleCountItWasStartedAt) {
+    VoiceMixer mixer(1);
+    Mix(mixer, 5);
+    uint64_t at = 0;
+    ASSERT_TRUE(mixer.Start(1, Samples({700, 800}), 1.0f, false, false, &at));
+    EXPECT_EQ(at, 5u);
+    const auto out = Mix(mixer, 3);
+    EXPECT_EQ(out, (std::vector<int16_t>{700, 800, 0}));  // output frame 5 is the voice's first
 }
 
 TEST(VoiceMixer, PausedVoicesHoldTheirPlaceAndTheCounterRunsOn) {
