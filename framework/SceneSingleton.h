@@ -6,12 +6,13 @@
 //   t->Dispose();                          // OnDisposed, the behaviour is destroyed
 //
 // The object belongs to the active scene and goes with it; destroying any T behaviour runs
-// Dispose(), so the record is cleared and OnDisposed() runs. Instance() never searches.
-// Main thread only.
+// Dispose(), so the record is cleared and OnDisposed() runs. Instance() never searches. Each
+// world keeps its own record (SingletonRecords.h). Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "framework/SingletonRecords.h"
 #include "framework/TypeName.h"
 
 namespace TavikLib {
@@ -20,16 +21,19 @@ template <typename T>
 class SceneSingleton : public engine::Behaviour {
 public:
     // The recorded live instance, or null; no lookup.
-    static T* Instance() { return s_instance.Get(); }
-    static bool HasInstance() { return bool(s_instance); }
+    static T* Instance() {
+        detail::SingletonRecord* record = detail::FindSingletonRecord(typeid(T));
+        return record ? static_cast<T*>(record->instance.Get()) : nullptr;
+    }
+    static bool HasInstance() { return Instance() != nullptr; }
 
     // The recorded instance; when there is none, a new object named after T (in the active
     // scene) with a T behaviour, recorded, then OnCreated().
     static T* CreateInstance() {
-        if (T* recorded = s_instance.Get()) return recorded;
+        if (T* recorded = Instance()) return recorded;
         engine::GameObject* go = engine::GameObject::Create(SimpleTypeName(typeid(T)));
         T* created = go->AddComponent<T>();
-        s_instance = created;
+        detail::FindSingletonRecord(typeid(T))->instance = created;
         static_cast<SceneSingleton*>(created)->OnCreated();
         return created;
     }
@@ -51,19 +55,18 @@ private:
     // behaviour (not its object) and clears the record. A call from inside OnDisposed() does
     // nothing.
     static void DeleteInstance() {
-        T* recorded = s_instance.Get();
-        if (!recorded || s_disposing) return;
+        detail::SingletonRecord* record = detail::FindSingletonRecord(typeid(T));
+        T* recorded = record ? static_cast<T*>(record->instance.Get()) : nullptr;
+        if (!recorded || record->disposing) return;
         struct Disposing {
-            Disposing() { s_disposing = true; }
-            ~Disposing() { s_disposing = false; }
-        } disposing;
+            explicit Disposing(bool& flag) : flag(flag) { flag = true; }
+            ~Disposing() { flag = false; }
+            bool& flag;
+        } disposing(record->disposing);
         static_cast<SceneSingleton*>(recorded)->OnDisposed();
         engine::Object::Destroy(recorded);
-        s_instance = nullptr;
+        record->instance = nullptr;
     }
-
-    static inline bool s_disposing = false;
-    static inline engine::Ref<T> s_instance;
 };
 
 }  // namespace TavikLib

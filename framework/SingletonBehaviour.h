@@ -9,12 +9,14 @@
 // first T created; a later T logs an error and destroys itself (the component only). The
 // record is a Ref, so a destroyed instance reads as none and the next Instance() searches again.
 // The base does not keep its object alive across scene unloads: put managers in a scene that
-// stays loaded. Main thread only.
+// stays loaded. Each world keeps its own record (SingletonRecords.h); without a current world
+// there is no instance. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scenes.h"
+#include "framework/SingletonRecords.h"
 
 namespace TavikLib {
 
@@ -23,9 +25,12 @@ class SingletonBehaviour : public engine::Behaviour {
 public:
     // The live instance, or null when no T is loaded.
     static T* Instance() {
-        if (T* recorded = s_instance.Get()) return recorded;
-        s_instance = engine::Scenes::FindActiveBehaviour<T>();
-        return s_instance.Get();
+        detail::SingletonRecord* record = detail::FindSingletonRecord(typeid(T));
+        if (!record) return nullptr;
+        if (engine::Behaviour* recorded = record->instance.Get()) return static_cast<T*>(recorded);
+        T* found = engine::Scenes::FindActiveBehaviour<T>();
+        record->instance = found;
+        return found;
     }
 
 protected:
@@ -40,9 +45,11 @@ protected:
     // destroyed (at the end of the frame) and the recorded instance stays.
     bool CheckInstance() {
         T* self = static_cast<T*>(this);
-        T* recorded = s_instance.Get();
+        detail::SingletonRecord* record = detail::FindSingletonRecord(typeid(T));
+        if (!record) return true;
+        engine::Behaviour* recorded = record->instance.Get();
         if (!recorded) {
-            s_instance = self;
+            record->instance = self;
             return true;
         }
         if (recorded == self) return true;
@@ -50,9 +57,6 @@ protected:
         engine::Object::Destroy(this);
         return false;
     }
-
-private:
-    static inline engine::Ref<T> s_instance;
 };
 
 }  // namespace TavikLib

@@ -24,8 +24,6 @@
 #include "framework/FrameworkComponents.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameWorld.h"
-#include "game/run/RunGameManager.h"
-#include "game/services/ServiceRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,7 +81,8 @@ engine::Routine WatchBoot() {
 
 }  // namespace
 
-bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameSetupOptions& options) {
+bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, const GameStart& options) {
+    const engine::WorldScope current(world);
     engine::FileSystem* files = world.platform().files;
     if (!files) {
         engine::Log::Error("[GameSetup] the platform has no file system: the game cannot read its scenes");
@@ -100,10 +99,8 @@ bool StartGame(engine::World& world, const engine::ComponentRegistry& registry, 
     }
     InstallGameAssets(world, registry, options.assetsRoot);
     if (options.dataDir) engine::DataFolders::SetWritableOverride(*options.dataDir);
-    ServiceRegistry::Set(options.services, options.credentials);
+    GameStart::Of(world) = options;
     world.AddStartupHook(&GameWorld::FastSetup);
-    GameWorld::SetRandomSeedOverride(options.randomSeed);
-    RunGame::RunGameManager::SetStageIdOverride(options.stageId);
     std::string firstScene = options.firstScene;
     // A plain name only: the name comes from the command line and becomes part of a path.
     const bool plainName =

@@ -13,9 +13,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
-#include "game/data/GameDataUtility.h"
 #include "game/services/Credentials.h"
-#include "game/services/ServiceRegistry.h"
 #include "platform/sdk/local/LocalServices.h"
 
 #include <SDL2/SDL.h>
@@ -73,9 +71,8 @@ Session::Session(const Options& options, ProcessClock::time_point processStart)
 
 Session::~Session() {
     if (m_started && !m_finished) Finish();
-    Game::GameDataUtility::Release();
-    Game::ServiceRegistry::Clear();
-    if (m_services) m_services->ads.SetPresenter(nullptr);
+    // The members go in turn: the stand-ins before the world, which forgets their ports as it
+    // shuts down; the log file keeps the lines up to here.
     if (m_logFile) engine::Log::RemoveSink(m_logFile);
 }
 
@@ -113,7 +110,7 @@ void Session::ShowTimings() {
 
 bool Session::StartGame() {
     m_world = std::make_unique<engine::World>(m_platform.ports);
-    Game::GameSetupOptions setup;
+    Game::GameStart setup;
     setup.assetsRoot = m_options.assetsDir;
     if (!m_options.dataDir.empty()) setup.dataDir = m_options.dataDir;
     setup.firstScene = m_options.scene;

@@ -82,9 +82,9 @@ private:
     std::unique_ptr<AutoPlayer> m_bot;
     std::unique_ptr<InputRecorder> m_recorder;
     FrameTimings m_timings;
+    platform::UiAdPresenter m_adViews;  // outlives the stand-ins that show through it
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<platform::LocalServices> m_services;
-    platform::UiAdPresenter m_adViews;
     StateWatcher m_watcher;
     bool m_started = false;
     bool m_finished = false;

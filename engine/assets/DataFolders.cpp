@@ -4,15 +4,18 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <cstdlib>
-#include <mutex>
+#include <stdexcept>
 
 namespace engine {
 namespace {
 
-std::mutex s_mutex;
-std::filesystem::path s_override;
+// The folder a world was given, which wins over the rules.
+struct WritableOverride final : WorldService {
+    std::filesystem::path folder;
+};
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -28,15 +31,15 @@ std::filesystem::path Absolute(const std::filesystem::path& p) {
 }  // namespace
 
 void DataFolders::SetWritableOverride(const std::filesystem::path& folder) {
-    std::lock_guard lock(s_mutex);
-    s_override = folder.empty() ? std::filesystem::path() : Absolute(folder);
+    World* world = World::Current();
+    if (!world) throw std::logic_error("DataFolders::SetWritableOverride needs a current engine::World");
+    world->GetService<WritableOverride>().folder = folder.empty() ? std::filesystem::path() : Absolute(folder);
 }
 
 std::filesystem::path DataFolders::Writable() {
-    {
-        std::lock_guard lock(s_mutex);
-        if (!s_override.empty()) return s_override;
-    }
+    if (const World* world = World::Current())
+        if (const WritableOverride* set = world->FindService<WritableOverride>(); set && !set->folder.empty())
+            return set->folder;
     const AppIdentity& app = Application::identity();
     if (!app.dataFolderEnv.empty())
         if (std::string dir = Env(app.dataFolderEnv.c_str()); !dir.empty()) return Absolute(dir);

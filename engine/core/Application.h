@@ -23,51 +23,45 @@ enum class AppEvent : uint8_t {
     Quit,        // about to end: last chance to keep what matters
 };
 
+// What one world's run asks of the front end, and who listens to the app's events.
+struct AppState {
+    using EventListener = std::function<void(AppEvent)>;
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+    int exitCode = 0;
+    std::vector<std::pair<uint32_t, EventListener>> listeners;
+    uint32_t lastListenerId = 0;
+};
+
+// Who the app is belongs to the process (set once in main, read by worker threads too); the
+// rest is the current world's (without a world: the defaults, and changes are ignored).
 class Application {
 public:
-    using EventListener = std::function<void(AppEvent)>;
+    using EventListener = AppState::EventListener;
     // Set once by the app at start, before any worker runs.
     static void SetIdentity(AppIdentity identity) { s_identity = std::move(identity); }
     static const AppIdentity& identity() { return s_identity; }
     static const std::string& productName() { return s_identity.productName; }
     // The frame rate the front end aims for; -1 means the platform default.
-    static int targetFrameRate() { return s_targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+    static int targetFrameRate() { return State().targetFrameRate; }
+    static void SetTargetFrameRate(int fps);
     // Asks the front end to end the program after this frame, with that exit code.
-    static void Quit(int exitCode = 0) {
-        s_quitRequested = true;
-        if (exitCode != 0) s_exitCode = exitCode;
-    }
-    static bool IsQuitRequested() { return s_quitRequested; }
+    static void Quit(int exitCode = 0);
+    static bool IsQuitRequested() { return State().quitRequested; }
     // The exit code asked for; a failure stays once asked for.
-    static int exitCode() { return s_exitCode; }
+    static int exitCode() { return State().exitCode; }
 
     // Listeners of the app's events; an id for RemoveEventListener. Main thread.
-    static uint32_t AddEventListener(EventListener listener) {
-        s_listeners.push_back({++s_lastListenerId, std::move(listener)});
-        return s_lastListenerId;
-    }
-    static void RemoveEventListener(uint32_t id) {
-        std::erase_if(s_listeners, [id](const auto& l) { return l.first == id; });
-    }
+    static uint32_t AddEventListener(EventListener listener);
+    static void RemoveEventListener(uint32_t id);
     // Called by the front end: every listener runs at once, in the order they were added.
-    static void Report(AppEvent event) {
-        const auto listeners = s_listeners;  // a listener may add or remove listeners
-        for (const auto& l : listeners) l.second(event);
-    }
-    static void ResetForTests() {
-        s_targetFrameRate = -1;
-        s_quitRequested = false;
-        s_exitCode = 0;
-    }
+    static void Report(AppEvent event);
 
 private:
+    static const AppState& State();
+    static AppState* Mutable();
+
     static inline AppIdentity s_identity;
-    static inline int s_targetFrameRate = -1;
-    static inline bool s_quitRequested = false;
-    static inline int s_exitCode = 0;
-    static inline std::vector<std::pair<uint32_t, EventListener>> s_listeners;
-    static inline uint32_t s_lastListenerId = 0;
 };
 
 }  // namespace engine

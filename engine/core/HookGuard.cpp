@@ -3,12 +3,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <exception>
 #include <set>
 #include <utility>
 
 namespace engine {
+namespace {
+
+// The hooks of a world that threw and were reported, by component id.
+struct ReportedHooks final : WorldService {
+    std::set<std::pair<uint64_t, std::string>, std::less<>> seen;
+};
+
+}  // namespace
 
 std::string ObjectPath(const GameObject& object) {
     std::string path;
@@ -26,8 +35,8 @@ void ReportHookException(const Component& component, std::string_view hook) {
         message = "an exception of unknown type";
     }
     // Once per component and hook: a hook that throws every frame gives one line.
-    static std::set<std::pair<uint64_t, std::string>, std::less<>> reported;
-    if (!reported.emplace(component.InstanceId(), std::string(hook)).second) return;
+    ReportedHooks* reported = World::CurrentService<ReportedHooks>();
+    if (reported && !reported->seen.emplace(component.InstanceId(), std::string(hook)).second) return;
     Log::Error("[World] '{0}': {1} threw: {2}", ObjectPath(component.gameObject()), hook, message);
 }
 

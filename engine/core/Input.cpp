@@ -1,16 +1,22 @@
 #include "engine/core/Input.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= touchCount()) return Touch{};
-    return s_current.touches[size_t(index)];
+const InputFrame& Input::State() {
+    static const InputFrame kNoWorld;
+    const World* world = World::Current();
+    return world ? world->m_input : kNoWorld;
 }
 
-void Input::Snapshot(InputState state) {
-    s_previousButton = s_current.primaryButton;
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) return Touch{};
+    return State().current.touches[size_t(index)];
+}
+
+void Input::Snapshot(InputFrame& frame, InputState state) {
+    frame.previousButton = frame.current.primaryButton;
     bool anyTouchHeld = false;
     for (const Touch& t : state.touches) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
@@ -18,12 +24,7 @@ void Input::Snapshot(InputState state) {
         anyTouchHeld = true;
     }
     state.primaryButton = state.primaryButton || anyTouchHeld;
-    s_current = std::move(state);
-}
-
-void Input::Reset() {
-    s_current = InputState{};
-    s_previousButton = false;
+    frame.current = std::move(state);
 }
 
 }  // namespace engine

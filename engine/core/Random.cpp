@@ -1,12 +1,25 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/World.h"
+
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
+RandomState& Random::Current() {
+    World* world = World::Current();
+    if (!world) throw std::logic_error("engine::Random needs a current engine::World");
+    return world->m_random;
+}
+
+Random::State Random::GetState() {
+    return Current();
+}
+
 void Random::InitState(uint32_t seed) {
     // Spread the seed over the four words (the same recurrence as the classic MT seeding).
-    State& s = s_state;
+    State& s = Current();
     s.x = seed;
     s.y = s.x * 1812433253u + 1u;
     s.z = s.y * 1812433253u + 1u;
@@ -15,11 +28,11 @@ void Random::InitState(uint32_t seed) {
 }
 
 void Random::SetState(const State& state) {
-    s_state = (state.x | state.y | state.z | state.w) == 0 ? State{} : state;
+    Current() = (state.x | state.y | state.z | state.w) == 0 ? State{} : state;
 }
 
 uint32_t Random::Next() {
-    State& s = s_state;
+    State& s = Current();
     const uint32_t t = s.x ^ (s.x << 11);
     s.x = s.y;
     s.y = s.z;

@@ -1,5 +1,6 @@
 #pragma once
-// The global random generator (xorshift128), seeded with InitState.
+// The random generator (xorshift128), seeded with InitState. Each world has its own; Random
+// draws from the current world's (a std::logic_error without one).
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ public:
 
     static void InitState(uint32_t seed);
     // The state, to continue a sequence later from the same point.
-    static State GetState() { return s_state; }
+    static State GetState();
     // Continues from a state taken by GetState (or the starting one, State{}). An all-zero
     // state, on which the generator would stick, gives the starting one.
     static void SetState(const State& state);
@@ -33,8 +34,8 @@ public:
     static glm::vec2 insideUnitCircle();
 
 private:
+    static State& Current();
     static uint32_t Next();
-    static inline State s_state;
 };
 
 }  // namespace engine

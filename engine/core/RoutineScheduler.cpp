@@ -48,8 +48,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* owner, std::fu
 }
 
 void RoutineScheduler::Advance(RoutineTask& task) {
-    RoutineTask* previous = s_current;
-    s_current = &task;
+    RoutineTask* previous = m_current;
+    m_current = &task;
     task.running = true;
     task.stack.back().resume();
     while (!task.stopped && !task.stack.empty() && task.stack.back().done()) {
@@ -58,7 +58,7 @@ void RoutineScheduler::Advance(RoutineTask& task) {
         if (!task.stack.empty()) task.stack.back().resume();  // the awaiting parent goes on
     }
     task.running = false;
-    s_current = previous;
+    m_current = previous;
     if (task.stack.empty()) task.finished = true;
 }
 

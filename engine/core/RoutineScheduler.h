@@ -49,7 +49,7 @@ public:
     size_t Count() const { return m_byId.size(); }
 
     // The task whose routine is executing now, or null.
-    static RoutineTask* Current() { return s_current; }
+    RoutineTask* current() const { return m_current; }
 
 private:
     void Advance(RoutineTask& task);
@@ -62,7 +62,7 @@ private:
     std::unordered_map<uint64_t, RoutineTask*> m_byId;
     uint64_t m_nextId = 1;
     bool m_needsCompact = false;
-    static inline RoutineTask* s_current = nullptr;
+    RoutineTask* m_current = nullptr;
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // positions are in the same pixels, origin bottom left). Headless runs keep the portrait
 // reference size of 720 x 1280 unless a test sets another. The safe area is the part of the
 // screen clear of a phone's notch and home bar: insets in pixels from the top and the bottom
-// edge, none by default.
+// edge, none by default. Each world keeps its own; Screen reads the current world's (the
+// reference size and no insets without one).
 
 #include <glm/vec2.hpp>
 
@@ -11,34 +12,31 @@
 
 namespace engine {
 
+struct ScreenSize {
+    int width = 720;
+    int height = 1280;
+    int safeTop = 0;
+    int safeBottom = 0;
+};
+
 class Screen {
 public:
-    static int width() { return s_width; }
-    static int height() { return s_height; }
-    static glm::vec2 size() { return {float(s_width), float(s_height)}; }
-    // Sizes below 1 are taken as 1.
-    static void SetSize(int width, int height) {
-        s_width = width < 1 ? 1 : width;
-        s_height = height < 1 ? 1 : height;
-    }
-    static void ResetForTests() {
-        SetSize(720, 1280);
-        SetSafeInsets(0, 0);
-    }
-    // Insets from the top and the bottom edge, in pixels; negative values are taken as 0.
-    static void SetSafeInsets(int top, int bottom) {
-        s_safeTop = top < 0 ? 0 : top;
-        s_safeBottom = bottom < 0 ? 0 : bottom;
-    }
+    static int width() { return State().width; }
+    static int height() { return State().height; }
+    static glm::vec2 size() { return {float(State().width), float(State().height)}; }
+    // On the current world; sizes below 1 are taken as 1.
+    static void SetSize(int width, int height);
+    // Insets from the top and the bottom edge, in pixels, on the current world; negative values
+    // are taken as 0.
+    static void SetSafeInsets(int top, int bottom);
     // The safe area's lower left and upper right corners, in pixels (origin bottom left).
-    static glm::vec2 safeAreaMin() { return {0.0f, float(std::min(s_safeBottom, s_height))}; }
-    static glm::vec2 safeAreaMax() { return {float(s_width), float(std::max(s_height - s_safeTop, 0))}; }
+    static glm::vec2 safeAreaMin() { return {0.0f, float(std::min(State().safeBottom, State().height))}; }
+    static glm::vec2 safeAreaMax() {
+        return {float(State().width), float(std::max(State().height - State().safeTop, 0))};
+    }
 
 private:
-    static inline int s_width = 720;
-    static inline int s_height = 1280;
-    static inline int s_safeTop = 0;
-    static inline int s_safeBottom = 0;
+    static const ScreenSize& State();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/World.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -20,19 +22,23 @@ double Time::DecimalSeconds(float seconds) {
     return decimal;
 }
 
-void Time::Reset() {
-    s_ticks = s_unscaledTicks = s_deltaTicks = s_unscaledDeltaTicks = 0;
-    s_frameCount = 0;
-    s_timeScale = 1.0f;
+const TimeState& Time::State() {
+    static const TimeState kNoWorld;
+    const World* world = World::Current();
+    return world ? world->m_time : kNoWorld;
 }
 
-void Time::BeginFrame(double unscaledDeltaSeconds) {
-    s_unscaledDeltaTicks = ToTicks(unscaledDeltaSeconds);
-    s_deltaTicks =
-        s_timeScale == 1.0f ? s_unscaledDeltaTicks : std::llround(double(s_unscaledDeltaTicks) * double(s_timeScale));
-    s_ticks += s_deltaTicks;
-    s_unscaledTicks += s_unscaledDeltaTicks;
-    ++s_frameCount;
+void Time::SetTimeScale(float scale) {
+    if (World* world = World::Current()) world->m_time.timeScale = scale < 0.0f ? 0.0f : scale;
+}
+
+void Time::BeginFrame(TimeState& s, double unscaledDeltaSeconds) {
+    s.unscaledDeltaTicks = ToTicks(unscaledDeltaSeconds);
+    s.deltaTicks =
+        s.timeScale == 1.0f ? s.unscaledDeltaTicks : std::llround(double(s.unscaledDeltaTicks) * double(s.timeScale));
+    s.ticks += s.deltaTicks;
+    s.unscaledTicks += s.unscaledDeltaTicks;
+    ++s.frameCount;
 }
 
 }  // namespace engine

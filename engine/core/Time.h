@@ -1,6 +1,7 @@
 #pragma once
 // Frame time. Game time is kept in integer ticks (1/705,600,000 s, which divides every common
-// frame rate exactly), so thirty frames of 1/60 s are exactly half a second.
+// frame rate exactly), so thirty frames of 1/60 s are exactly half a second. Each world keeps
+// its own clock; Time reads the current world's (zero without one).
 //
 // Seconds given as a float stand for the decimal they were written as: 0.3f is 0.3 s (18
 // frames of 1/60 s), not the 0.300000012 s the float holds, so a time written as a decimal in
@@ -10,6 +11,16 @@
 #include <cstdint>
 
 namespace engine {
+
+// The clock of one world.
+struct TimeState {
+    int64_t ticks = 0;
+    int64_t unscaledTicks = 0;
+    int64_t deltaTicks = 0;
+    int64_t unscaledDeltaTicks = 0;
+    uint64_t frameCount = 0;
+    float timeScale = 1.0f;
+};
 
 class Time {
 public:
@@ -27,32 +38,26 @@ public:
     static double ToSeconds(int64_t ticks) { return double(ticks) / double(kTicksPerSecond); }
 
     // Scaled frame time of this frame, in seconds.
-    static float deltaTime() { return float(ToSeconds(s_deltaTicks)); }
-    static float unscaledDeltaTime() { return float(ToSeconds(s_unscaledDeltaTicks)); }
+    static float deltaTime() { return float(ToSeconds(State().deltaTicks)); }
+    static float unscaledDeltaTime() { return float(ToSeconds(State().unscaledDeltaTicks)); }
     // Scaled game time since the world started, in seconds and in ticks.
-    static double time() { return ToSeconds(s_ticks); }
-    static int64_t ticks() { return s_ticks; }
-    static int64_t deltaTicks() { return s_deltaTicks; }
-    static int64_t unscaledDeltaTicks() { return s_unscaledDeltaTicks; }
-    static double unscaledTime() { return ToSeconds(s_unscaledTicks); }
-    static int64_t unscaledTicks() { return s_unscaledTicks; }
+    static double time() { return ToSeconds(State().ticks); }
+    static int64_t ticks() { return State().ticks; }
+    static int64_t deltaTicks() { return State().deltaTicks; }
+    static int64_t unscaledDeltaTicks() { return State().unscaledDeltaTicks; }
+    static double unscaledTime() { return ToSeconds(State().unscaledTicks); }
+    static int64_t unscaledTicks() { return State().unscaledTicks; }
     // Frames started since the world began; the first frame is 1.
-    static uint64_t frameCount() { return s_frameCount; }
+    static uint64_t frameCount() { return State().frameCount; }
 
-    static float timeScale() { return s_timeScale; }
-    static void SetTimeScale(float scale) { s_timeScale = scale < 0.0f ? 0.0f : scale; }
+    static float timeScale() { return State().timeScale; }
+    // On the current world; nothing without one.
+    static void SetTimeScale(float scale);
 
 private:
     friend class World;
-    static void Reset();
-    static void BeginFrame(double unscaledDeltaSeconds);
-
-    static inline int64_t s_ticks = 0;
-    static inline int64_t s_unscaledTicks = 0;
-    static inline int64_t s_deltaTicks = 0;
-    static inline int64_t s_unscaledDeltaTicks = 0;
-    static inline uint64_t s_frameCount = 0;
-    static inline float s_timeScale = 1.0f;
+    static const TimeState& State();
+    static void BeginFrame(TimeState& state, double unscaledDeltaSeconds);
 };
 
 }  // namespace engine

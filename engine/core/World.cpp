@@ -18,13 +18,16 @@ namespace engine {
 World::World() : World(Platform{}) {}
 
 World::World(const Platform& platform) : m_platform(platform) {
-    if (s_current) throw std::logic_error("only one engine::World may exist at a time");
     s_current = this;
-    Time::Reset();
-    Input::Reset();
 }
 
 World::~World() {
+    TearDown();
+    if (s_current == this) s_current = nullptr;
+}
+
+void World::TearDown() {
+    const WorldScope current(*this);
     m_routines.Clear();
     m_delayedCalls.clear();
     m_timedDestroys.clear();
@@ -42,8 +45,12 @@ World::~World() {
     for (auto& system : m_systems) system.reset();
     // Services go last, newest first: a later one may use an earlier one.
     m_serviceIndex.clear();
-    while (!m_services.empty()) m_services.pop_back();
-    s_current = nullptr;
+    while (!m_services.empty()) {
+        std::unique_ptr<WorldService> last = std::move(m_services.back());
+        m_services.pop_back();
+        last.reset();  // it may still ask for another service, which goes next
+    }
+    m_serviceIndex.clear();
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
@@ -70,10 +77,11 @@ void World::Post(std::function<void()> fn) {
 }
 
 void World::Tick(double dt) {
-    Time::BeginFrame(dt);
+    const WorldScope current(*this);
+    Time::BeginFrame(m_time, dt);
 
     // 1. Input snapshot.
-    Input::Snapshot(m_platform.input ? m_platform.input->Poll() : InputState{});
+    Input::Snapshot(m_input, m_platform.input ? m_platform.input->Poll() : InputState{});
 
     // 2. Main-thread queue.
     std::vector<std::function<void()>> posted;

@@ -6,14 +6,23 @@
 //   10 deferred destruction, then the render systems between the render backend's BeginFrame
 //      and EndFrame.
 // The world takes its devices from the Platform it is given (see Platform.h).
-// One world is current at a time; the static facades (Time, Input, Scenes, Routines) use it.
+// It owns the state behind the static facades (Time, Input, Random, Screen, Application, Scenes,
+// Routines) and, as services, the state of the layers above. One world is current at a time on
+// the main thread and the facades act on it: a new world becomes current, Tick and the
+// destructor make their world current while they run, and WorldScope (below) makes one current
+// for a scope, so several worlds can live and run in turn in one process.
 
+#include "engine/core/Application.h"
 #include "engine/core/BehaviourList.h"
+#include "engine/core/Input.h"
 #include "engine/core/InputSource.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
 
 #include <array>
@@ -41,14 +50,16 @@ using SceneLoader = std::function<bool(const std::string& name, Scene scene, std
 
 class World {
 public:
-    // A world without devices (no input, sound, drawing, files or worker threads).
+    // A world without devices (no input, sound, drawing, files or worker threads). It becomes
+    // the current world.
     World();
-    // A world on `platform`, whose ports must outlive it.
+    // A world on `platform`, whose ports must outlive it. It becomes the current world.
     explicit World(const Platform& platform);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world the static facades act on; null when there is none.
     static World* Current() { return s_current; }
 
     // Runs one frame with `dt` seconds of unscaled time.
@@ -95,6 +106,11 @@ public:
         auto it = m_serviceIndex.find(typeid(T));
         return it == m_serviceIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // The current world's service of type T, made on first use; null without a current world.
+    template <typename T>
+    static T* CurrentService() {
+        return s_current ? &s_current->GetService<T>() : nullptr;
+    }
 
     // How Instantiate copies component types that do not copy themselves (not owned; the
     // scene-data registry's, see CloneTable.h). Null: such components are left out of clones.
@@ -128,6 +144,13 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Behaviour;
+    friend class WorldScope;
+    // The facades over the state below.
+    friend class Time;
+    friend class Input;
+    friend class Random;
+    friend class Screen;
+    friend class Application;
 
     struct SceneData {
         uint32_t id = 0;
@@ -149,6 +172,8 @@ private:
         int64_t repeatTicks = 0;
     };
 
+    // Everything the destructor puts away, with this world current.
+    void TearDown();
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     void AddService(std::type_index type, std::unique_ptr<WorldService> service);
     void StepSystems(SystemPhase phase);
@@ -186,9 +211,15 @@ private:
     void CancelDelayedCalls(const Behaviour& target, std::string_view method, bool all);
     bool HasDelayedCall(const Behaviour& target, std::string_view method, bool any) const;
 
+    // Main thread only: worker threads never ask for the current world.
     static inline World* s_current = nullptr;
 
     Platform m_platform;
+    TimeState m_time;
+    InputFrame m_input;
+    RandomState m_random;
+    ScreenSize m_screen;
+    AppState m_app;
     std::vector<std::unique_ptr<SceneData>> m_scenes;
     std::unordered_map<std::string, SceneBuilder> m_builders;
     SceneLoader m_sceneLoader;
@@ -222,6 +253,20 @@ private:
 
     size_t m_liveObjects = 0;  // GameObjects alive in this world
     uint64_t m_structureVersion = 0;
+};
+
+// Makes `world` the current world until the end of the scope, then the one before again:
+//
+//   { engine::WorldScope use(other); engine::Scenes::LoadAdditive("Menu"); }
+class WorldScope {
+public:
+    explicit WorldScope(World& world) : m_previous(World::s_current) { World::s_current = &world; }
+    ~WorldScope() { World::s_current = m_previous; }
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* m_previous;
 };
 
 }  // namespace engine

@@ -16,28 +16,26 @@
 namespace Game {
 namespace {
 
-std::mutex s_hookMutex;
-std::function<void()> s_workerStartHook;
+// What a world's tests run on the worker before every load or save body.
+struct WorkerStartHook final : engine::WorldService {
+    std::function<void()> hook;
+};
 
 engine::Platform CurrentPlatform() {
     engine::World* world = engine::World::Current();
     return world ? world->platform() : engine::Platform{};
 }
 
-void RunWorkerStartHook() {
-    std::function<void()> hook;
-    {
-        std::lock_guard lock(s_hookMutex);
-        hook = s_workerStartHook;
-    }
-    if (hook) hook();
+std::function<void()> CurrentWorkerStartHook() {
+    const engine::World* world = engine::World::Current();
+    const WorkerStartHook* set = world ? world->FindService<WorkerStartHook>() : nullptr;
+    return set ? set->hook : std::function<void()>();
 }
 
 }  // namespace
 
 void GDDBuilder::SetWorkerStartHook(std::function<void()> hook) {
-    std::lock_guard lock(s_hookMutex);
-    s_workerStartHook = std::move(hook);
+    if (WorkerStartHook* set = engine::World::CurrentService<WorkerStartHook>()) set->hook = std::move(hook);
 }
 
 GDDBuilder::GDDBuilder() : GDDBuilder(CurrentPlatform()) {}
@@ -185,10 +183,10 @@ void GDDBuilder::StartWorker(void (GDDBuilder::*body)()) {
     }
     // The world outlives the builder, whose destructor waits for this task.
     engine::World* world = engine::World::Current();
-    auto task = [this, body, world, worker = m_worker] {
+    auto task = [this, body, world, worker = m_worker, hook = CurrentWorkerStartHook()] {
         {
             engine::LogHold hold;
-            RunWorkerStartHook();
+            if (hook) hook();
             m_outcome = {};
             (this->*body)();
             m_outcome.lines = hold.Take();

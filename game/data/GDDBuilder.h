@@ -76,8 +76,9 @@ public:
 
     static std::string GetFileExtension() { return "json"; }
 
-    // For tests: runs on the worker task before every load or save body, so a test can hold a
-    // worker at a known point. Empty by default. Thread-safe.
+    // For tests: runs on the worker task before every load or save body of the current world's
+    // builders (those started from then on), so a test can hold a worker at a known point.
+    // Empty by default. Main thread.
     static void SetWorkerStartHook(std::function<void()> hook);
 
     // The file's base name, without folder and extension.

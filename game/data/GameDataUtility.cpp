@@ -1,12 +1,33 @@
 #include "game/data/GameDataUtility.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace Game {
 namespace {
+
+// The data objects of one world.
+struct GameData final : engine::WorldService {
+    std::shared_ptr<GDSStageData> stageData;
+    std::shared_ptr<GDDUserData> userData;
+    uint32_t appListener = 0;
+    TempGameData temp;
+};
+
+GameData* FindGameData() {
+    engine::World* world = engine::World::Current();
+    return world ? world->FindService<GameData>() : nullptr;
+}
+
+GameData& CurrentGameData() {
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error("GameDataUtility needs a current engine::World");
+    return world->GetService<GameData>();
+}
 
 template <typename B>
 bool AnyRunning(const std::vector<std::shared_ptr<B>>& builders) {
@@ -15,17 +36,27 @@ bool AnyRunning(const std::vector<std::shared_ptr<B>>& builders) {
 
 }  // namespace
 
+GDSStageData* GameDataUtility::GetStageData() {
+    const GameData* data = FindGameData();
+    return data ? data->stageData.get() : nullptr;
+}
+
+GDDUserData* GameDataUtility::GetUserData() {
+    const GameData* data = FindGameData();
+    return data ? data->userData.get() : nullptr;
+}
+
 TempGameData& GameDataUtility::GetTempGameData() {
-    static TempGameData s_tempGameData;
-    return s_tempGameData;
+    return CurrentGameData().temp;
 }
 
 engine::Routine GameDataUtility::CreateGDSInstance() {
     // The list holds its builders, so a later run that replaces the registry's cannot free them
     // under this routine.
     std::vector<std::shared_ptr<GDSBuilder>> builders;
-    s_stageData = std::make_shared<GDSStageData>();
-    builders.push_back(s_stageData);
+    GameData& data = CurrentGameData();
+    data.stageData = std::make_shared<GDSStageData>();
+    builders.push_back(data.stageData);
 
     engine::While idleBefore([&builders] { return AnyRunning(builders); });
     co_await idleBefore;
@@ -36,13 +67,14 @@ engine::Routine GameDataUtility::CreateGDSInstance() {
 
 engine::Routine GameDataUtility::CreateGDDInstance() {
     std::vector<std::shared_ptr<GDDBuilder>> builders;
-    s_userData = std::make_shared<GDDUserData>();
-    builders.push_back(s_userData);
+    GameData& data = CurrentGameData();
+    data.userData = std::make_shared<GDDUserData>();
+    builders.push_back(data.userData);
 
     // No wait first: on a first start the save of the defaults still runs and refuses the build.
     for (const auto& b : builders) b->Build();
-    engine::Routines::Run(KeepSaved(s_userData));
-    if (s_appListener == 0) s_appListener = engine::Application::AddEventListener(&GameDataUtility::OnAppEvent);
+    engine::Routines::Run(KeepSaved(data.userData));
+    if (data.appListener == 0) data.appListener = engine::Application::AddEventListener(&GameDataUtility::OnAppEvent);
     engine::While idle([&builders] { return AnyRunning(builders); });
     co_await idle;
 }
@@ -67,15 +99,18 @@ engine::Routine GameDataUtility::KeepSaved(std::weak_ptr<GDDBuilder> builder) {
 }
 
 void GameDataUtility::OnAppEvent(engine::AppEvent event) {
-    if (event == engine::AppEvent::Foreground || !s_userData) return;
-    s_userData->SaveIfUnsaved(event == engine::AppEvent::Quit);
+    GDDUserData* user = GetUserData();
+    if (event == engine::AppEvent::Foreground || !user) return;
+    user->SaveIfUnsaved(event == engine::AppEvent::Quit);
 }
 
 void GameDataUtility::Release() {
-    if (s_appListener != 0) engine::Application::RemoveEventListener(s_appListener);
-    s_appListener = 0;
-    s_stageData.reset();
-    s_userData.reset();
+    GameData* data = FindGameData();
+    if (!data) return;
+    if (data->appListener != 0) engine::Application::RemoveEventListener(data->appListener);
+    data->appListener = 0;
+    data->stageData.reset();
+    data->userData.reset();
 }
 
 }  // namespace Game

@@ -6,7 +6,9 @@
 // CreateGDSInstance() to its end, then CreateGDDInstance(); each makes fresh builders, loads
 // them and ends once none of them runs (a failed load has logged its line and ends too).
 // Save data whose last save failed is written again every few seconds, when the app goes to the
-// background and when it quits (see GDDBuilder::SaveIfUnsaved). Main thread only.
+// background and when it quits (see GDDBuilder::SaveIfUnsaved). The registry belongs to the
+// current world (a world service that goes with it); without a world there are no data objects.
+// Main thread only.
 
 #include "engine/core/Application.h"
 #include "engine/core/Routine.h"
@@ -23,15 +25,16 @@ public:
     GameDataUtility() = delete;
 
     // Null before CreateGDSInstance() / CreateGDDInstance() ran.
-    static GDSStageData* GetStageData() { return s_stageData.get(); }
-    static GDDUserData* GetUserData() { return s_userData.get(); }
+    static GDSStageData* GetStageData();
+    static GDDUserData* GetUserData();
+    // A std::logic_error without a current world.
     static TempGameData& GetTempGameData();
 
     // Stepped routines (not started): create and load every read-only / save-data builder.
     static engine::Routine CreateGDSInstance();
     static engine::Routine CreateGDDInstance();
 
-    // Drops the builders (waiting for a running save), for tests and shutdown.
+    // Drops the builders (waiting for a running save), as the end of the world does.
     static void Release();
 
     // Seconds between two tries of a save that failed.
@@ -41,10 +44,6 @@ private:
     // Tries the builder's failed save again every few seconds; ends once the builder is gone.
     static engine::Routine KeepSaved(std::weak_ptr<GDDBuilder> builder);
     static void OnAppEvent(engine::AppEvent event);
-
-    static inline std::shared_ptr<GDSStageData> s_stageData;
-    static inline std::shared_ptr<GDDUserData> s_userData;
-    static inline uint32_t s_appListener = 0;
 };
 
 }  // namespace Game

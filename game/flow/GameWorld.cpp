@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/World.h"
 #include "framework/SceneManager.h"
 #include "framework/SoundManager.h"
+#include "game/GameStart.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/SettingsFile.h"
 #include "game/flow/SerializeGameDef.h"
@@ -29,12 +31,26 @@ GameWorld::GameWorld() {
     SceneConfig.emplace_back("PrefabShow");
 }
 
+namespace {
+
+// The scenes loaded beside an added "GameWorld" at start-up, outside the scene manager.
+struct StartSceneList final : engine::WorldService {
+    std::vector<std::string> names;
+};
+
+}  // namespace
+
+std::vector<std::string>& GameWorld::StartScenes() {
+    return engine::World::Current()->GetService<StartSceneList>().names;
+}
+
 void GameWorld::FastSetup() {
     engine::Log::Info("[GameWorld] FastSetup");
-    s_startScenes.clear();
+    std::vector<std::string>& startScenes = StartScenes();
+    startScenes.clear();
     if (!SceneManager::IsExistScene(GameWorldSceneName())) {
         engine::Log::Info("GameWorld が存在しない為、追加します");
-        for (const engine::Scene& scene : engine::Scenes::All()) s_startScenes.push_back(scene.Name());
+        for (const engine::Scene& scene : engine::Scenes::All()) startScenes.push_back(scene.Name());
         SceneManager::AddScene(GameWorldSceneName());
     }
 }
@@ -52,7 +68,7 @@ engine::Routine GameWorld::SetupCoroutine() {
     engine::Routine waitScene = WaitInitializeGameWorld();
     co_await waitScene;
     // As in a normal start, what the boot creates belongs to the persistent scene.
-    if (!s_startScenes.empty()) engine::Scenes::SetActive(SceneManager::GetSceneByName(GameWorldSceneName()));
+    if (!StartScenes().empty()) engine::Scenes::SetActive(SceneManager::GetSceneByName(GameWorldSceneName()));
 
     InitializeSystem();
     SceneManager::Initialize(SceneConfig);
@@ -88,7 +104,7 @@ engine::Routine GameWorld::PreloadSound() {
 // The scene manager knows nothing of the start scene: its controller woke before the manager
 // did. The change loads the scenes it needs anew.
 engine::Routine GameWorld::UnloadStartScenes() {
-    const std::vector<std::string> names = std::exchange(s_startScenes, {});
+    const std::vector<std::string> names = std::exchange(StartScenes(), {});
     for (const std::string& name : names)
         if (SceneManager::IsExistScene(name)) SceneManager::UnloadScene(name);
     for (const std::string& name : names) {
@@ -101,8 +117,8 @@ void GameWorld::InitializeSystem() {
     engine::Application::SetTargetFrameRate(SerializeGameDef::TargetFrameRate());
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const int seed =
-        s_seedOverride.value_or(int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
+    const int seed = GameStart::Current().randomSeed.value_or(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
     engine::Random::InitState(uint32_t(seed));
     engine::Log::Info("[GameWorld] Initialize Random Seed : {0}", seed);
 

@@ -25,10 +25,6 @@ public:
 
     static const std::string& GameWorldSceneName();
 
-    // A fixed seed for the global random generator instead of the current millisecond (testers'
-    // reproducible runs); none restores the rule.
-    static void SetRandomSeedOverride(std::optional<int> seed) { s_seedOverride = seed; }
-
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<GameWorld>(); }
 
 protected:
@@ -41,9 +37,9 @@ private:
     static engine::Routine UnloadStartScenes();
     static void InitializeSystem();
 
-    // The scenes loaded beside an added "GameWorld" at start-up, outside the scene manager.
-    static inline std::vector<std::string> s_startScenes;
-    static inline std::optional<int> s_seedOverride;
+    // The current world's scenes loaded beside an added "GameWorld" at start-up, outside the
+    // scene manager.
+    static std::vector<std::string>& StartScenes();
 
     std::vector<TavikLib::SceneConfig> SceneConfig;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Methods.h"
 #include "engine/core/TimeLimit.h"
+#include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
@@ -21,6 +22,11 @@ namespace {
 void SetBanner(bool show) {
     if (AppLovinMaxController* ads = AppLovinMaxController::Instance()) ads->SetBannerShowing(show);
 }
+
+// Failed builds in a row of a world, across reloads (each reload makes a new controller).
+struct FailedBuilds final : engine::WorldService {
+    int32_t inARow = 0;
+};
 
 }  // namespace
 
@@ -65,13 +71,13 @@ engine::Routine MainGameSceneController::BuildCoroutine() {
         engine::Log::Error("[MainGaemSceneController]RunGameManagerの構築に失敗しました");
         // The scene change must not wait for ever: end the build, then try the stage again later.
         EndBuild();
-        ++s_failedBuilds;
-        const float delay = std::min(BuildRetryDelayMax, BuildRetryDelay * std::pow(2.0f, float(s_failedBuilds - 1)));
+        const int32_t failed = ++engine::World::CurrentService<FailedBuilds>()->inARow;
+        const float delay = std::min(BuildRetryDelayMax, BuildRetryDelay * std::pow(2.0f, float(failed - 1)));
         engine::Routine retry = ReloadAfter(delay);
         co_await retry;
         co_return;
     }
-    s_failedBuilds = 0;
+    engine::World::CurrentService<FailedBuilds>()->inARow = 0;
     const engine::NextFrame nextFrame;
     co_await nextFrame;
     SetBanner(false);

@@ -81,8 +81,6 @@ private:
         TavikLib::Callback<>::HandlerId displayedHandler = 0;
     };
     engine::RuntimeState<Runtime> m_run;
-    // Failed builds in a row, across reloads (each reload makes a new controller).
-    static inline int32_t s_failedBuilds = 0;
 };
 
 }  // namespace Game

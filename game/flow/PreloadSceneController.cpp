@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TimeLimit.h"
+#include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/data/GameDataUtility.h"
 #include "game/flow/GameDef.h"
@@ -150,14 +151,24 @@ engine::Routine PreloadSceneController::SaveWhenFree() {
     if (GDDUserData* user = GameDataUtility::GetUserData()) user->Save();
 }
 
+namespace {
+
+// The consent handler added to the ad controller (one per world, whichever preload added it).
+struct ConsentHandler final : engine::WorldService {
+    TavikLib::Callback<>::HandlerId id = 0;
+};
+
+}  // namespace
+
 void PreloadSceneController::InitializeAnalytics() {
     AppLovinMaxController* ads = AppLovinMaxController::Instance();
     if (!ads) {
         engine::Log::Error("[PreloadSceneController] no AppLovinMaxController in the loaded scenes");
         return;
     }
-    ads->OnInitializedListener.Remove(s_consentHandler);
-    s_consentHandler = ads->OnInitializedListener.Add(&PreloadSceneController::ApplyTrackingChoice);
+    TavikLib::Callback<>::HandlerId& handler = engine::World::CurrentService<ConsentHandler>()->id;
+    ads->OnInitializedListener.Remove(handler);
+    handler = ads->OnInitializedListener.Add(&PreloadSceneController::ApplyTrackingChoice);
     ads->Initialize();
 }
 

@@ -68,8 +68,6 @@ private:
         std::string nowLoadingText;
     };
     engine::RuntimeState<Runtime> m_run;
-    // The consent handler added to the ad controller (one per run, whichever preload added it).
-    static inline TavikLib::Callback<>::HandlerId s_consentHandler = 0;
 };
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/SerializeGameDef.h"
@@ -17,10 +18,17 @@ engine::GameObject* FindActiveByName(engine::GameObject& node, const std::string
     return nullptr;
 }
 
+// The fade image of a world, kept while it lives.
+struct FadeImageCache final : engine::WorldService {
+    engine::Ref<engine::Image> image;
+};
+
 }  // namespace
 
 engine::Image* SceneUtility::GetFadeImage() {
-    if (s_fadeImage) return s_fadeImage.Get();
+    FadeImageCache* cache = engine::World::CurrentService<FadeImageCache>();
+    if (!cache) return nullptr;
+    if (cache->image) return cache->image.Get();
     for (engine::Scene scene : engine::Scenes::All()) {
         for (engine::GameObject* root : scene.RootObjects()) {
             engine::GameObject* view = FindActiveByName(*root, "FadeView");
@@ -32,8 +40,8 @@ engine::Image* SceneUtility::GetFadeImage() {
                     break;
                 }
             }
-            s_fadeImage = child ? child->GetComponent<engine::Image>() : nullptr;
-            return s_fadeImage.Get();
+            cache->image = child ? child->GetComponent<engine::Image>() : nullptr;
+            return cache->image.Get();
         }
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // SceneUtility: the full-screen fade image ("FadeView/FadeImage") and the fade routines that
-// scene controllers hand to their scene-change effectors.
+// scene controllers hand to their scene-change effectors. The cached image is the current
+// world's.
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -22,8 +23,6 @@ public:
 
 private:
     static engine::Routine FadeCoroutine(float time, float targetAlpha);
-
-    static inline engine::Ref<engine::Image> s_fadeImage;
 };
 
 }  // namespace Game

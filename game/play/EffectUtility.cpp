@@ -9,6 +9,14 @@
 #include <utility>
 
 namespace Game {
+namespace {
+
+// The effects of a world reported missing, by manager id (0: no manager).
+struct ReportedEffects final : engine::WorldService {
+    std::set<std::pair<uint64_t, std::string>, std::less<>> seen;
+};
+
+}  // namespace
 
 engine::GameObject* EffectUtility::PlayConfetti() {
     return PlayOrReport("Confetti2D", glm::vec3(0.0f), "EffectUtility.PlayConfetti");
@@ -19,10 +27,9 @@ engine::GameObject* EffectUtility::PlayOrReport(std::string_view name, const glm
     if (manager)
         if (engine::GameObject* effect = manager->Play(name, pos)) return effect;
     // One line per manager (or world without one) and name: thirty cups share one report.
-    static std::set<std::pair<uint64_t, std::string>, std::less<>> reported;
-    const uint64_t key =
-        manager ? manager->InstanceId() : uint64_t(reinterpret_cast<uintptr_t>(engine::World::Current()));
-    if (!reported.emplace(key, std::string(name)).second) return nullptr;
+    ReportedEffects* reported = engine::World::CurrentService<ReportedEffects>();
+    const uint64_t key = manager ? manager->InstanceId() : 0;
+    if (reported && !reported->seen.emplace(key, std::string(name)).second) return nullptr;
     if (manager) {
         engine::Log::Error("[EffectManager] effect '{0}' is not registered: {1} plays nothing", name, user);
     } else {

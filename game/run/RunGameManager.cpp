@@ -4,8 +4,13 @@
 #include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
 #include "framework/SystemUtility.h"
+#include "game/GameStart.h"
 
 namespace RunGame {
+
+int RunGameManager::StageId() {
+    return Game::GameStart::Current().stageId.value_or(kStageId);
+}
 
 void RunGameManager::Initialize() {
     m_run->state = RunState::None;

@@ -23,9 +23,8 @@ class RunGameManager : public engine::Behaviour {
 public:
     // The stage number every run builds.
     static constexpr int kStageId = 0;
-    // Testers build another stage (skillet --stage N); none restores kStageId.
-    static void SetStageIdOverride(std::optional<int> stageId) { s_stageIdOverride = stageId; }
-    static int StageId() { return s_stageIdOverride.value_or(kStageId); }
+    // The stage of this run: the start record's (testers' skillet --stage N), else kStageId.
+    static int StageId();
 
     RunGameManager() : Behaviour(FrameHooks::None) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<RunGameManager>(); }
@@ -64,7 +63,6 @@ private:
         std::function<void()> onGoalListener;
     };
     engine::RuntimeState<Runtime> m_run;
-    static inline std::optional<int> s_stageIdOverride;
 };
 
 }  // namespace RunGame

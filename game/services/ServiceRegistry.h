@@ -1,7 +1,9 @@
 #pragma once
-// ServiceRegistry: the outside-service ports and the credentials the game's set-up was given,
-// for the service controllers (the only code that calls the ports). Main thread only.
+// ServiceRegistry: the outside-service ports and the credentials of the current world's start
+// record (GameStart.h), for the service controllers (the only code that calls the ports). Null
+// ports and empty credentials without a world. Main thread only.
 
+#include "game/GameStart.h"
 #include "game/services/Credentials.h"
 #include "platform/sdk/ServicePorts.h"
 
@@ -9,24 +11,16 @@ namespace Game {
 
 class ServiceRegistry {
 public:
-    static void Set(const platform::ServicePorts& ports, Credentials credentials) {
-        s_ports = ports;
-        s_credentials = std::move(credentials);
-    }
-    // Forgets the ports (their owner is going).
-    static void Clear() {
-        s_ports = {};
-        s_credentials = {};
-    }
+    // Replaces the current world's ports and credentials (tests that wire the services without
+    // starting the whole game).
+    static void Set(const platform::ServicePorts& ports, Credentials credentials);
+    // Forgets the current world's ports and credentials.
+    static void Clear() { Set({}, {}); }
 
-    static platform::AdMediation* Ads() { return s_ports.ads; }
-    static platform::Analytics* Analytics() { return s_ports.analytics; }
-    static platform::Attribution* Attribution() { return s_ports.attribution; }
-    static const Credentials& GetCredentials() { return s_credentials; }
-
-private:
-    static inline platform::ServicePorts s_ports;
-    static inline Credentials s_credentials;
+    static platform::AdMediation* Ads() { return GameStart::Current().services.ads; }
+    static platform::Analytics* Analytics() { return GameStart::Current().services.analytics; }
+    static platform::Attribution* Attribution() { return GameStart::Current().services.attribution; }
+    static const Credentials& GetCredentials() { return GameStart::Current().credentials; }
 };
 
 }  // namespace Game

@@ -12,9 +12,19 @@
 #include <vector>
 
 namespace Game {
+namespace {
+
+// The pending save of a world and the callbacks it will run.
+struct PendingOptOut final : engine::WorldService {
+    engine::RoutineHandle save;
+    std::shared_ptr<std::vector<std::function<void()>>> callbacks;
+};
+
+}  // namespace
 
 bool TrackingOptOut::IsSavePending() {
-    return s_world && s_world == engine::World::Current() && s_save.IsRunning();
+    const PendingOptOut* pending = engine::World::CurrentService<PendingOptOut>();
+    return pending && pending->save.IsRunning();
 }
 
 engine::Routine TrackingOptOut::SaveWhenFree(std::shared_ptr<Callbacks> callbacks) {
@@ -54,8 +64,7 @@ engine::Routine TrackingOptOut::SaveWhenFree(std::shared_ptr<Callbacks> callback
         co_await wait;
     }
     // The opt-out is stored; a later Apply starts a save of its own.
-    s_callbacks.reset();
-    s_world = nullptr;
+    if (PendingOptOut* pending = engine::World::CurrentService<PendingOptOut>()) pending->callbacks.reset();
     for (const auto& cb : *callbacks)
         if (cb) cb();
 }
@@ -68,12 +77,12 @@ void TrackingOptOut::Apply(std::function<void()> onStored) {
     }
     user->SetTrackingEnable(false);
     user->SetDoNotSellMyInformation(true);
-    if (IsSavePending()) {
-        s_callbacks->push_back(std::move(onStored));
-    } else {
-        s_callbacks = std::make_shared<Callbacks>(Callbacks{std::move(onStored)});
-        s_world = engine::World::Current();
-        s_save = engine::Routines::Run(SaveWhenFree(s_callbacks));
+    PendingOptOut* pending = engine::World::CurrentService<PendingOptOut>();
+    if (pending && IsSavePending()) {
+        pending->callbacks->push_back(std::move(onStored));
+    } else if (pending) {
+        pending->callbacks = std::make_shared<Callbacks>(Callbacks{std::move(onStored)});
+        pending->save = engine::Routines::Run(SaveWhenFree(pending->callbacks));
     }
     TellServices();
 }

@@ -4,17 +4,13 @@
 // save or load that still runs is waited for, a failed save is tried again), then tells every
 // service: the ads' do-not-sell flag, attribution forgets the device and is disabled (started or
 // not), analytics collection goes off at once. The save runs apart from any scene object, so a
-// scene change cannot lose it.
+// scene change cannot lose it; it belongs to the current world.
 
 #include "engine/core/Routine.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace engine {
-class World;
-}
 
 namespace Game {
 
@@ -32,11 +28,6 @@ private:
     using Callbacks = std::vector<std::function<void()>>;
     static engine::Routine SaveWhenFree(std::shared_ptr<Callbacks> callbacks);
     static void TellServices();
-
-    // The pending save of this world and the callbacks it will run.
-    static inline engine::World* s_world = nullptr;
-    static inline engine::RoutineHandle s_save;
-    static inline std::shared_ptr<Callbacks> s_callbacks;
 };
 
 }  // namespace Game

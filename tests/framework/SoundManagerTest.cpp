@@ -109,7 +109,6 @@ TEST_F(SoundManagerTest, FadeInRisesToTheMusicVolumeOverItsTimeInScaledFrames) {
     EXPECT_FLOAT_EQ(Volume("Field"), 0.4f);
     Tick(60);
     EXPECT_FLOAT_EQ(Volume("Field"), 0.8f);
-    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(SoundManagerTest, StopFadesOutInHalfItsTimeBecauseTheTrackIsCurrentAndFadingOut) {

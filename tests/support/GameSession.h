@@ -47,7 +47,6 @@ public:
     ~GameSession() {
         game.reset();
         world.reset();
-        engine::DataFolders::SetWritableOverride({});
     }
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

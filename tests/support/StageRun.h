@@ -75,10 +75,7 @@ public:
         world->LoadScene("Effects");
         Tick();
     }
-    ~StageRun() {
-        world.reset();
-        Game::GameDataUtility::Release();
-    }
+    ~StageRun() = default;
     StageRun(const StageRun&) = delete;
     StageRun& operator=(const StageRun&) = delete;
 

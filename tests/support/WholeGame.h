@@ -1,8 +1,8 @@
 #pragma once
 // The game's own set-up on a headless world, shared by the scenario tests, the soak and the
 // benchmarks: every component registered, the local service stand-ins on `dataDir`, stand-in
-// credentials and the real asset folder. The destructor releases the process-wide state the game
-// keeps (user data, service registry, time scale, identity), so the next start is a fresh one.
+// credentials and the real asset folder. What the game keeps belongs to the world, so the next
+// world starts afresh.
 
 #include "engine/core/Application.h"
 #include "engine/core/Scenes.h"
@@ -32,7 +32,7 @@ public:
         const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
         services =
             std::make_unique<platform::LocalServices>(world, platform::LocalServicesOptions{settings, dataDir, assets});
-        Game::GameSetupOptions options;
+        Game::GameStart options;
         options.assetsRoot = assets;
         options.dataDir = dataDir;
         options.services = services->Ports();
@@ -41,13 +41,7 @@ public:
         options.randomSeed = 1;  // not the clock's: the same run every time
         Game::StartGame(world, registry, options);
     }
-    ~WholeGame() {
-        Game::GameDataUtility::Release();
-        Game::ServiceRegistry::Clear();
-        services.reset();
-        engine::Time::SetTimeScale(1.0f);
-        engine::Application::ResetForTests();
-    }
+    ~WholeGame() = default;
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;
 

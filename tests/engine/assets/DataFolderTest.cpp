@@ -46,10 +46,8 @@ private:
 class WritableFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { Application::SetIdentity({"Test Run", "test-run", "TEST_RUN_DATA_DIR"}); }
-    void TearDown() override {
-        DataFolders::SetWritableOverride({});
-        Application::SetIdentity({});
-    }
+    void TearDown() override { Application::SetIdentity({}); }
+    World world;  // holds the folder set by the option
     test::TempFolder tmp;
     platform::LocalFileSystem files;
     ScopedEnv env{"TEST_RUN_DATA_DIR", nullptr};

@@ -108,7 +108,6 @@ TEST_F(TweenTest, ScaledByDefaultUnscaledOnRequest) {
     EXPECT_FLOAT_EQ(value, 0.25f);
     EXPECT_TRUE(unscaled.IsComplete());
     EXPECT_TRUE(scaled.IsActive());
-    Time::SetTimeScale(1.0f);
 }
 
 TEST_F(TweenTest, TransformTweensAndADestroyedTargetStopsQuietly) {

@@ -101,10 +101,9 @@ protected:
         Game::GDDBuilder::SetWorkerStartHook([this] { gate.Wait(); });
     }
     void TearDown() override {
+        // The world outlives the gate: its last saves run past it.
         gate.Open();
-        Game::GameDataUtility::Release();
         Game::GDDBuilder::SetWorkerStartHook({});
-        engine::DataFolders::SetWritableOverride({});
     }
 
     fs::path SaveFolder() const { return root / "write" / "Save"; }

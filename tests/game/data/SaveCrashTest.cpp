@@ -6,6 +6,7 @@
 
 #include "engine/assets/DataFolders.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/data/GDDBuilder.h"
 #include "game/data/GDDUserData.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -90,6 +91,7 @@ std::string ReadText(const fs::path& path) {
 TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
     const test::TempFolder tmp("savecrash");  // the killed savers end without destructors
     const fs::path& root = tmp.path();
+    engine::World world;  // keeps the writable folder, for the forked savers too
     engine::DataFolders::SetWritableOverride(root);
     engine::Log::SetConsoleEnabled(false);
     const fs::path file = root / "Save" / "user_data.json";
@@ -152,7 +154,6 @@ TEST(SaveCrashTest, TheSaveFileIsAlwaysAWholeRecordAfterAKill) {
     // would show.
     EXPECT_GT(midSave, kKills / 4);
 
-    engine::DataFolders::SetWritableOverride({});
     engine::Log::SetConsoleEnabled(true);
 }
 

@@ -32,21 +32,23 @@ class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Game::RegisterAllComponents(registry);
+        NewWorld();
+    }
+    void TearDown() override {
+        gate.Open();
+        tw.reset();
+    }
+
+    // A fresh world in place of the last one.
+    void NewWorld() {
+        tw.reset();
         tw = std::make_unique<test::TestWorld>();
         // Save-data workers wait at the gate, so the order of the boot does not hang on the disk.
         Game::GDDBuilder::SetWorkerStartHook([this] { gate.Wait(); });
     }
-    void TearDown() override {
-        gate.Open();
-        Game::GameDataUtility::Release();
-        Game::GDDBuilder::SetWorkerStartHook({});
-        tw.reset();
-        engine::DataFolders::SetWritableOverride({});
-        engine::Application::ResetForTests();
-    }
 
     void Start(const std::string& firstScene) {
-        Game::GameSetupOptions options;
+        Game::GameStart options;
         options.assetsRoot = fs::path(SKILLET_SOURCE_DIR) / "assets";
         options.dataDir = dataDir;
         options.firstScene = firstScene;
@@ -238,9 +240,7 @@ TEST_F(BootTest, TheSaveDataLandsInTheSameFrameWithWorkerThreadsOrTasksRunInline
 TEST_F(BootTest, StartedFromAnotherSceneBootsAndReplacesItAtTheChangeToPreload) {
     for (const std::string start : {"Preload", "MainGame", "PrefabShow"}) {
         SCOPED_TRACE(start);
-        Game::GameDataUtility::Release();
-        tw.reset();
-        tw = std::make_unique<test::TestWorld>();
+        NewWorld();
         Start(start);
         ASSERT_TRUE(BootToPreload()) << ::testing::PrintToString(tw->log.Lines());
         const std::vector<std::string> lines = BootLines();
@@ -277,9 +277,7 @@ TEST_F(BootTest, AStartFromGameWorldOrFromANameThatIsNoSceneIsTheNormalStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        Game::GameDataUtility::Release();
-        tw.reset();
-        tw = std::make_unique<test::TestWorld>();
+        NewWorld();
         Start(c.scene);
         EXPECT_EQ(BootErrors(), c.errors);
         tw->log.Clear();

@@ -25,8 +25,14 @@ TEST(GameDefTest, TheInvalidVersionAndAFreshHandOverRecord) {
     EXPECT_EQ(Game::GameDef::InvalidPrivacyPolicyVersion, -1);
     Game::TempGameData fresh;
     EXPECT_FALSE(fresh.firstSceneName.has_value());
+    engine::World world;
     Game::TempGameData& shared = Game::GameDataUtility::GetTempGameData();
     EXPECT_EQ(&shared, &Game::GameDataUtility::GetTempGameData());
+    shared.firstSceneName = "Preload";
+    // Each world hands on its own values.
+    engine::World other;
+    EXPECT_FALSE(Game::GameDataUtility::GetTempGameData().firstSceneName.has_value());
+    EXPECT_NE(&Game::GameDataUtility::GetTempGameData(), &shared);
 }
 
 class SerializeGameDefTest : public test::WorldTest {

@@ -92,7 +92,6 @@ class GameTest : public ::testing::Test {
 protected:
     void TearDown() override {
         run.reset();
-        engine::DataFolders::SetWritableOverride({});
     }
     GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0) {
         run.reset();

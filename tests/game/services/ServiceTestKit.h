@@ -39,7 +39,6 @@ protected:
         if (holder) engine::Object::Destroy(holder.Get());
         Tick();
         log.Clear();
-        Game::ServiceRegistry::Clear();
         services.reset();
     }
 

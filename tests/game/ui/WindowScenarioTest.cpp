@@ -389,7 +389,6 @@ TEST_F(WindowScenarioTest, TheGearStandsClearOfTheNotchOnEveryScreenShape) {
             for (engine::GameObject* r : scene.RootObjects()) engine::Object::Destroy(r);
         Tick();
     }
-    engine::Screen::ResetForTests();
 }
 
 }  // namespace

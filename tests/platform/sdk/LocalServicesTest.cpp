@@ -21,7 +21,6 @@ protected:
     void SetUp() override { tmp.Write("assets/Services/remote_config.json", R"({"a": 5, "b": "text"})"); }
     void TearDown() override {
         services.reset();
-        engine::Time::SetTimeScale(1.0f);
     }
     platform::LocalServices& Make(platform::ServiceSettings settings = {}) {
         services = std::make_unique<platform::LocalServices>(
