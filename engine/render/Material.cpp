@@ -1,6 +1,9 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <stdexcept>
 
 namespace engine {
 
@@ -10,9 +13,18 @@ std::shared_ptr<Material> Material::Instance(const Material& source) {
     return copy;
 }
 
+namespace {
+
+struct WorldMaterials final : WorldService {
+    MaterialLibrary library;
+};
+
+}  // namespace
+
 MaterialLibrary& MaterialLibrary::Shared() {
-    static MaterialLibrary library;
-    return library;
+    WorldMaterials* materials = World::CurrentService<WorldMaterials>();
+    if (!materials) throw std::logic_error("MaterialLibrary::Shared() needs a current engine::World");
+    return materials->library;
 }
 
 std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) const {

@@ -47,9 +47,11 @@ private:
     glm::vec2 m_mainTextureScale{1.0f};
 };
 
-// Shared materials by name, for scene data that names them (main thread only).
+// Shared materials by name, for scene data that names them (main thread only). Each world has
+// its own, as what a world does to a shared material (a scrolled texture) is its own.
 class MaterialLibrary {
 public:
+    // The current world's library; a std::logic_error without a current world.
     static MaterialLibrary& Shared();
 
     // The material added under `name`, or null.

@@ -38,7 +38,9 @@ struct Mesh {
 
 class MeshLibrary {
 public:
-    // The library of the running game (main thread only); mesh renderers look names up here.
+    // The library of the process (main thread only); mesh renderers look names up here. Its
+    // meshes never change once added (the game adds its shapes as it registers its components,
+    // before any world), so the worlds of a process share it.
     static MeshLibrary& Shared();
 
     // The named mesh (a built-in or one added here); null if none.

@@ -26,8 +26,10 @@ namespace test {
 
 class WholeGame {
 public:
-    // Starts the game on `world`, which must outlive this object.
-    WholeGame(engine::World& world, const std::filesystem::path& dataDir, const platform::ServiceSettings& settings) {
+    // Starts the game on `world`, which must outlive this object, with the random seed `seed`.
+    WholeGame(engine::World& world, const std::filesystem::path& dataDir, const platform::ServiceSettings& settings,
+              int seed = 1) {
+        const engine::WorldScope current(world);
         Game::RegisterAllComponents(registry);
         const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
         services =
@@ -38,7 +40,7 @@ public:
         options.services = services->Ports();
         options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
         options.credentials.adjustAppToken = Game::Secret("test-app-token");
-        options.randomSeed = 1;  // not the clock's: the same run every time
+        options.randomSeed = seed;  // not the clock's: the same run every time
         Game::StartGame(world, registry, options);
     }
     ~WholeGame() = default;

@@ -17,10 +17,6 @@ protected:
         RegisterEngineComponents(registry);
         RegisterRenderComponents(registry);
     }
-    ~RenderDataTest() override {
-        MaterialLibrary::Shared().Remove("TestBelt");
-        MaterialLibrary::Shared().Remove("TestCup");
-    }
     ComponentRegistry registry;
 };
 

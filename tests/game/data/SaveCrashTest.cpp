@@ -61,7 +61,12 @@ protected:
 void SaveAndWait(CrashData& data, int32_t version) {
     data.version = version;
     data.Save();
-    while (data.IsRunning()) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    // The world's frame takes the save's outcome over.
+    engine::World& world = *engine::World::Current();
+    while (data.IsRunning()) {
+        world.Tick(0.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
 }
 
 // Writes one byte to `ready` once the builder is set up, then saves until it is killed.
