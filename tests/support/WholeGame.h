@@ -43,7 +43,6 @@ public:
         options.randomSeed = seed;  // not the clock's: the same run every time
         Game::StartGame(world, registry, options);
     }
-    ~WholeGame() = default;
     WholeGame(const WholeGame&) = delete;
     WholeGame& operator=(const WholeGame&) = delete;
 
