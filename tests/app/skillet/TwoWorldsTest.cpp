@@ -4,12 +4,12 @@
 #include "app/skillet/tools/AutoPlayer.h"
 #include "app/skillet/tools/StateDump.h"
 
-#include "engine/assets/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdk/local/UiAdPresenter.h"
+#include "support/TempFolder.h"
 #include "support/WholeGame.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ std::string RunAlone(const fs::path& dataDir, int seed) {
 TEST(TwoWorldsTest, TwoGamesTickedInTurnEndAsEachEndsAlone) {
     engine::ScopedLogCapture log;
     engine::Log::SetConsoleEnabled(false);
-    test::TempFolder tmp;
+    const test::TempFolder tmp("two-worlds");
     const std::string aloneA = RunAlone(tmp.path() / "alone-a", 11);
     const std::string aloneB = RunAlone(tmp.path() / "alone-b", 29);
 
