@@ -1,7 +1,7 @@
 #pragma once
 // GameSettings: the player's sound and vibration switches, both on unless the player turned them
 // off. Kept in a file of their own (see SettingsFile.h), apart from the user data and its builder.
-// Main thread only.
+// The values in memory are the current world's (both on without a world). Main thread only.
 
 namespace Game {
 
@@ -15,14 +15,11 @@ class GameSettings {
 public:
     GameSettings() = delete;
 
-    static const GameSettingsInfo& Get() { return s_info; }
-    static bool SoundOn() { return s_info.sound; }
-    static bool VibrationOn() { return s_info.vibration; }
-    // Sets the values in memory only (the file is written by SettingsFile::Save).
-    static void Set(const GameSettingsInfo& info) { s_info = info; }
-
-private:
-    static inline GameSettingsInfo s_info;
+    static const GameSettingsInfo& Get();
+    static bool SoundOn() { return Get().sound; }
+    static bool VibrationOn() { return Get().vibration; }
+    // Sets the current world's values in memory only (the file is written by SettingsFile::Save).
+    static void Set(const GameSettingsInfo& info);
 };
 
 }  // namespace Game

@@ -90,9 +90,7 @@ public:
 // A fresh temporary folder per test, removed at the end; the user data file helpers.
 class GameTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        run.reset();
-    }
+    void TearDown() override { run.reset(); }
     GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0) {
         run.reset();
         run = std::make_unique<GameRun>(dir, settings, workers);

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 class LocalServicesTest : public test::WorldTest {
 protected:
     void SetUp() override { tmp.Write("assets/Services/remote_config.json", R"({"a": 5, "b": "text"})"); }
-    void TearDown() override {
-        services.reset();
-    }
+    void TearDown() override { services.reset(); }
     platform::LocalServices& Make(platform::ServiceSettings settings = {}) {
         services = std::make_unique<platform::LocalServices>(
             world, platform::LocalServicesOptions{settings, dir / "data", dir / "assets"});
