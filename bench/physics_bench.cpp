@@ -11,7 +11,9 @@
 // adds pairs as they go in) and calculates the overlapping pairs once. Both per pair found.
 // The body piles do the same with solid boxes on dynamic bodies: ours finds, resolves and
 // delivers every contact; Bullet's dynamics world adds the bodies and steps once (contact
-// manifolds, one solver iteration to match our single pass, integration).
+// manifolds, one solver iteration to match our single pass, integration). Our pile rows also
+// give the heap bytes per pair: the most live during the step (peak_B_per_pair) and what the
+// step leaves held (held_B_per_pair), above what was live before it.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +23,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+
+#include "bench/HeapBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -212,13 +216,14 @@ void SetPairCounters(benchmark::State& state, size_t pairs) {
 }
 
 // Times the first step of a pile whose objects `make(object, calls)` fits out; the world's
-// teardown is not timed.
+// teardown is not timed. Notes the heap the step takes per pair.
 template <class Make>
 void RunOursPileOf(benchmark::State& state, size_t count, Make make) {
     Log::SetConsoleEnabled(false);
     const std::vector<glm::vec3> positions = PilePositions(count);
     uint64_t calls = 0;
     size_t pairs = 0;
+    int64_t peak = 0, held = 0;
     for (auto _ : state) {
         auto world = std::make_unique<World>();
         for (const glm::vec3& p : positions) {
@@ -227,13 +232,19 @@ void RunOursPileOf(benchmark::State& state, size_t count, Make make) {
             make(*go, &calls);
         }
         PhysicsWorld& physics = world->GetSystem<PhysicsWorld>();
+        const int64_t before = LiveBytes();
+        ResetPeakBytes();
         physics.Simulate(kDt);
+        peak = PeakBytes() - before;
+        held = LiveBytes() - before;
         pairs = physics.PairCount();
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
     }
     SetPairCounters(state, pairs);
+    state.counters["peak_B_per_pair"] = pairs ? double(peak) / double(pairs) : 0.0;
+    state.counters["held_B_per_pair"] = pairs ? double(held) / double(pairs) : 0.0;
     benchmark::DoNotOptimize(calls);
     Log::SetConsoleEnabled(true);
 }
@@ -331,8 +342,14 @@ void RunBulletBodyPile(benchmark::State& state, size_t count) {
     SetPairCounters(state, pairs);
 }
 
-constexpr size_t kPileSizes[] = {500, 1000, 2000};
-constexpr size_t kBodyPileSizes[] = {250, 500, 1000};
+// Besides round sizes, one whose lists and tables have just grown past a step of their size.
+constexpr size_t kPileSizes[] = {500, 1000, 1500, 2000};
+constexpr size_t kBodyPileSizes[] = {250, 500, 750, 1000};
+
+// The fastest of the repetitions, beside their median.
+double Min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 struct Case {
     std::string name;
@@ -392,6 +409,7 @@ int main(int argc, char** argv) {
                                      [count](benchmark::State& st) { RunOursPile(st, count); })
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
+            ->ComputeStatistics("min", Min)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((name + kDefault).c_str(),
                                      [count](benchmark::State& st) { RunBulletPile(st, count); })
@@ -406,6 +424,7 @@ int main(int argc, char** argv) {
                                      [count](benchmark::State& st) { RunOursBodyPile(st, count); })
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
+            ->ComputeStatistics("min", Min)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((name + kDynamics).c_str(),
                                      [count](benchmark::State& st) { RunBulletBodyPile(st, count); })

@@ -16,9 +16,8 @@ uint64_t PairTable::Hash(uint64_t k) {
 }
 
 size_t PairTable::SlotOf(uint64_t key) const {
-    const size_t mask = m_slots.size() - 1;
-    size_t h = Hash(key) & mask;
-    while (!m_slots[h].free() && m_slots[h].key() != key) h = (h + 1) & mask;
+    size_t h = Home(key);
+    while (!m_slots[h].free() && m_slots[h].key() != key) h = Next(h);
     return h;
 }
 
@@ -33,8 +32,8 @@ uint32_t PairTable::FindOrAdd(uint64_t key, uint32_t value, bool& added) {
         added = false;
         return m_slots[h].value;
     }
-    if ((m_count + 1) * 2 > m_slots.size()) {
-        Grow(m_slots.size() * 2);
+    if (!Fits(m_count + 1, m_slots.size())) {
+        Grow(m_slots.size() + m_slots.size() / 2);
         h = SlotOf(key);
     }
     m_slots[h] = Slot{uint32_t(key >> 32), uint32_t(key), value};
@@ -51,12 +50,11 @@ void PairTable::Set(uint64_t key, uint32_t value) {
 void PairTable::Remove(uint64_t key) {
     size_t hole = SlotOf(key);
     if (m_slots[hole].free()) return;
-    const size_t mask = m_slots.size() - 1;
     m_slots[hole].a = kFree;
     --m_count;
     // Backward-shift deletion keeps every probe chain whole without tombstones.
-    for (size_t j = (hole + 1) & mask; !m_slots[j].free(); j = (j + 1) & mask) {
-        const size_t ideal = Hash(m_slots[j].key()) & mask;
+    for (size_t j = Next(hole); !m_slots[j].free(); j = Next(j)) {
+        const size_t ideal = Home(m_slots[j].key());
         // Move j into the hole unless its ideal place lies cyclically in (hole, j].
         const bool stays = hole <= j ? (ideal > hole && ideal <= j) : (ideal > hole || ideal <= j);
         if (stays) continue;
@@ -73,10 +71,9 @@ void PairTable::Clear() {
 
 void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratch) {
     size_t slots = m_slots.size();
-    while ((m_count + keys.size()) * 2 > slots) slots *= 2;
+    while (!Fits(m_count + keys.size(), slots)) slots += slots / 2;
     if (slots != m_slots.size()) Grow(slots);
-    const size_t mask = m_slots.size() - 1;
-    for (NewKey& k : keys) k.home = uint32_t(Hash((uint64_t(k.a) << 32) | k.b) & mask);
+    for (NewKey& k : keys) k.home = uint32_t(Home((uint64_t(k.a) << 32) | k.b));
     // Below a few thousand the table's places are cached anyway.
     if (keys.size() > 4096) {
         // Least significant digit first radix sort by home place, 11 bits a pass.
@@ -94,7 +91,7 @@ void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratc
     }
     for (const NewKey& k : keys) {
         size_t h = k.home;
-        while (!m_slots[h].free()) h = (h + 1) & mask;
+        while (!m_slots[h].free()) h = Next(h);
         m_slots[h] = Slot{k.a, k.b, k.value};
     }
     m_count += keys.size();
@@ -103,11 +100,10 @@ void PairTable::AddAbsent(std::vector<NewKey>& keys, std::vector<NewKey>& scratc
 void PairTable::Grow(size_t slots) {
     std::vector<Slot> old(slots);
     old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
         if (slot.free()) continue;
-        size_t h = Hash(slot.key()) & mask;
-        while (!m_slots[h].free()) h = (h + 1) & mask;
+        size_t h = Home(slot.key());
+        while (!m_slots[h].free()) h = Next(h);
         m_slots[h] = slot;
     }
 }

@@ -1,14 +1,17 @@
 #pragma once
 // PairTable: the physics' map from a collider pair (two slots, a < b) to the index of its pair
-// record. Open addressing with linear probing, at most half full, and backward-shift deletion
-// (no tombstones), so finding, adding and removing are O(1) on average and a step that finds
-// every pair anew costs time linear in the pairs found.
+// record. Open addressing with linear probing, at most three quarters full and growing by half
+// (so at least half full once grown: 16 to 24 bytes a pair), and backward-shift deletion (no
+// tombstones), so finding, adding and removing are O(1) on average and a step that finds every
+// pair anew costs time linear in the pairs found.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace engine::phys {
+
+__extension__ using Wide = unsigned __int128;
 
 class PairTable {
 public:
@@ -44,12 +47,17 @@ public:
 
     // Asks the memory system for the place of `key` ahead of a Find or FindOrAdd: a pile makes
     // its pairs faster than a table much larger than the caches answers otherwise.
-    void Prefetch(uint64_t key) const { __builtin_prefetch(&m_slots[Hash(key) & (m_slots.size() - 1)], 1); }
+    void Prefetch(uint64_t key) const { __builtin_prefetch(&m_slots[Home(key)], 1); }
 
 private:
     static uint64_t Hash(uint64_t k);
+    // The first place `key` may stand at: the hash scaled to the table's size.
+    size_t Home(uint64_t key) const { return size_t(Wide(Hash(key)) * m_slots.size() >> 64); }
+    size_t Next(size_t place) const { return place + 1 == m_slots.size() ? 0 : place + 1; }
+    // Whether `count` keys fit in `slots` places.
+    static bool Fits(size_t count, size_t slots) { return count * 4 <= slots * 3; }
     size_t SlotOf(uint64_t key) const;  // the slot holding `key`, or the empty slot ending its chain
-    void Grow(size_t slots);            // to `slots` places, a larger power of two
+    void Grow(size_t slots);            // to `slots` places
 
     // Key halves and value side by side, 12 bytes: one cache line per probe. Slot numbers
     // never reach kFree, so a free place needs no key of its own.

@@ -159,7 +159,7 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
         if (Leaving(A) || Leaving(B)) return;
         const uint32_t index = AddPair(a, b);
         m_pairs[index].kind = kind;
-        m_pairs[index].foundStep = m_step;
+        m_pairs[index].found = StepMark();
         if (kind == PairKind::Contact) SetContact(index, found.manifold);
         m_newKeys.push_back({a, b, index});
         if (found.hint) *found.hint = index;
@@ -184,12 +184,11 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
         if (p.entered) QueueEvent(p.kind == PairKind::Trigger ? EventType::TriggerExit : EventType::ContactExit, 3, p);
         p.kind = kind;
         p.entered = false;
-        if (kind == PairKind::Trigger) RemoveContact(index);
     }
     if (kind == PairKind::Contact) SetContact(index, found.manifold);
     if (found.hint) *found.hint = index;
     if (added)
-        p.foundStep = m_step;
+        p.found = StepMark();
     else
         MarkFound(p);
 }
@@ -197,7 +196,7 @@ void PhysicsWorld::RecordPair(const phys::FoundPair& found) {
 // An existing record found again. Still overlapping, told before, and neither side takes stays
 // of its kind: no event, which the event pass learns from the count.
 void PhysicsWorld::MarkFound(Pair& p) {
-    p.foundStep = m_step;
+    p.found = StepMark();
     const uint8_t stay = p.kind == PairKind::Trigger ? 1 : 2;
     Entry& A = m_entries[p.a];
     Entry& B = m_entries[p.b];
@@ -221,8 +220,8 @@ bool PhysicsWorld::HintHolds(const uint32_t* hint, uint32_t a, uint32_t b) const
 
 void PhysicsWorld::SetContact(uint32_t index, const phys::Manifold& manifold) {
     Pair& p = m_pairs[index];
-    if (p.contact == phys::kNoContact) AddContact(index);
-    phys::PairContact& c = m_contacts[p.contact];
+    p.contact = uint32_t(m_contacts.size());
+    phys::PairContact& c = m_contacts.emplace_back();
     c.manifold = manifold;
     const Rigidbody* ba = m_entries[p.a].body;
     const Rigidbody* bb = m_entries[p.b].body;
@@ -256,8 +255,11 @@ uint32_t PhysicsWorld::AddPair(uint32_t a, uint32_t b) {
             m_paired.push_back(slot);
         }
     }
-    listA.push_back(index);
-    listB.push_back(index);
+    // Lists grow by half: a pile's long lists then hold little they do not use.
+    for (std::vector<uint32_t>* list : {&listA, &listB}) {
+        if (list->size() == list->capacity()) list->reserve(list->size() + list->size() / 2 + 4);
+        list->push_back(index);
+    }
     return index;
 }
 
@@ -280,7 +282,6 @@ void PhysicsWorld::UnlinkPair(uint32_t slot, uint32_t link) {
 
 // O(1): the pair lists know where each record stands, and the last record fills the gap.
 void PhysicsWorld::RemovePair(uint32_t index) {
-    RemoveContact(index);
     const Pair p = m_pairs[index];
     UnlinkPair(p.a, p.linkA);
     UnlinkPair(p.b, p.linkB);
@@ -293,26 +294,6 @@ void PhysicsWorld::RemovePair(uint32_t index) {
         m_pairTable.Set(phys::PairTable::Key(q.a, q.b), index);
     }
     m_pairs.pop_back();
-}
-
-// Contact places are reused from a free list: a record's index stays put while others go.
-void PhysicsWorld::AddContact(uint32_t index) {
-    uint32_t c;
-    if (!m_freeContacts.empty()) {
-        c = m_freeContacts.back();
-        m_freeContacts.pop_back();
-    } else {
-        c = uint32_t(m_contacts.size());
-        m_contacts.emplace_back();
-    }
-    m_pairs[index].contact = c;
-}
-
-void PhysicsWorld::RemoveContact(uint32_t index) {
-    const uint32_t c = m_pairs[index].contact;
-    if (c == phys::kNoContact) return;
-    m_pairs[index].contact = phys::kNoContact;
-    m_freeContacts.push_back(c);
 }
 
 }  // namespace engine

@@ -22,9 +22,10 @@ bool IsDynamic(const Rigidbody* b) {
 }  // namespace
 
 void PhysicsWorld::ResolveContacts() {
-    if (m_contacts.size() == m_freeContacts.size()) return;  // no solid pair: nothing to scan
-    for (const Pair& p : m_pairs) {
-        if (p.kind != PairKind::Contact || p.foundStep != m_step) continue;
+    if (m_contacts.empty()) return;  // no solid pair found: nothing to scan
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        const Pair& p = m_pairs[i];
+        if (p.kind != PairKind::Contact || !FoundThisStep(p)) continue;
         const Entry& A = m_entries[p.a];
         const Entry& B = m_entries[p.b];
         Rigidbody* ra = IsDynamic(A.body) ? A.body : nullptr;

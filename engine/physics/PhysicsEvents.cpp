@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void PhysicsWorld::CollectEvents() {
 void PhysicsWorld::CollectPairEvents(uint32_t index) {
     Pair& p = m_pairs[index];
     const bool trigger = p.kind == PairKind::Trigger;
-    if (p.foundStep == m_step) {
+    if (FoundThisStep(p)) {
         if (!p.entered) {
             p.entered = true;
             QueueEvent(trigger ? EventType::TriggerEnter : EventType::ContactEnter, 3, p);
@@ -82,14 +83,24 @@ uint8_t PhysicsWorld::StayWants(Entry& e) {
     return e.wants;
 }
 
+// A contact event carries the contact found in this step; a stay of a pair that was not tested
+// (neither side moved) the same contact found anew; an exit none (no points, no depth), with the
+// velocities as the bodies part.
 void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
     const Entry& A = m_entries[p.a];
     const Entry& B = m_entries[p.b];
     uint32_t contact = 0;
     if (p.kind == PairKind::Contact) {
-        const phys::PairContact& c = m_contacts[p.contact];
         contact = uint32_t(m_eventContacts.size());
-        m_eventContacts.push_back({c.manifold, c.relativeVelocity, A.body, B.body});
+        phys::EventContact& c = m_eventContacts.emplace_back(phys::EventContact{{}, glm::vec3(0.0f), A.body, B.body});
+        if (type != EventType::ContactExit && FoundThisStep(p)) {
+            c.manifold = m_contacts[p.contact].manifold;
+            c.relativeVelocity = m_contacts[p.contact].relativeVelocity;
+        } else {
+            if (type != EventType::ContactExit) phys::Contact(A.shape, B.shape, c.manifold);
+            c.relativeVelocity =
+                (A.body ? A.body->velocity() : glm::vec3(0.0f)) - (B.body ? B.body->velocity() : glm::vec3(0.0f));
+        }
     }
     m_events.push_back({A.collider, B.collider, A.serial, B.serial, contact, type, sides});
 }

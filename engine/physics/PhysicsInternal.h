@@ -83,16 +83,17 @@ struct StillPoll {
 
 constexpr uint32_t kNoContact = 0xFFFFFFFFu;
 
-// Two colliders that overlap (or did until this step). Small: a pile of triggers makes one per
-// couple, so contact data lives apart, for solid pairs only.
+// Two colliders that overlap (or did until this step). Small: a pile makes one per couple, so
+// contact data is kept only for the step that found it.
 struct PairRecord {
-    uint32_t a, b;          // slots, a < b
-    uint32_t linkA, linkB;  // this record's place in the pair lists of a and b
-    uint64_t foundStep = 0;
-    uint32_t contact = kNoContact;  // index of its contact data, for solid pairs
+    uint32_t a, b;                  // slots, a < b
+    uint32_t linkA, linkB;          // this record's place in the pair lists of a and b
+    uint32_t found = 0;             // the step it was last found in, as PhysicsWorld::StepMark() gives it
+    uint32_t contact = kNoContact;  // a solid pair found in this step: index of its contact
     PairKind kind = PairKind::Trigger;
     bool entered = false;
 };
+static_assert(sizeof(PairRecord) <= 28, "a pile makes one record per couple of colliders");
 
 // A pair found overlapping in this step, before its record is found or made.
 struct FoundPair {
@@ -102,7 +103,7 @@ struct FoundPair {
     uint32_t* hint = nullptr;  // where the record's index was last kept, if anywhere
 };
 
-// The contact of a solid pair as last found.
+// The contact of a solid pair as found in this step.
 struct PairContact {
     Manifold manifold;                 // normal from b to a
     glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's

@@ -60,12 +60,33 @@ void PhysicsWorld::Step(World&) {
 
 void PhysicsWorld::Simulate(float dt) {
     ++m_step;
+    if (StepMark() == 0)
+        m_pairs.ForEach([](Pair& p) { p.found = ~0u; });  // the marks wrapped: none was found in this step
+    m_contacts.clear();
     Integrate(dt);
     Refresh();
     FindPairs();
     ResolveContacts();
     CollectEvents();
     Drain();
+    TrimStepLists();
+}
+
+bool PhysicsWorld::FoundThisStep(const Pair& p) const {
+    return p.found == StepMark();
+}
+
+void PhysicsWorld::TrimStepLists() {
+    auto trim = [](auto& list) {
+        if (list.capacity() > kKeptStepList) std::decay_t<decltype(list)>().swap(list);
+    };
+    trim(m_contacts);
+    trim(m_events);
+    trim(m_eventContacts);
+    trim(m_newKeys);
+    trim(m_newKeysScratch);
+    trim(m_visit);
+    trim(m_ended);
 }
 
 // --- registration ---
@@ -129,7 +150,6 @@ void PhysicsWorld::DropAllPairs() {
     m_pairs.clear();
     m_pairTable.Clear();
     m_contacts.clear();
-    m_freeContacts.clear();
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {

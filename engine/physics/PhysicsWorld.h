@@ -16,12 +16,16 @@
 //      into the surface removed (a share comes back as bounce above 1 m/s), Coulomb friction
 //      on the sliding part. Bodies translate only;
 //   5. enter, stay and exit are delivered to the behaviours of both objects.
-// The hot path allocates nothing per collider: all lists keep their capacity.
+// The hot path allocates nothing per collider: all lists keep their capacity, but for the lists
+// of one step grown past kKeptStepList (a pile met once). A pair holds its record (28
+// bytes), its place in the pair table (16 to 24) and in its colliders' lists (8 to 12); a solid
+// pair's contact is kept only for the step that found it.
 
 #include "engine/core/SwapList.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/AabbTree.h"
+#include "engine/physics/ChunkedList.h"
 #include "engine/physics/PairTable.h"
 #include "engine/physics/Shapes.h"
 
@@ -138,9 +142,14 @@ private:
     // --- pair records: m_pairTable maps (a, b) to the index in m_pairs ---
     uint32_t AddPair(uint32_t a, uint32_t b);
     void RemovePair(uint32_t index);
-    void AddContact(uint32_t index);
+    // The contact of a solid pair found in this step.
     void SetContact(uint32_t index, const phys::Manifold& manifold);
-    void RemoveContact(uint32_t index);
+    // The step's mark in the pair records: its low 32 bits (the records are marked anew when
+    // they wrap, so an old mark never reads as this step).
+    uint32_t StepMark() const { return uint32_t(m_step); }
+    bool FoundThisStep(const phys::PairRecord& p) const;
+    // Big lists that only one step needed give their memory back.
+    void TrimStepLists();
     void CollectPairEvents(uint32_t index);
     // Takes the record at `link` of the pair list of `slot` out of that list.
     void UnlinkPair(uint32_t slot, uint32_t link);
@@ -185,9 +194,8 @@ private:
     std::vector<phys::PairTable::NewKey> m_newKeys;
     std::vector<phys::PairTable::NewKey> m_newKeysScratch;
 
-    std::vector<Pair> m_pairs;
-    std::vector<phys::PairContact> m_contacts;  // of the solid pairs, by the index in their record
-    std::vector<uint32_t> m_freeContacts;
+    phys::ChunkedList<Pair> m_pairs;
+    std::vector<phys::PairContact> m_contacts;  // of the solid pairs found in this step
     phys::PairTable m_pairTable;
     std::vector<uint32_t> m_paired;  // slots of the colliders with at least one pair
     std::vector<uint32_t> m_visit;   // pair indices CollectEvents looks at
@@ -195,6 +203,9 @@ private:
 
     std::vector<Event> m_events;
     std::vector<phys::EventContact> m_eventContacts;
+    // A list of one step longer than this gives its memory back after the step: a pile met once
+    // does not hold it for ever, and common scenes keep their capacity.
+    static constexpr size_t kKeptStepList = size_t(1) << 14;
     bool m_draining = false;
     bool m_shuttingDown = false;
 };

@@ -145,11 +145,18 @@ TEST_F(BodyTest, ABodyRestingOnAStillBoxStaysWithoutDriftAndHearsEnterThenStay) 
     EXPECT_EQ(floorRec->lastCollision.normal, glm::vec3(0, -1, 0));
     EXPECT_EQ(floorRec->lastCollision.rigidbody, body);
 
-    // Thrown up, it leaves: both sides hear the contact end.
+    // Thrown up, it leaves: both sides hear the contact end. They touch no more: the exit carries
+    // no contact (a pair keeps none beyond the step that found it), only how they part.
     calls.clear();
     body->AddForce({0, 5, 0}, ForceMode::VelocityChange);
     Tick();
     EXPECT_THAT(calls, UnorderedElementsAre("301 Crate part Floor", "301 Floor part Crate"));
+    EXPECT_TRUE(rec->lastExit.contacts().empty());
+    EXPECT_EQ(rec->lastExit.depth, 0.0f);
+    EXPECT_EQ(rec->lastExit.rigidbody, nullptr);
+    EXPECT_NEAR(rec->lastExit.relativeVelocity.y, body->velocity().y, 1e-5f);
+    EXPECT_TRUE(floorRec->lastExit.contacts().empty());
+    EXPECT_NEAR(floorRec->lastExit.relativeVelocity.y, -body->velocity().y, 1e-5f);
 }
 
 TEST_F(BodyTest, KinematicAndGravityFreeBodiesMoveOnlyAsTold) {

@@ -56,7 +56,7 @@ TEST_P(PairTableScript, AgreesWithAStandardMap) {
             table.Set(key, 7);  // an absent key stays absent
         }
         ASSERT_EQ(table.size(), model.size()) << "step " << step;
-        ASSERT_LE(table.size() * 2, table.capacity());
+        ASSERT_LE(table.size() * 4, table.capacity() * 3);
         if (s.sweepAll) {
             for (uint32_t a = 0; a < s.slots; ++a)
                 for (uint32_t b = a + 1; b < s.slots; ++b) {
@@ -118,7 +118,7 @@ TEST(PairTable, KeysAddedAsABatchBehaveLikeKeysAddedOneByOne) {
         }
         table.AddAbsent(batch, scratch);
         ASSERT_EQ(table.size(), model.size());
-        ASSERT_LE(table.size() * 2, table.capacity());
+        ASSERT_LE(table.size() * 4, table.capacity() * 3);
         for (const auto& [key, value] : model) ASSERT_EQ(table.Find(key), value);
         size_t n = 0;
         for (auto it = model.begin(); it != model.end(); ++n) {

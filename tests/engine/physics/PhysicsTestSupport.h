@@ -20,6 +20,7 @@ public:
     std::vector<std::string>* out = nullptr;
     engine::Collider* lastOther = nullptr;
     engine::Collision lastCollision;
+    engine::Collision lastExit;
     int stays = 0;
 
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<PhysicsRecorder>(); }
@@ -37,7 +38,10 @@ public:
         ++stays;
         lastCollision = c;
     }
-    void OnCollisionExit(const engine::Collision& c) override { Note("part", *c.collider); }
+    void OnCollisionExit(const engine::Collision& c) override {
+        lastExit = c;
+        Note("part", *c.collider);
+    }
 
 private:
     void Note(const char* what, engine::Collider& other) {

@@ -1,0 +1,48 @@
+#pragma once
+// Replacements of the global allocation functions that keep the bytes live on the heap (as
+// malloc sizes its blocks) and the most that were live since ResetPeakBytes(). Include in
+// exactly one file of a benchmark executable (not beside AllocationCounter.h).
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+inline std::atomic<int64_t> g_liveBytes{0};
+inline std::atomic<int64_t> g_peakBytes{0};
+
+inline int64_t LiveBytes() {
+    return g_liveBytes.load(std::memory_order_relaxed);
+}
+inline int64_t PeakBytes() {
+    return g_peakBytes.load(std::memory_order_relaxed);
+}
+// The peak starts again from the bytes live now.
+inline void ResetPeakBytes() {
+    g_peakBytes.store(LiveBytes(), std::memory_order_relaxed);
+}
+
+// g++ flags free() on memory from a replaced operator new once the two are inlined together;
+// here they are a matched malloc / free pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const int64_t bytes = int64_t(malloc_usable_size(p));
+    const int64_t live = g_liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    int64_t peak = g_peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (p) g_liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+#pragma GCC diagnostic pop
