@@ -21,6 +21,8 @@ PALETTE = {
     "MouthDark": "#5A1F3A", "EyeWhite": "#FFFFFF", "Pupil": "#333A44", "Skin": "#FFD9B8",
     "BandGreen": "#4CC26A", "BandGold": "#F5B82E", "Jar": "#9AD0C2", "JarLid": "#D9534F",
     "Shower": "#F7D88A", "Sign": "#FFFFFF", "GoalText": "#5B3FD9",
+    # A blob shadow: a warm dark brown, see-through, never black.
+    "Shadow": "#5A3F2A38",
 }
 # The goal's sign, relative to the goal line: above the character's head (its top is 4 high,
 # about 5.4 at the top of its happy jump), in front of its face; size in canvas pixels (100 to the unit).
@@ -64,6 +66,13 @@ def obj(name, tag=None, pos=None, rot=None, scale=None, comps=None, children=Non
 
 def shape(name, mesh, mat, pos, scale, rot=None, comps=None):
     return obj(name, pos=pos, scale=scale, rot=rot, comps=[renderer(mesh, mat)] + (comps or []))
+
+
+def blob_shadow(diameter, y=0.012):
+    """A soft round shadow on the counter: two see-through discs, the inner one darker."""
+    return obj("Shadow", children=[
+        shape("Outer", "disc", "Shadow", (0, y, 0), (diameter, 1, diameter)),
+        shape("Inner", "disc", "Shadow", (0, y + 0.004, 0), (diameter * 0.72, 1, diameter * 0.72))])
 
 
 def box(size, center=(0, 0, 0), trigger=True):
@@ -112,12 +121,13 @@ def spiral(count, y0, y1, r0, r1):
 
 
 # Per state: kernels, puffs and the height the puffs reach.
+# A puff is one "puff" cluster mesh (several lobes), so a few of them fill a cup.
 CORN_STATES = [
     {"kernels": 8, "puffs": 0, "top": 0.3},
-    {"kernels": 6, "puffs": 5, "top": 0.55},
-    {"kernels": 3, "puffs": 8, "top": 0.75},
-    {"kernels": 0, "puffs": 11, "top": 0.95},
-    {"kernels": 0, "puffs": 15, "top": 1.25},
+    {"kernels": 6, "puffs": 4, "top": 0.55},
+    {"kernels": 3, "puffs": 6, "top": 0.75},
+    {"kernels": 0, "puffs": 9, "top": 0.95},
+    {"kernels": 0, "puffs": 12, "top": 1.25},
 ]
 
 
@@ -127,8 +137,8 @@ def corn_children(state, kernel_mat, puff_mat):
     for i, p in enumerate(spiral(spec["kernels"], 0.2, 0.3, 0.05, 0.2)):
         kids.append(shape("Kernel%d" % i, "sphere_low", kernel_mat, p, (0.13, 0.11, 0.13)))
     for i, p in enumerate(spiral(spec["puffs"], 0.3, spec["top"], 0.08, 0.24 + 0.03 * state)):
-        s = 0.26 + 0.02 * (i % 3)
-        kids.append(shape("Puff%d" % i, "sphere_low", puff_mat, p, (s, s * 0.9, s)))
+        s = 0.36 + 0.03 * (i % 3)
+        kids.append(shape("Puff%d" % i, "puff", puff_mat, p, (s, s, s), rot=[0, (i * 67) % 360, (i * 41) % 90 - 45]))
     return kids
 
 
@@ -164,8 +174,8 @@ def write_corn():
         lid = shape("Lid", "lid", "Lid", (0, 0.76, 0), (1, 1, 1))
         write("Prefabs/Corn/Capped_%d.prefab" % s,
               corn_model("Capped_%d" % s, min(s, 3), "Kernel", "Puff", extra=[cup, band, lid]))
-    write("Prefabs/Corn/CornBit.prefab", obj("CornBit", children=[shape("Puff", "sphere_low", "Puff", (0, 0, 0),
-                                                                          (0.18, 0.16, 0.18))],
+    write("Prefabs/Corn/CornBit.prefab", obj("CornBit", children=[shape("Puff", "puff", "Puff", (0, 0, 0),
+                                                                          (0.24, 0.24, 0.24))],
                                              comps=[{"type": "Rigidbody", "fields": {"mass": 1, "useGravity": True}}]))
 
 
@@ -215,16 +225,17 @@ def write_cup_and_pan():
     write("Prefabs/Cup.prefab", obj("Cup", tag="Cap", comps=[
         {"type": "Cap", "fields": {"_Popcorn": ref("/Cup/Popcorn", "Popcorn"), "s_scaleSize": [1.45, 1.45, 1.45],
                                    "s_scaleSpeed": [0.045, 0.045, 0.045]}},
-        box((0.9, 0.18, 0.7), (0, 0.09, 0))], children=[model, corn_piece(0.15, 0.4, 0.45)]))
+        box((0.9, 0.18, 0.7), (0, 0.09, 0))], children=[blob_shadow(1.0), model, corn_piece(0.15, 0.4, 0.45)]))
 
     pan_model = obj("Model", children=[
         shape("Pan", "pan", "Graphite", (0, 0, 0), (1, 1, 1)),
-        shape("Rim", "cylinder", "PanRim", (0, 0.19, 0), (1.3, 0.02, 1.3)),
-        shape("Handle", "cube", "Wood", (0, 0.12, -0.95), (0.16, 0.1, 0.75))])
+        shape("Rim", "pan_rim", "PanRim", (0, 0, 0), (1, 1, 1)),
+        shape("Socket", "cube", "PanRim", (0, 0.12, -0.68), (0.14, 0.08, 0.16)),
+        shape("Handle", "capsule", "Wood", (0, 0.12, -1.05), (0.15, 0.36, 0.13), rot=[90, 0, 0])])
     write("Prefabs/Flypan_001.prefab", obj("Flypan_001", tag="Cap", comps=[
         {"type": "Cap", "fields": {"_Popcorn": ref("/Flypan_001/Popcorn", "Popcorn"), "s_scaleSize": [1, 1, 1],
                                    "s_scaleSpeed": [0.05, 0.05, 0.05]}},
-        box((1.2, 0.2, 1.0), (0, -0.2, 0))], children=[pan_model, corn_piece(0.06, 0.55, 0.6)]))
+        box((1.2, 0.2, 1.0), (0, -0.2, 0))], children=[blob_shadow(1.4), pan_model, corn_piece(0.06, 0.55, 0.6)]))
 
     bands = [None, "BandGreen", "BandGold"]
     for i in range(3):
