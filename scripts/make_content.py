@@ -8,6 +8,8 @@ the placement of cups and zones per map."""
 import json
 import math
 import os
+import struct
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -21,6 +23,8 @@ PALETTE = {
     "MouthDark": "#5A1F3A", "EyeWhite": "#FFFFFF", "Pupil": "#333A44", "Skin": "#FFD9B8",
     "BandGreen": "#4CC26A", "BandGold": "#F5B82E", "Jar": "#9AD0C2", "JarLid": "#D9534F",
     "Shower": "#F7D88A", "Sign": "#FFFFFF", "GoalText": "#5B3FD9",
+    # Counter tiles: two creams in a checker, with grout lines between them.
+    "TileA": "#FFF1D6", "TileB": "#F4DCB2", "Grout": "#E3C79A",
     # A blob shadow: a warm dark brown, see-through, never black.
     "Shadow": "#5A3F2A38",
 }
@@ -105,6 +109,45 @@ def write(address, data):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def write_png(address, width, height, pixel):
+    """An RGBA PNG of pixel(x, y) -> (r, g, b, a), rows from the top."""
+    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, address)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# --- the counter ---------------------------------------------------------------------------
+
+# One texture repeat is TILE_REPEAT units square and holds 2 x 2 tiles; the counter is 8 wide.
+TILE_REPEAT = 4.0
+COUNTER_WIDTH = 8.0
+COUNTER_TEXTURE = "Textures/CounterTiles.png"
+
+
+def write_counter_texture():
+    size, grout = 128, 3
+    colors = {k: tuple(int(PALETTE[k][i:i + 2], 16) for i in (1, 3, 5)) + (255,) for k in ("TileA", "TileB", "Grout")}
+
+    def pixel(x, y):
+        if x % (size // 2) < grout or y % (size // 2) < grout:
+            return colors["Grout"]
+        return colors["TileA"] if (x < size // 2) == (y < size // 2) else colors["TileB"]
+    write_png(COUNTER_TEXTURE, size, size, pixel)
+
+
+def counter_material(index, length):
+    """The counter's tiled top, one material per map as its length sets the repeats along it."""
+    return {"name": "CounterTiles_%d" % index, "color": "#FFFFFF", "texture": COUNTER_TEXTURE,
+            "scale": [COUNTER_WIDTH / TILE_REPEAT, round(length / TILE_REPEAT, 3)]}
 
 
 # --- corn models ---------------------------------------------------------------------------
@@ -507,7 +550,8 @@ def make_map(index, goal_z, cups, zones, props):
     player_ref = ref(p + "/Player", "Player")
     length = goal_z + 24
     track = obj("Track", children=[
-        shape("Counter", "cube", "Cream", (0, -0.25, length / 2 - 12), (8.0, 0.5, length)),
+        obj("Counter", pos=(0, -0.25, length / 2 - 12), scale=(COUNTER_WIDTH, 0.5, length), comps=[
+            {"type": "MeshRenderer", "fields": {"mesh": "cube", "material": counter_material(index, length)}}]),
         shape("EdgeL", "cube", "CounterEdge", (-4.25, -0.1, length / 2 - 12), (0.5, 0.8, length)),
         shape("EdgeR", "cube", "CounterEdge", (4.25, -0.1, length / 2 - 12), (0.5, 0.8, length))])
     for i, (x, z) in enumerate(props):
@@ -598,6 +642,7 @@ def write_maps():
 
 
 if __name__ == "__main__":
+    write_counter_texture()
     write_corn()
     write_cup_and_pan()
     write_zones()
