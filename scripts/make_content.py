@@ -25,6 +25,10 @@ PALETTE = {
     "Shower": "#F7D88A", "Sign": "#FFFFFF", "GoalText": "#5B3FD9",
     # Counter tiles: two creams in a checker, with grout lines between them.
     "TileA": "#FFF1D6", "TileB": "#F4DCB2", "Grout": "#E3C79A",
+    # The kitchen table the counter stands on, and the props on it.
+    "Table": "#D8B48A", "Shaker": "#FFFFFF", "ShakerCap": "#9AA3AE", "Bowl": "#5DA9E9",
+    # Heat: the glow the plate throws on the counter round it, and its shimmer (a scrolling texture).
+    "HeatHalo": "#FF8A4C59", "HeatShimmerTint": "#FFFFFFEB",
     # A blob shadow: a warm dark brown, see-through, never black.
     "Shadow": "#5A3F2A38",
 }
@@ -142,6 +146,23 @@ def write_counter_texture():
             return colors["Grout"]
         return colors["TileA"] if (x < size // 2) == (y < size // 2) else colors["TileB"]
     write_png(COUNTER_TEXTURE, size, size, pixel)
+
+
+HEAT_TEXTURE = "Textures/HeatShimmer.png"
+
+
+def write_heat_texture():
+    """Wavy bands of hot yellow over orange, see-through between them; it scrolls over the plate."""
+    size = 64
+    hot = tuple(int(PALETTE["Butter"][i:i + 2], 16) for i in (1, 3, 5))
+    warm = tuple(int(PALETTE["HeatShimmer"][i:i + 2], 16) for i in (1, 3, 5))
+
+    def pixel(x, y):
+        wave = math.sin(2 * math.pi * (2 * y / size + 0.12 * math.sin(2 * math.pi * x / size)))
+        t = 0.5 + 0.5 * wave
+        rgb = tuple(round(w + (h - w) * t) for w, h in zip(warm, hot))
+        return rgb + (round(255 * (0.2 + 0.6 * t * t)),)
+    write_png(HEAT_TEXTURE, size, size, pixel)
 
 
 def counter_material(index, length):
@@ -294,12 +315,17 @@ def write_cup_and_pan():
 # --- zones -----------------------------------------------------------------------------------
 
 def write_zones():
+    # Every zone's scroller moves the one shared shimmer material, so its speed is kept low.
+    shimmer = {"name": "HeatShimmer", "color": PALETTE["HeatShimmerTint"], "texture": HEAT_TEXTURE, "scale": [2, 1]}
+
     def heat(name, width):
         return obj(name, tag="Burn", comps=[box((width, 2.0, 0.8), (0, 0.8, 0))], children=[
+            shape("Halo", "cube", "HeatHalo", (0, 0.006, 0), (width + 0.8, 0.012, 2.2)),
             shape("Plate", "cube", "Heat", (0, 0.03, 0), (width, 0.06, 1.4), comps=[
-                {"type": "MaterialUVScroll", "fields": {"_TargetMaterial": material("HeatShimmer"),
-                                                        "_ScrollSpeedU": 0.0, "_ScrollSpeedV": 0.6}}]),
-            shape("Glow", "cube", "HeatShimmer", (0, 0.07, 0), (width * 0.9, 0.02, 0.9)),
+                {"type": "MaterialUVScroll", "fields": {"_TargetMaterial": shimmer,
+                                                        "_ScrollSpeedU": 0.0, "_ScrollSpeedV": 0.25}}]),
+            obj("Glow", pos=(0, 0.07, 0), scale=(width * 0.94, 0.02, 1.2),
+                comps=[{"type": "MeshRenderer", "fields": {"mesh": "cube", "material": shimmer}}]),
             obj("BurnArea", tag="BurnArea", comps=[box((width + 1.0, 3.0, 5.0), (0, 1.0, 0))])])
     write("Prefabs/Zones/HeatZone.prefab", heat("HeatZone", 8.0))
     write("Prefabs/Zones/HeatPad.prefab", heat("HeatPad", 3.2))
@@ -543,6 +569,30 @@ RESULT_CAMERA = {"height": 3.2, "pitch": 3, "from": -11, "to": -9, "speed": 0.6}
 RUN_CAMERA = {"weight": 0.9, "lag": 0.1, "maxLag": 0.3, "minHorizontalFov": 30}
 
 
+# The kitchen table under the counter: the props stand on it beside the track, well clear of
+# the run camera (it follows the pan no further than the lane's 3 to either side).
+TABLE_TOP = -0.9
+TABLE_WIDTH = 40.0
+PROP_KINDS = ("Jar", "Shaker", "Bowl")
+PROP_SIDE = 4.75  # the counter's outer edge, with a little room
+PROP_RADIUS = {"Jar": 0.55, "Shaker": 0.45, "Bowl": 1.15}
+
+
+def prop(kind, i, pos):
+    """A kitchen prop beside the track: a spice jar, a salt shaker or a bowl of popcorn."""
+    if kind == "Jar":
+        kids = [shape("Glass", "cylinder", "Jar", (0, 0.9, 0), (1.0, 0.9, 1.0)),
+                shape("Cap", "cylinder", "JarLid", (0, 1.9, 0), (1.05, 0.12, 1.05))]
+    elif kind == "Shaker":
+        kids = [shape("Body", "capsule", "Shaker", (0, 1.1, 0), (0.8, 0.8, 0.8)),
+                shape("Cap", "sphere", "ShakerCap", (0, 1.95, 0), (0.7, 0.5, 0.7))]
+    else:
+        kids = [shape("Dish", "pan", "Bowl", (0, 0, 0), (1.75, 3.0, 1.75))]
+        for j, p in enumerate(spiral(7, 0.45, 0.7, 0.1, 0.65)):
+            kids.append(shape("Puff%d" % j, "puff", "Puff", p, (0.5, 0.5, 0.5), rot=[0, j * 67 % 360, 0]))
+    return obj("%s%d" % (kind, i), pos=pos, children=kids)
+
+
 def make_map(index, goal_z, cups, zones, props):
     root = "Map_%d" % index
     p = "/" + root
@@ -554,10 +604,12 @@ def make_map(index, goal_z, cups, zones, props):
             {"type": "MeshRenderer", "fields": {"mesh": "cube", "material": counter_material(index, length)}}]),
         shape("EdgeL", "cube", "CounterEdge", (-4.25, -0.1, length / 2 - 12), (0.5, 0.8, length)),
         shape("EdgeR", "cube", "CounterEdge", (4.25, -0.1, length / 2 - 12), (0.5, 0.8, length))])
+    track["children"].append(shape("Table", "cube", "Table", (0, TABLE_TOP - 0.2, length / 2 - 12),
+                                   (TABLE_WIDTH, 0.4, length + 40)))
     for i, (x, z) in enumerate(props):
-        track["children"].append(obj("Jar%d" % i, pos=(x, 0, z), children=[
-            shape("Glass", "cylinder", "Jar", (0, 0.9, 0), (1.0, 0.9, 1.0)),
-            shape("Cap", "cylinder", "JarLid", (0, 1.9, 0), (1.05, 0.12, 1.05))]))
+        kind = PROP_KINDS[i % len(PROP_KINDS)]
+        side = PROP_SIDE + PROP_RADIUS[kind]
+        track["children"].append(prop(kind, i, (math.copysign(side, x), TABLE_TOP, z)))
 
     player = obj("Player", tag="Player", comps=[
         {"type": "Player", "fields": {
@@ -622,14 +674,14 @@ def write_maps():
              zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("HeatPad", 2.4, 122),
                     ("FireZone", -2.6, 136), ("FlavorButter", 2, 148), ("FlavorStrawberry", -2, 148),
                     ("CapMachine", 0, 162)],
-             props=[(-7, 30), (7, 70), (-7, 120), (7, 160)])
+             props=[(-5.6, 14), (5.6, 34), (-5.6, 56), (5.6, 78), (-5.6, 100), (5.6, 124), (-5.6, 146), (5.6, 166)])
     # Map 1 adds fire on the racing line, the flavours and a cap machine.
     make_map(1, 236,
              cups=[(0, 10), (-2, 15), (2, 19), (0, 24), (-2, 29), (0, 29), (2, 34), (0, 38), (-2, 42), (2, 44)],
              zones=[("CornShower", 0, 54), ("HeatZone", 0, 74), ("HeatZone", 0, 94), ("HeatZone", 0, 114),
                     ("FireZone", 0, 134), ("FlavorButter", -2, 156), ("FlavorStrawberry", 2, 156),
                     ("HeatPad", 2.6, 178), ("CapMachine", 0, 204)],
-             props=[(-7, 40), (7, 100), (-7, 160), (7, 220)])
+             props=[(5.6, 16), (-5.6, 40), (5.6, 66), (-5.6, 92), (5.6, 118), (-5.6, 146), (5.6, 172), (-5.6, 198), (5.6, 224)])
     # Map 2 is the long one with every zone, a second shower for the late cups and two fires.
     make_map(2, 300,
              cups=[(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 24), (0, 28), (0, 33),
@@ -638,11 +690,12 @@ def write_maps():
                     ("HeatZone", 0, 134), ("FireZone", 2.2, 150), ("HeatZone", 0, 166), ("FireZone", -2.2, 184),
                     ("HeatZone", 0, 200), ("FlavorButter", -2, 218), ("FlavorStrawberry", 2, 236),
                     ("HeatPad", 2, 252), ("CapMachine", 0, 266), ("CapMachine", -2, 280)],
-             props=[(-7, 20), (7, 60), (-7, 110), (7, 170), (-7, 230), (7, 280)])
+             props=[(-5.6, 12), (5.6, 36), (-5.6, 60), (5.6, 84), (-5.6, 108), (5.6, 132), (-5.6, 156), (5.6, 180), (-5.6, 204), (5.6, 228), (-5.6, 252), (5.6, 276)])
 
 
 if __name__ == "__main__":
     write_counter_texture()
+    write_heat_texture()
     write_corn()
     write_cup_and_pan()
     write_zones()
