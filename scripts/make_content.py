@@ -131,8 +131,10 @@ def write_png(address, width, height, pixel):
 
 # --- the counter ---------------------------------------------------------------------------
 
-# One texture repeat is TILE_REPEAT units square and holds 2 x 2 tiles; the counter is 8 wide.
-TILE_REPEAT = 4.0
+# One texture repeat is TILE_REPEAT units square and holds 2 x 2 tiles; the counter is 8 wide. The
+# repeat is no divisor of the half second's run (4 units at 8 a second), so tiles seen half a second
+# apart never line up.
+TILE_REPEAT = 3.0
 COUNTER_WIDTH = 8.0
 COUNTER_TEXTURE = "Textures/CounterTiles.png"
 
