@@ -342,6 +342,8 @@ def write_zones():
                                                children=[shape("Grate", "cube", "Grate", (0, 0.04, 0), (2.6, 0.08, 2.0)),
                                                          obj("Flames", pos=(0, 0.1, 0), comps=[flames])]))
 
+    # Flavour arches stand low and slim, so the run camera (at 5.5) passes well above them and
+    # they never fill the screen; the cups (a little over 1 high) pass under.
     def arch(flavor):
         drip = {"type": "ParticleSystem", "fields": {
             "main": {"duration": 1, "looping": True, "startLifetime": 0.8, "startSpeed": 1.5,
@@ -351,10 +353,10 @@ def write_zones():
             "shape": {"type": "Box", "boxSize": [2.6, 0.6, 0.1], "rotation": [90, 0, 0]}}}
         return obj("Flavor" + flavor, tag="Flavor", comps=[
             {"type": "Flavor", "fields": {"flavorType": flavor}}, box((3.2, 3.0, 1.0), (0, 1.2, 0))], children=[
-            shape("PostL", "cube", flavor, (-1.75, 1.4, 0), (0.3, 2.8, 0.5)),
-            shape("PostR", "cube", flavor, (1.75, 1.4, 0), (0.3, 2.8, 0.5)),
-            shape("Top", "cube", flavor, (0, 2.9, 0), (3.8, 0.45, 0.7)),
-            obj("Drip", pos=(0, 2.6, 0), comps=[drip])])
+            shape("PostL", "cube", flavor, (-1.75, 1.0, 0), (0.25, 2.0, 0.4)),
+            shape("PostR", "cube", flavor, (1.75, 1.0, 0), (0.25, 2.0, 0.4)),
+            shape("Top", "cube", flavor, (0, 2.1, 0), (3.75, 0.3, 0.45)),
+            obj("Drip", pos=(0, 1.9, 0), comps=[drip])])
     write("Prefabs/Zones/FlavorButter.prefab", arch("Butter"))
     write("Prefabs/Zones/FlavorStrawberry.prefab", arch("Strawberry"))
 
