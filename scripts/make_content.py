@@ -360,15 +360,17 @@ def write_zones():
     write("Prefabs/Zones/FlavorButter.prefab", arch("Butter"))
     write("Prefabs/Zones/FlavorStrawberry.prefab", arch("Strawberry"))
 
+    # The cap machine stands low (its top at 3, the run camera rides at 5.5), so it passes under
+    # the camera without filling the screen; the cups (a little over 1 high) pass under its stamp.
     write("Prefabs/Zones/CapMachine.prefab", obj("CapMachine", tag="CapMachine", comps=[
         box((3.0, 3.0, 1.0), (0, 1.2, 0))], children=[
-        shape("LegL", "cube", "MachineDark", (-1.7, 1.2, 0), (0.35, 2.4, 0.8)),
-        shape("LegR", "cube", "MachineDark", (1.7, 1.2, 0), (0.35, 2.4, 0.8)),
-        shape("Body", "cube", "Machine", (0, 2.75, 0), (3.8, 0.9, 1.3)),
-        shape("Stamp", "lid", "Lid", (0, 2.05, 0), (1.2, 1.0, 1.2)),
-        obj("Wheel", pos=(0, 3.5, 0), rot=[90, 0, 0], comps=[
+        shape("LegL", "cube", "MachineDark", (-1.55, 0.95, 0), (0.28, 1.9, 0.5)),
+        shape("LegR", "cube", "MachineDark", (1.55, 0.95, 0), (0.28, 1.9, 0.5)),
+        shape("Body", "cube", "Machine", (0, 2.12, 0), (3.4, 0.45, 0.7)),
+        shape("Stamp", "lid", "Lid", (0, 1.7, 0), (1.1, 1.0, 1.1)),
+        obj("Wheel", pos=(0, 2.72, 0), rot=[90, 0, 0], comps=[
             renderer("cylinder", "MachineDark"),
-            {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.9, 0.12, 0.9))]))
+            {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.6, 0.1, 0.6))]))
 
     # The showers' hoppers hang high over the lane, so the run camera rides under them with room to
     # spare (it rides at 5.5); the full-width one stands on posts beside the counter.
