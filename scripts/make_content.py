@@ -23,8 +23,8 @@ PALETTE = {
     "MouthDark": "#5A1F3A", "EyeWhite": "#FFFFFF", "Pupil": "#333A44", "Skin": "#FFD9B8",
     "BandGreen": "#4CC26A", "BandGold": "#F5B82E", "Jar": "#9AD0C2", "JarLid": "#D9534F",
     "Shower": "#F7D88A", "Sign": "#FFFFFF", "GoalText": "#5B3FD9",
-    # Counter tiles: two creams in a checker, with grout lines between them.
-    "TileA": "#FFF1D6", "TileB": "#F4DCB2", "Grout": "#E3C79A",
+    # Counter tiles: cream and a darker cream in a checker, with grout lines between them.
+    "TileB": "#F4DCB2", "Grout": "#E3C79A",
     # The kitchen table the counter stands on, and the props on it.
     "Table": "#D8B48A", "Shaker": "#FFFFFF", "ShakerCap": "#9AA3AE", "Bowl": "#5DA9E9",
     # Heat: the glow the plate throws on the counter round it, and its shimmer (a scrolling texture).
@@ -141,12 +141,12 @@ COUNTER_TEXTURE = "Textures/CounterTiles.png"
 
 def write_counter_texture():
     size, grout = 128, 3
-    colors = {k: tuple(int(PALETTE[k][i:i + 2], 16) for i in (1, 3, 5)) + (255,) for k in ("TileA", "TileB", "Grout")}
+    colors = {k: tuple(int(PALETTE[k][i:i + 2], 16) for i in (1, 3, 5)) + (255,) for k in ("Cream", "TileB", "Grout")}
 
     def pixel(x, y):
         if x % (size // 2) < grout or y % (size // 2) < grout:
             return colors["Grout"]
-        return colors["TileA"] if (x < size // 2) == (y < size // 2) else colors["TileB"]
+        return colors["Cream"] if (x < size // 2) == (y < size // 2) else colors["TileB"]
     write_png(COUNTER_TEXTURE, size, size, pixel)
 
 
@@ -600,6 +600,7 @@ def prop(kind, i, pos):
 
 
 def make_map(index, goal_z, cups, zones, props):
+    """props: (side, z) of each prop, side -1 left of the counter and 1 right; the kinds take turns."""
     root = "Map_%d" % index
     p = "/" + root
     cam_ctrl = ref(p + "/CameraControl", "CameraControl")
@@ -680,14 +681,14 @@ def write_maps():
              zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("HeatPad", 2.4, 122),
                     ("FireZone", -2.6, 136), ("FlavorButter", 2, 148), ("FlavorStrawberry", -2, 148),
                     ("CapMachine", 0, 162)],
-             props=[(-5.6, 14), (5.6, 34), (-5.6, 56), (5.6, 78), (-5.6, 100), (5.6, 124), (-5.6, 146), (5.6, 166)])
+             props=[(-1, 14), (1, 34), (-1, 56), (1, 78), (-1, 100), (1, 124), (-1, 146), (1, 166)])
     # Map 1 adds fire on the racing line, the flavours and a cap machine.
     make_map(1, 236,
              cups=[(0, 10), (-2, 15), (2, 19), (0, 24), (-2, 29), (0, 29), (2, 34), (0, 38), (-2, 42), (2, 44)],
              zones=[("CornShower", 0, 54), ("HeatZone", 0, 74), ("HeatZone", 0, 94), ("HeatZone", 0, 114),
                     ("FireZone", 0, 134), ("FlavorButter", -2, 156), ("FlavorStrawberry", 2, 156),
                     ("HeatPad", 2.6, 178), ("CapMachine", 0, 204)],
-             props=[(5.6, 16), (-5.6, 40), (5.6, 66), (-5.6, 92), (5.6, 118), (-5.6, 146), (5.6, 172), (-5.6, 198), (5.6, 224)])
+             props=[(1, 16), (-1, 40), (1, 66), (-1, 92), (1, 118), (-1, 146), (1, 172), (-1, 198), (1, 224)])
     # Map 2 is the long one with every zone, a second shower for the late cups and two fires.
     make_map(2, 300,
              cups=[(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 24), (0, 28), (0, 33),
@@ -696,7 +697,7 @@ def write_maps():
                     ("HeatZone", 0, 134), ("FireZone", 2.2, 150), ("HeatZone", 0, 166), ("FireZone", -2.2, 184),
                     ("HeatZone", 0, 200), ("FlavorButter", -2, 218), ("FlavorStrawberry", 2, 236),
                     ("HeatPad", 2, 252), ("CapMachine", 0, 266), ("CapMachine", -2, 280)],
-             props=[(-5.6, 12), (5.6, 36), (-5.6, 60), (5.6, 84), (-5.6, 108), (5.6, 132), (-5.6, 156), (5.6, 180), (-5.6, 204), (5.6, 228), (-5.6, 252), (5.6, 276)])
+             props=[(-1, 12), (1, 36), (-1, 60), (1, 84), (-1, 108), (1, 132), (-1, 156), (1, 180), (-1, 204), (1, 228), (-1, 252), (1, 276)])
 
 
 if __name__ == "__main__":
