@@ -43,9 +43,9 @@ struct Lobe {
     glm::vec3 centre;
     float radius;
 };
-constexpr std::array kPuffLobes = {Lobe{{0.0f, 0.0f, 0.0f}, 0.3f},        Lobe{{0.2f, 0.08f, 0.04f}, 0.24f},
-                                   Lobe{{-0.17f, 0.1f, 0.11f}, 0.23f},    Lobe{{0.03f, 0.18f, -0.17f}, 0.22f},
-                                   Lobe{{-0.06f, -0.15f, -0.12f}, 0.21f}, Lobe{{0.1f, -0.1f, 0.18f}, 0.2f}};
+constexpr std::array kPuffLobes = {Lobe{{0.0f, 0.0f, 0.0f}, 0.3f}, Lobe{{0.2f, 0.08f, 0.04f}, 0.24f},
+                                   Lobe{{-0.16f, 0.08f, 0.17f}, 0.23f}, Lobe{{0.03f, 0.18f, -0.17f}, 0.22f},
+                                   Lobe{{-0.04f, -0.15f, -0.1f}, 0.22f}};
 
 std::vector<glm::vec2> Circle(glm::vec2 centre, float radius, float fromDegrees, int steps) {
     std::vector<glm::vec2> points;
@@ -59,14 +59,14 @@ std::vector<glm::vec2> Circle(glm::vec2 centre, float radius, float fromDegrees,
 std::shared_ptr<engine::Mesh> BuildPuff() {
     const std::vector<glm::vec2> arc = [] {
         std::vector<glm::vec2> points;
-        constexpr int kSteps = 6;
+        constexpr int kSteps = 5;
         for (int i = 0; i <= kSteps; ++i) {
             const float a = glm::radians(-90.0f + 180.0f * float(i) / float(kSteps));
             points.emplace_back(i == 0 || i == kSteps ? 0.0f : std::cos(a), std::sin(a));
         }
         return points;
     }();
-    const std::shared_ptr<engine::Mesh> unit = engine::MeshLibrary::BuildLathe("puff_lobe", arc, 9);
+    const std::shared_ptr<engine::Mesh> unit = engine::MeshLibrary::BuildLathe("puff_lobe", arc, 8);
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "puff";
     for (const Lobe& lobe : kPuffLobes) {
