@@ -56,8 +56,12 @@ void SdlRenderBackend::BeginFrame() {
     if (!m_drawThisFrame) return;
     m_frameStart = std::chrono::steady_clock::now();
     // A screenshot is drawn at the reference size.
-    const glm::ivec2 size = ScreenshotDue() ? glm::ivec2(kReferenceScreen) : FrameSize();
+    const bool screenshot = ScreenshotDue();
+    const glm::ivec2 size = screenshot ? glm::ivec2(kReferenceScreen) : FrameSize();
     m_target.Resize(size.x, size.y, m_samples);
+    // Screenshots stay reproducible: always at the full scale.
+    m_target.SetSceneScale(m_present && !screenshot ? m_sceneScale.scale() : 1.0f);
+    m_lastSceneScale = m_target.sceneScale();
     m_view = engine::RenderView{};
     m_view.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
 }
@@ -180,6 +184,7 @@ void SdlRenderBackend::EndFrame() {
                        drawable.y);
     m_window.Swap();
     m_lastShowTime = std::chrono::steady_clock::now() - m_frameStart;
+    m_sceneScale.AddFrame(m_lastShowTime);
     if (m_onPresented) m_onPresented(frame);
 }
 

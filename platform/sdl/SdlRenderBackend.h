@@ -5,12 +5,16 @@
 // frame N (frames count BeginFrame calls from 0, one per World::Tick) is drawn at the reference
 // size, 720 x 1280, whatever the window's size, and written as PNG.
 //
+// Shown frames draw their 3D pass at a render scale that follows their frame times (see
+// RenderScale); the UI is drawn at full size, and screenshots and frames not shown at a scale of 1.
+//
 // The app can skip drawing the frames it steps only to catch up with real time, or every frame
 // of a headless run (SetDrawing(false)); a frame due for a screenshot is drawn anyway.
 
 #include "engine/render/RenderBackend.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PngFile.h"
+#include "platform/sdl/RenderScale.h"
 #include "platform/sdl/gl/GlRenderTarget.h"
 #include "platform/sdl/gl/GlRenderer.h"
 
@@ -75,6 +79,8 @@ public:
     // Main-thread time of the last shown frame from BeginFrame to the return of its swap.
     std::chrono::nanoseconds lastShowTime() const { return m_lastShowTime; }
     GlRenderer& renderer() { return m_renderer; }
+    // The scale the 3D pass of the last drawn frame had.
+    float lastSceneScale() const { return m_lastSceneScale; }
 
 private:
     bool ScreenshotDue() const;
@@ -110,6 +116,8 @@ private:
     std::vector<UiQuad> m_overlayQuads;
     engine::RenderView m_view;
     RenderStats m_lastStats;
+    RenderScale m_sceneScale;
+    float m_lastSceneScale = 1.0f;
     std::chrono::steady_clock::time_point m_frameStart;
     std::chrono::nanoseconds m_lastDrawTime{0};
     std::chrono::nanoseconds m_lastShowTime{0};

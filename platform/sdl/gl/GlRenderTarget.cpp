@@ -17,7 +17,9 @@ void GlRenderTarget::ReleaseScene() {
     if (m_sceneFbo && m_sceneFbo != m_resolveFbo) gl.glDeleteFramebuffers(1, &m_sceneFbo);
     if (m_colorRbo) gl.glDeleteRenderbuffers(1, &m_colorRbo);
     if (m_depthRbo) gl.glDeleteRenderbuffers(1, &m_depthRbo);
-    m_sceneFbo = m_colorRbo = m_depthRbo = 0;
+    if (m_sceneResolveFbo) gl.glDeleteFramebuffers(1, &m_sceneResolveFbo);
+    if (m_sceneTexture) gl.glDeleteTextures(1, &m_sceneTexture);
+    m_sceneFbo = m_colorRbo = m_depthRbo = m_sceneResolveFbo = m_sceneTexture = 0;
 }
 
 void GlRenderTarget::Release() {
@@ -60,7 +62,15 @@ bool GlRenderTarget::Resize(int width, int height, int samples) {
     m_width = width;
     m_height = height;
     m_samples = samples;
+    SetSceneScale(m_sceneScale);
     return true;
+}
+
+void GlRenderTarget::SetSceneScale(float scale) {
+    m_sceneScale = m_samples > 0 ? std::clamp(scale, 0.05f, 1.0f) : 1.0f;
+    m_sceneSize = {std::max(1, int(float(m_width) * m_sceneScale + 0.5f)),
+                   std::max(1, int(float(m_height) * m_sceneScale + 0.5f))};
+    if (m_sceneScale >= 1.0f) m_sceneSize = {m_width, m_height};
 }
 
 bool GlRenderTarget::BindScene() {
@@ -96,7 +106,7 @@ bool GlRenderTarget::BindScene() {
         }
     }
     gl.glBindFramebuffer(GL_FRAMEBUFFER, m_sceneFbo);
-    gl.glViewport(0, 0, m_width, m_height);
+    gl.glViewport(0, 0, m_sceneSize.x, m_sceneSize.y);
     return true;
 }
 
@@ -105,11 +115,24 @@ void GlRenderTarget::Bind() const {
     gl.glViewport(0, 0, m_width, m_height);
 }
 
-void GlRenderTarget::Resolve() const {
+void GlRenderTarget::Resolve() {
     if (!m_sceneFbo || m_sceneFbo == m_resolveFbo) return;
+    GLuint into = m_resolveFbo;
+    if (m_sceneSize != glm::ivec2(m_width, m_height)) {
+        // A multisampled blit cannot scale: the scene is resolved at its own size first.
+        if (!m_sceneResolveFbo) {
+            m_sceneTexture = MakeClampedTexture(m_width, m_height);
+            gl.glGenFramebuffers(1, &m_sceneResolveFbo);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, m_sceneResolveFbo);
+            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_sceneTexture, 0);
+            gl.glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        into = m_sceneResolveFbo;
+    }
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
-    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    gl.glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+    gl.glBlitFramebuffer(0, 0, m_sceneSize.x, m_sceneSize.y, 0, 0, m_sceneSize.x, m_sceneSize.y, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/sdl/gl/GlApi.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +32,16 @@ public:
     // Makes the 3D pass's buffer (multisampled, with depth) the one drawn to, making it first
     // when needed. False, with one error line, when it cannot be made.
     bool BindScene();
-    // Resolves the 3D pass's buffer into the single-sample one.
-    void Resolve() const;
+    // Resolves the 3D pass's buffer into the single-sample one (at a scene scale below 1: into
+    // the scene image, to be drawn over the single-sample buffer stretched).
+    void Resolve();
+    // The share of the width and height the 3D pass draws (from the next BindScene); 1 without
+    // multisampling. Changing it makes no buffers.
+    void SetSceneScale(float scale);
+    float sceneScale() const { return m_sceneScale; }
+    glm::ivec2 sceneSize() const { return m_sceneSize; }
+    // The resolved 3D pass of a scaled frame, in the lower left `sceneSize()` pixels.
+    GLuint sceneTexture() const { return m_sceneTexture; }
     // The resolved image as a texture (to draw it into the window), and its framebuffer.
     GLuint colorTexture() const { return m_resolveTexture; }
     GLuint resolveFramebuffer() const { return m_resolveFbo; }
@@ -56,6 +66,10 @@ private:
     GLuint m_depthRbo = 0;
     GLuint m_resolveFbo = 0;
     GLuint m_resolveTexture = 0;
+    float m_sceneScale = 1.0f;
+    glm::ivec2 m_sceneSize{0};
+    GLuint m_sceneResolveFbo = 0;  // made on the first scaled frame
+    GLuint m_sceneTexture = 0;
 };
 
 }  // namespace platform

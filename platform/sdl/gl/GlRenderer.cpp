@@ -184,7 +184,12 @@ bool GlRenderer::BeginScenePass() {
     m_pass = Pass::Scene;
     gl.glDepthMask(GL_TRUE);
     gl.glClearColor(m_view.clearColor.r, m_view.clearColor.g, m_view.clearColor.b, 1.0f);
+    // A scaled scene clears only its own corner of the buffers.
+    const glm::ivec2 scene = m_target->sceneSize();
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glScissor(0, 0, scene.x, scene.y);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glDisable(GL_SCISSOR_TEST);
     return true;
 }
 
@@ -197,6 +202,9 @@ void GlRenderer::BeginSingleSamplePass() {
 }
 
 bool GlRenderer::BeginOverlayPass() {
+    // Over a scaled scene the UI is drawn at full size, after it.
+    if (m_pass == Pass::Scene && m_target && m_target->sceneSize() != glm::ivec2(m_target->width(), m_target->height()))
+        FinishScenePass();
     BeginSingleSamplePass();
     m_screenUiBegun = true;
     return m_pass == Pass::Scene && m_target && m_target->samples() > 0;
@@ -388,28 +396,18 @@ void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& proje
     gl.glBindVertexArray(0);
 }
 
-void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
-    if (!m_ready || !UiProgramReady()) return;
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glViewport(0, 0, windowWidth, windowHeight);
-    gl.glDisable(GL_SCISSOR_TEST);
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT);
-    // One quad of the UI program over the letterbox: the first copy costs no new program, where
-    // a framebuffer blit would make the driver build its own (a tenth of a second on llvmpipe).
-    gl.glViewport(x, y, w, h);
+void GlRenderer::DrawImage(GLuint texture, glm::vec2 uvMax, float pixelsPerUnit) {
     const UiInstance quad{
-        {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec4(0.0f)};
+        {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, uvMax.x, uvMax.y}, {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec4(0.0f)};
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
     gl.glBufferData(GL_ARRAY_BUFFER, sizeof(quad), &quad, GL_STREAM_DRAW);
     gl.glUseProgram(m_uiProgram.id());
     const glm::mat4 projection = glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
     gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
-    // Pixels per unit of the 0..1 quad, so its edge pixels count as covered.
-    gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), float(std::max(w, h)));
+    gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), pixelsPerUnit);
     gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, target.colorTexture());
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDisable(GL_CULL_FACE);
     gl.glDisable(GL_BLEND);
@@ -422,9 +420,38 @@ void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int 
     gl.glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
+    if (!m_ready || !UiProgramReady()) return;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glViewport(0, 0, windowWidth, windowHeight);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    // One quad of the UI program over the letterbox: the first copy costs no new program, where
+    // a framebuffer blit would make the driver build its own (a tenth of a second on llvmpipe).
+    // Pixels per unit of the 0..1 quad, so its edge pixels count as covered.
+    gl.glViewport(x, y, w, h);
+    DrawImage(target.colorTexture(), glm::vec2(1.0f), float(std::max(w, h)));
+}
+
+bool GlRenderer::FinishScenePass() {
+    if (m_pass != Pass::Scene || !m_target) return false;
+    m_target->Resolve();
+    const glm::ivec2 scene = m_target->sceneSize();
+    const glm::ivec2 full(m_target->width(), m_target->height());
+    if (scene == full || !UiProgramReady()) return false;
+    // The scaled scene, stretched over the whole single-sample buffer; what comes after (the
+    // screen UI) draws there at full size.
+    m_target->Bind();
+    DrawImage(m_target->sceneTexture(), glm::vec2(scene) / glm::vec2(full), float(std::max(full.x, full.y)));
+    gl.glEnable(GL_DEPTH_TEST);
+    m_pass = Pass::SingleSample;
+    return true;
+}
+
 void GlRenderer::End() {
     // The frame's one resolve: a software rasteriser finishes the whole frame here.
-    if (m_pass == Pass::Scene && m_target) m_target->Resolve();
+    FinishScenePass();
     BeginSingleSamplePass();  // a frame that drew nothing shows the clear colour
     m_pass = Pass::Idle;
     m_screenUiBegun = false;

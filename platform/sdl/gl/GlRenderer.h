@@ -3,9 +3,11 @@
 // directional light over a hemisphere ambient, with distance fog, instanced by mesh and material
 // look, the colour per instance; particles as camera-facing quads, instanced), multisampled, with
 // the UI of canvases in the scene after them, then the screen UI quads in canvas order on top in
-// the same buffer, resolved once at the end. Resolving only then keeps the frame free of a wait
-// for the rasteriser between its draw calls. A frame without 3D draws never touches the
-// multisampled buffers. Debug lines go into the pass under way. Counts its draw calls per pass.
+// the same buffer, resolved once at the end. The 3D pass can draw at a scale of the target's
+// size (see GlRenderTarget::SetSceneScale): it is then resolved at that size and stretched into
+// the single-sample buffer, and the screen UI goes there at full size. Resolving only then keeps the frame free of a
+// wait for the rasteriser between its draw calls. A frame without 3D draws never touches the multisampled buffers.
+// Debug lines go into the pass under way. Counts its draw calls per pass.
 
 #include "engine/render/DrawLists.h"
 #include "engine/render/MeshBatches.h"
@@ -119,9 +121,14 @@ private:
     bool BeginScenePass();
     // Binds and clears the single-sample buffer if nothing of the frame is drawn yet.
     void BeginSingleSamplePass();
-    // Starts the screen UI: in the 3D pass's buffer when there is one (true), else in the
-    // single-sample buffer. No 3D draws after it.
+    // Starts the screen UI: in the 3D pass's buffer when there is one at full scale (true), else
+    // in the single-sample buffer. No 3D draws after it.
     bool BeginOverlayPass();
+    // Resolves the 3D pass; a scaled one is then drawn stretched into the single-sample buffer,
+    // which the frame goes on in (true).
+    bool FinishScenePass();
+    // The UI program's quad over the viewport with `texture` from (0, 0) to `uvMax`, unblended.
+    void DrawImage(GLuint texture, glm::vec2 uvMax, float pixelsPerUnit);
 
     bool m_ready = false;
     GlProgram m_meshProgram;

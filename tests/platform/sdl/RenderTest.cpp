@@ -149,4 +149,38 @@ TEST_F(RenderTest, ScreenUiOverTheMultisampledScenePassAndAnEmptyFrame) {
     EXPECT_EQ(Pixel(empty, 36, 64)[1], 230) << "no cube left from the frame before";
 }
 
+// A scaled 3D pass fills the whole target, stretched; the screen UI over it stays at full size,
+// its edges on whole pixels of the target; back at a scale of 1 the frame is as before, byte for
+// byte.
+TEST_F(RenderTest, ScaledScenePassUnderFullSizeUi) {
+    MeshRenderer* cube = Add("cube", "cube", Material::Create("Red", {0.91f, 0.25f, 0.24f, 1.0f}));
+    cube->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(72, 128, 4));
+    const engine::RenderView view = LookAt({0, 0, -4}, 72.0f / 128.0f);
+    RenderScene& scene = tw.world.GetSystem<RenderScene>();
+    scene.Collect(tw.world);
+    const platform::UiQuad bottom{{0, 0}, {720, 330}, {0, 0}, {1, 1}, {0.18f, 0.44f, 0.92f, 1.0f}};
+    auto frame = [&](float scale) {
+        target.SetSceneScale(scale);
+        renderer.Begin(target, view);
+        renderer.DrawMeshes(scene.meshes());
+        renderer.DrawUi(std::span(&bottom, 1), {720, 1280});
+        renderer.End();
+        return Read(target);
+    };
+    const platform::RgbaImage full = frame(1.0f);
+    target.SetSceneScale(0.5f);
+    EXPECT_EQ(target.sceneSize(), glm::ivec2(36, 64));
+    const platform::RgbaImage scaled = frame(0.5f);
+    EXPECT_EQ(Pixel(scaled, 70, 1)[2], 255) << "the clear colour up to the far corner";
+    EXPECT_GT(Pixel(scaled, 36, 64)[0], 150) << "the cube in the middle";
+    EXPECT_LT(Pixel(scaled, 36, 64)[2], 120) << "the cube in the middle";
+    // 330 of 1280 canvas pixels are 33 whole rows of the target, however small the scene.
+    EXPECT_NEAR(Pixel(scaled, 36, 127)[2], 235, 2) << "the UI";
+    EXPECT_NEAR(Pixel(scaled, 36, 95)[2], 235, 2) << "the UI's top row";
+    EXPECT_LT(Pixel(scaled, 36, 90)[2], 120) << "the cube above the UI";
+    EXPECT_EQ(frame(1.0f).pixels, full.pixels) << "at a scale of 1 as before";
+}
+
 }  // namespace
