@@ -1,7 +1,8 @@
 // The least a window of the game costs: the same window and GL context, a 720 x 1280 target with
 // 4x multisampling cleared each frame, resolved, copied into the window and shown. The baseline
 // of the game's start-up time and memory: it logs the time from the process start to the
-// return of its first buffer swap. Run: example_window_bare [FRAMES] (0: until closed)
+// return of its first buffer swap, and at exit the spread of its frame times (frame start to the
+// swap's return). Run: example_window_bare [FRAMES] (0: until closed)
 #include "engine/core/Log.h"
 #include "platform/sdl/ProcessStart.h"
 #include "platform/sdl/SdlWindow.h"
@@ -10,8 +11,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 int main(int argc, char** argv) {
     const auto started = platform::ProcessStart();
@@ -29,7 +32,9 @@ int main(int argc, char** argv) {
     platform::GlRenderTarget target;
     if (!target.Resize(720, 1280, 4) || !target.BindScene()) return EXIT_FAILURE;
     bool quit = false;
+    std::vector<double> frameMs;
     for (int i = 0; (frames == 0 || i < frames) && !quit; ++i) {
+        const auto frameStart = std::chrono::steady_clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) quit = quit || event.type == SDL_QUIT;
         target.BindScene();
@@ -43,11 +48,22 @@ int main(int argc, char** argv) {
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolveFramebuffer());
         gl.glBlitFramebuffer(0, 0, 720, 1280, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         window->Swap();
+        const auto shown = std::chrono::steady_clock::now();
+        if (frameMs.size() < (1u << 20))
+            frameMs.push_back(std::chrono::duration<double, std::milli>(shown - frameStart).count());
         if (i == 0) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             engine::Log::Info("[example] first frame shown {0:.1f} ms after start", ms);
         }
+    }
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        const size_t p95 = std::min(frameMs.size() - 1, frameMs.size() * 95 / 100);
+        engine::Log::Info(
+            "[example] {0} frames; frame to the swap's return: min {1:.3f} ms, median {2:.3f} ms, 95th percentile "
+            "{3:.3f} ms",
+            frameMs.size(), frameMs.front(), frameMs[frameMs.size() / 2], frameMs[p95]);
     }
     return EXIT_SUCCESS;
 }

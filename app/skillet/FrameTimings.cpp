@@ -15,6 +15,7 @@ void FrameTimings::OnPresented(const platform::SdlRenderBackend& render, uint64_
     if (m_drawTimes.size() < kMaxFrames) {
         m_drawTimes.push_back(render.lastDrawTime());
         m_showTimes.push_back(render.lastShowTime());
+        m_sceneScales.push_back(render.lastSceneScale());
     }
     if (m_preloadShown || !engine::Scenes::GetByName("Preload").IsLoaded()) return;
     m_preloadShown = true;
@@ -22,7 +23,7 @@ void FrameTimings::OnPresented(const platform::SdlRenderBackend& render, uint64_
     engine::Log::Info("[skillet] first frame of Preload shown {0:.1f} ms after start (frame {1})", ms, frame);
 }
 
-void FrameTimings::LogSummary(const platform::SdlRenderBackend& render) const {
+void FrameTimings::LogSummary(const platform::SdlRenderBackend& render, long long steps) const {
     if (m_drawTimes.empty() || m_showTimes.empty()) return;
     std::vector<std::chrono::nanoseconds> times = m_drawTimes;
     std::vector<std::chrono::nanoseconds> showTimes = m_showTimes;
@@ -35,6 +36,14 @@ void FrameTimings::LogSummary(const platform::SdlRenderBackend& render) const {
         "return: median {3:.3f} ms; last frame: {4} 3D draw calls, {5} UI draw calls",
         times.size(), ms(times[times.size() / 2]), ms(times.back()), ms(showTimes[showTimes.size() / 2]),
         last.meshDrawCalls + last.particleDrawCalls, last.uiDrawCalls);
+    std::vector<float> scales = m_sceneScales;
+    std::sort(scales.begin(), scales.end());
+    const size_t p95 = std::min(showTimes.size() - 1, showTimes.size() * 95 / 100);
+    engine::Log::Info(
+        "[skillet] {0} of {1} real-time steps drawn; frame to the swap's return: min {2:.3f} ms, median {3:.3f} ms, "
+        "95th percentile {4:.3f} ms; 3D render scale: min {5:.2f}, median {6:.2f}, max {7:.2f}",
+        showTimes.size(), steps, ms(showTimes.front()), ms(showTimes[showTimes.size() / 2]), ms(showTimes[p95]),
+        scales.front(), scales[scales.size() / 2], scales.back());
 }
 
 }  // namespace skillet

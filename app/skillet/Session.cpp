@@ -202,6 +202,7 @@ bool Session::StepWindowed() {
     for (int i = 0; i < steps && FramesLeft(); ++i) {
         sdl.render().SetDrawing(drawDue && i == steps - 1);
         Tick();
+        ++m_realTimeSteps;
         if (engine::Application::IsQuitRequested()) break;
     }
     // The sound device has been opening since the start; once a frame is shown it is waited
@@ -257,7 +258,7 @@ int Session::Finish() {
         engine::Log::Error("[skillet] screenshot not written: the run ended before frame {0}",
                            *gl->pendingScreenshot());
     if (m_recorder) m_recorder->Save(m_options.recordFile);
-    if (m_platform.window) m_timings.LogSummary(m_platform.window->render());
+    if (m_platform.window) m_timings.LogSummary(m_platform.window->render(), m_realTimeSteps);
     if (!m_options.dumpStateFile.empty())
         WriteStateDump(m_options.dumpStateFile, m_watcher, m_services.get(), m_platform.LastFrameCounts());
     // Last chance for what is not saved yet; then a save still being written ends before the world goes.

@@ -89,7 +89,8 @@ private:
     bool m_started = false;
     bool m_finished = false;
 
-    long long m_frame = 0;  // ticks run
+    long long m_frame = 0;          // ticks run
+    long long m_realTimeSteps = 0;  // of them, after the boot in a window
     Phase m_phase = Phase::Boot;
     platform::FrameClock m_clock;
     ProcessClock::time_point m_last;      // real time counted up to here
