@@ -49,6 +49,12 @@ public:
     static int64_t unscaledTicks() { return State().unscaledTicks; }
     // Frames started since the world began; the first frame is 1.
     static uint64_t frameCount() { return State().frameCount; }
+    // The frame running now (or the last one), counting from 0 as the testers' tools and the
+    // log's f= do; 0 also before the first.
+    static uint64_t frameIndex() {
+        const uint64_t started = frameCount();
+        return started == 0 ? 0 : started - 1;
+    }
 
     static float timeScale() { return State().timeScale; }
     // On the current world; nothing without one.

@@ -1,6 +1,6 @@
 #pragma once
 // RecordingVibrator: the headless stand-in of the vibrator: it keeps every duration asked for,
-// and the last kRecordLimit of them with their frame (Time::frameCount), newest last.
+// and the last kRecordLimit of them with their frame (Time::frameIndex), newest last.
 
 #include "engine/core/Time.h"
 #include "engine/core/Vibrator.h"
@@ -17,7 +17,7 @@ public:
         if (milliseconds <= 0) return;
         durations.push_back(milliseconds);
         if (records.size() == kRecordLimit) records.pop_front();
-        records.push_back({engine::Time::frameCount(), milliseconds});
+        records.push_back({engine::Time::frameIndex(), milliseconds});
     }
 
     struct Record {

@@ -25,7 +25,7 @@ void SilentAudioBackend::Compact() {
 void SilentAudioBackend::Remember(Record::Kind kind, const Voice& v) {
     if (m_records.size() == kRecordLimit) m_records.pop_front();
     m_records.push_back(
-        Record{engine::Time::frameCount(), kind, v.clip ? v.clip->name() : std::string(), v.group, v.loop});
+        Record{engine::Time::frameIndex(), kind, v.clip ? v.clip->name() : std::string(), v.group, v.loop});
 }
 
 engine::VoiceId SilentAudioBackend::Play(std::shared_ptr<const engine::AudioClip> clip,

@@ -4,7 +4,7 @@
 // engine ticks; a looping voice wraps. For headless runs and tests; the inspection calls at the
 // bottom show what a real output would be doing. Effect voices follow the given VoiceLimits.
 //
-// It records, with the frame (Time::frameCount), every voice it starts and every looping or music
+// It records, with the frame (Time::frameIndex), every voice it starts and every looping or music
 // voice stopped by a call, newest last, the last kRecordLimit of them: what a tester's dump and the
 // game's tests read.
 

@@ -17,7 +17,19 @@ fail() {
   exit 1
 }
 "$skillet" --headless --frames 120 --assets "$assets" --data-dir "$work/data" --input "$work/consent.json" \
+  --log "$work/consent.log" --dump-state "$work/consent-dump.json" \
   >"$work/consent.out" 2>&1 || fail "the consent run failed: $(tail -5 "$work/consent.out")"
+# The OK tap's release (frame 71) saves the consent, clicks and starts analytics: the dump's
+# service calls and sounds name the frame the log names.
+grep -qx 'f=71 \[GDDBuilder\] user_data save start' "$work/consent.log" || fail "no consent save logged at frame 71"
+python3 - "$work/consent-dump.json" <<'PY' || fail "the dump's frames differ from the log's"
+import json, sys
+dump = json.load(open(sys.argv[1]))
+check = [c["frame"] for c in dump["services"]["calls"] if c["call"] == "CheckAndFixDependencies"]
+clicks = [a["frame"] for a in dump["audio"] if a["event"] == "start" and a["name"] == "Click"]
+print("analytics check at", check, "clicks at", clicks)
+sys.exit(0 if check == [71] and clicks[-1:] == [71] else 1)
+PY
 "$skillet" --headless --autoplay --seed 5 --frames 4000 --assets "$assets" --data-dir "$work/data" \
   --log "$work/run.log" --dump-state "$work/dump.json" >"$work/run.out" 2>&1 || fail "the autoplay run failed"
 taps=$(grep -c '\[AutoPlayer\] taps LocalAdInterstitial/CloseButton$' "$work/run.log")

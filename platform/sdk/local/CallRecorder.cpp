@@ -8,7 +8,7 @@ namespace platform {
 
 void CallRecorder::Record(std::string service, std::string call, std::string args) {
     if (m_records.size() >= kCapacity) m_records.pop_front();
-    m_records.push_back(CallRecord{engine::Time::frameCount(), std::move(service), std::move(call), std::move(args)});
+    m_records.push_back(CallRecord{engine::Time::frameIndex(), std::move(service), std::move(call), std::move(args)});
     ++m_total;
 }
 

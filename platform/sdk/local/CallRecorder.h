@@ -14,7 +14,7 @@
 namespace platform {
 
 struct CallRecord {
-    uint64_t frame = 0;
+    uint64_t frame = 0;   // Time::frameIndex: frames count World::Tick calls from 0
     std::string service;  // "ads", "analytics", "attribution"
     std::string call;     // the port operation
     std::string args;     // its arguments as short text; "" when none

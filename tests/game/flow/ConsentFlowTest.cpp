@@ -35,10 +35,10 @@ protected:
         g.Seconds(0.5);
         window.okButton()->Press();
     }
-    static uint64_t FrameOfFirst(const GameRun& g, const std::string& call) {
+    static bool Called(const GameRun& g, const std::string& call) {
         for (const platform::CallRecord& r : g.services->calls.Records())
-            if (r.call == call) return r.frame;
-        return 0;
+            if (r.call == call) return true;
+        return false;
     }
     static std::vector<std::string> Calls(const GameRun& g) {
         std::vector<std::string> out;
@@ -62,7 +62,7 @@ TEST_F(ConsentFlowTest, FirstStartAsksStoresTheVersionAndTheNextStartDoesNotAsk)
     ASSERT_TRUE(next.TickUntilLine("[PreloadSceneController] OnBuild"));
     next.Tick();
     EXPECT_EQ(OpenWindow<Game::PrivacyPolicyWindow>(), nullptr) << "no window at the next start";
-    EXPECT_NE(FrameOfFirst(next, "CheckAndFixDependencies"), 0u);
+    EXPECT_TRUE(Called(next, "CheckAndFixDependencies"));
     ASSERT_TRUE(next.TickUntilFree());
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using game_test::GameRun;
@@ -22,10 +24,11 @@ std::vector<std::string> AllCalls(const platform::CallRecorder& calls) {
     return out;
 }
 
-uint64_t FrameOf(const platform::CallRecorder& calls, const std::string& call) {
+// The frame of the first such call; none when it was not made.
+std::optional<uint64_t> FrameOf(const platform::CallRecorder& calls, const std::string& call) {
     for (const platform::CallRecord& r : calls.Records())
         if (r.call == call) return r.frame;
-    return 0;
+    return std::nullopt;
 }
 
 // The calls from the consent handler's first to the first interstitial request.
@@ -44,7 +47,7 @@ TEST_F(PreloadTest, ConsentedUserWithTrackingStartsEveryServiceAndChangesToTheGa
     WriteUserData(1, true, false);
     GameRun& g = Start();
     ASSERT_TRUE(g.TickUntilLine("[PreloadSceneController] OnBuild"));
-    EXPECT_EQ(FrameOf(g.services->calls, "CheckAndFixDependencies"), engine::Time::frameCount())
+    EXPECT_EQ(FrameOf(g.services->calls, "CheckAndFixDependencies"), engine::Time::frameIndex())
         << "no window: analytics starts in the frame of the build";
     ASSERT_TRUE(g.TickUntilLine("Interstitial loaded: [adUnitId]skillet-interstitial-android"));
     EXPECT_TRUE(g.tw.log.Contains(kInMainGame));
@@ -74,10 +77,10 @@ TEST_F(PreloadTest, AnalyticsThatComesLateIsWaitedForThenFetched) {
     settings.analytics.dependencyDelay = 1.5;
     GameRun& g = Start(settings);
     ASSERT_TRUE(g.TickUntilLine(kInMainGame));
-    const uint64_t check = FrameOf(g.services->calls, "CheckAndFixDependencies");
-    const uint64_t fetch = FrameOf(g.services->calls, "Fetch");
-    ASSERT_NE(fetch, 0u);
-    EXPECT_NEAR(double(fetch - check), 90.0, 2.0);
+    const std::optional<uint64_t> check = FrameOf(g.services->calls, "CheckAndFixDependencies");
+    const std::optional<uint64_t> fetch = FrameOf(g.services->calls, "Fetch");
+    ASSERT_TRUE(check && fetch);
+    EXPECT_NEAR(double(*fetch - *check), 90.0, 2.0);
     EXPECT_FALSE(g.tw.log.Contains(
         "[PreloadSceneController] Firebase初期化に失敗。無効で起動します:status:UnavailableDisabled"));
 }
@@ -90,10 +93,11 @@ TEST_F(PreloadTest, AnalyticsThatNeverComesIsGivenTwoSeconds) {
     ASSERT_TRUE(g.TickUntilLine(kInMainGame));
     EXPECT_TRUE(g.tw.log.Contains(
         "[PreloadSceneController] Firebase初期化に失敗。無効で起動します:status:UnavailableDisabled"));
-    const uint64_t check = FrameOf(g.services->calls, "CheckAndFixDependencies");
-    const uint64_t ads = FrameOf(g.services->calls, "InitializeSdk");
-    EXPECT_NEAR(double(ads - check), 120.0, 2.0);
-    EXPECT_EQ(FrameOf(g.services->calls, "Fetch"), 0u) << "no remote configuration without analytics";
+    const std::optional<uint64_t> check = FrameOf(g.services->calls, "CheckAndFixDependencies");
+    const std::optional<uint64_t> ads = FrameOf(g.services->calls, "InitializeSdk");
+    ASSERT_TRUE(check && ads);
+    EXPECT_NEAR(double(*ads - *check), 120.0, 2.0);
+    EXPECT_EQ(FrameOf(g.services->calls, "Fetch"), std::nullopt) << "no remote configuration without analytics";
 }
 
 TEST_F(PreloadTest, AFetchThatNeverCompletesHoldsThePreloadAtMostFiveSeconds) {
@@ -104,9 +108,10 @@ TEST_F(PreloadTest, AFetchThatNeverCompletesHoldsThePreloadAtMostFiveSeconds) {
     ASSERT_TRUE(g.TickUntilLine(kInMainGame, 60 * 10)) << ::testing::PrintToString(g.tw.log.Lines());
     EXPECT_TRUE(
         g.tw.log.Contains("[PreloadSceneController] remote configuration fetch still running after 5 s; going on"));
-    const uint64_t fetch = FrameOf(g.services->calls, "Fetch");
-    const uint64_t ads = FrameOf(g.services->calls, "InitializeSdk");
-    EXPECT_NEAR(double(ads - fetch), 300.0, 2.0);
+    const std::optional<uint64_t> fetch = FrameOf(g.services->calls, "Fetch");
+    const std::optional<uint64_t> ads = FrameOf(g.services->calls, "InitializeSdk");
+    ASSERT_TRUE(fetch && ads);
+    EXPECT_NEAR(double(*ads - *fetch), 300.0, 2.0);
 }
 
 TEST_F(PreloadTest, ASlowAnalyticsCheckDoesNotUndoTheConsentHandlersChoice) {

@@ -50,6 +50,20 @@ TEST_F(LocalServicesTest, ClockCountsUnscaledTimeAndKeepsOrder) {
     EXPECT_EQ(fired, (std::vector<int>{1, 2, 3}));
 }
 
+// A call carries the frame it came in, counted from 0 as the log and the dump count: frame 0
+// before and in the first tick, the 15th tick's index in it and after it.
+TEST_F(LocalServicesTest, CallsCarryTheFrameCountedFromZero) {
+    platform::LocalServices& s = Make();
+    s.ads.SetDoNotSell(false);
+    Tick(1);
+    s.clock->After(0.2, [&] { s.ads.SetDoNotSell(true); });  // 12 frames after the first
+    Tick(14);
+    s.ads.InitializeSdk();
+    std::vector<uint64_t> frames;
+    for (const platform::CallRecord& r : s.calls.Records()) frames.push_back(r.frame);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{0, 12, 14}));
+}
+
 TEST_F(LocalServicesTest, AdsInitialiseLoadShowAndCloseAfterTheDisplayTime) {
     platform::ServiceSettings settings;
     settings.ads.initializeDelay = 1.0;
