@@ -1,5 +1,7 @@
 #include "app/skillet/Session.h"
 
+#include "app/skillet/StopSignals.h"
+
 #include "app/skillet/tools/AutoPlayer.h"
 #include "app/skillet/tools/DebugDraw.h"
 #include "app/skillet/tools/FrameLogFile.h"
@@ -64,6 +66,7 @@ Session::Session(const Options& options, ProcessClock::time_point processStart)
     if (m_platform.window) {
         m_platform.window->render().SetDrawing(false);  // the boot shows nothing
     } else {
+        StopSignals::Install();  // a window's SDL turns them into a quit event
         engine::Log::Info("{0}: headless run{1}", engine::Application::productName(),
                           m_options.frames ? " for " + std::to_string(*m_options.frames) + " frames" : std::string());
     }
@@ -153,6 +156,10 @@ bool Session::Step() {
 }
 
 bool Session::StepHeadless() {
+    if (const int signal = StopSignals::Received()) {
+        engine::Log::Info("[skillet] stopped by {0} after {1} frames", StopSignals::Name(signal), m_frame);
+        return false;
+    }
     Tick();
     return FramesLeft() && !engine::Application::IsQuitRequested();
 }
