@@ -11,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 
+#include "bench/ConsoleOptions.h"
+
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
@@ -120,6 +122,7 @@ BENCHMARK(BM_WorldTickParticles)->Arg(1)->Arg(100);
 // repetition when repeated (--benchmark_repetitions), else the single run.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
     std::map<std::string, double> realTime;  // ns per iteration
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -142,9 +145,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    RecordingReporter reporter(ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto system = reporter.realTime.find("BM_ParticleSystemAdvance");
     const auto bare = reporter.realTime.find("BM_BareParticleLoop");

@@ -24,6 +24,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/ConsoleOptions.h"
 #include "bench/HeapBytes.h"
 
 #include <benchmark/benchmark.h>
@@ -366,10 +367,12 @@ std::vector<Case>& Cases() {
     return cases;
 }
 
-// Console output as usual, and a note of each benchmark's median time for the table (the
-// machine is shared: the median of a few repetitions is steadier than one run).
+// Console output as usual, and a note of each benchmark's time for the table: the median when
+// repeated (--benchmark_repetitions=5 for figures: the machine is shared, the median of a few
+// repetitions is steadier than one run), else the one run.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
     std::map<std::string, double> times;  // name -> microseconds per step
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
@@ -390,17 +393,14 @@ int main(int argc, char** argv) {
         const BenchScene* s = &c.scene;
         benchmark::RegisterBenchmark((c.name + "/ours").c_str(), [s](benchmark::State& st) { RunOurs(st, *s); })
             ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((c.name + kDefault).c_str(),
                                      [s](benchmark::State& st) { RunBullet(st, *s, true); })
             ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((c.name + kPairsOnly).c_str(),
                                      [s](benchmark::State& st) { RunBullet(st, *s, false); })
             ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
     for (size_t count : kPileSizes) {
@@ -408,13 +408,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((name + "/ours").c_str(),
                                      [count](benchmark::State& st) { RunOursPile(st, count); })
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
             ->ComputeStatistics("min", Min)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((name + kDefault).c_str(),
                                      [count](benchmark::State& st) { RunBulletPile(st, count); })
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
     const char* kDynamics = "/bullet_dynamics_world";
@@ -423,20 +421,18 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((name + "/ours").c_str(),
                                      [count](benchmark::State& st) { RunOursBodyPile(st, count); })
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
             ->ComputeStatistics("min", Min)
             ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark((name + kDynamics).c_str(),
                                      [count](benchmark::State& st) { RunBulletBodyPile(st, count); })
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     }
+    TableReporter reporter(ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf(
-        "\nMicroseconds per step (median of 5); ratio = ours / Bullet's btAxisSweep3, as constructed by\n"
+        "\nMicroseconds per step (the median when repeated); ratio = ours / Bullet's btAxisSweep3, as constructed by\n"
         "default and without its ray-test tree (pairs only)\n");
     std::printf("%-32s %10s %12s %8s %12s %8s\n", "scene", "ours", "bullet", "ratio", "pairs only", "ratio");
     for (const Case& c : Cases()) {
@@ -449,7 +445,8 @@ int main(int argc, char** argv) {
         std::printf("%-32s %10.2f %12.2f %8.3f %12.2f %8.3f\n", c.name.c_str(), ours, full, ours / full, pairs,
                     ours / pairs);
     }
-    std::printf("\nFirst step of a pile, every pair new: milliseconds (median of 5); ratio = ours / Bullet's\n");
+    std::printf(
+        "\nFirst step of a pile, every pair new: milliseconds (the median when repeated); ratio = ours / Bullet's\n");
     std::printf("%-32s %10s %12s %8s\n", "scene", "ours", "bullet", "ratio");
     for (size_t count : kPileSizes) {
         const std::string name = "pile_" + std::to_string(count) + "_all_overlapping";
