@@ -175,7 +175,6 @@ void Session::StartRealTime() {
     m_phase = Phase::RealTime;
     // Real time counts from here; the first frame after the boot is due at once.
     m_last = ProcessClock::now() - m_clock.step();
-    m_nextDraw = m_last;
 }
 
 bool Session::StepWindowed() {
@@ -203,9 +202,7 @@ bool Session::StepWindowed() {
     }
     // The target frame rate of the game definitions bounds the frames drawn, not the steps.
     const int target = engine::Application::targetFrameRate();
-    const bool drawDue = target <= 0 || now >= m_nextDraw;
-    if (drawDue && target > 0)
-        m_nextDraw = now + std::chrono::nanoseconds(1'000'000'000 / target) - std::chrono::microseconds(500);
+    const bool drawDue = m_pacer.Due(now, target);
     for (int i = 0; i < steps && FramesLeft(); ++i) {
         sdl.render().SetDrawing(drawDue && i == steps - 1);
         Tick();

@@ -17,6 +17,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "platform/sdk/local/UiAdPresenter.h"
+#include "platform/sdl/DrawPacer.h"
 #include "platform/sdl/FrameClock.h"
 
 #include <memory>
@@ -93,8 +94,8 @@ private:
     long long m_realTimeSteps = 0;  // of them, after the boot in a window
     Phase m_phase = Phase::Boot;
     platform::FrameClock m_clock;
-    ProcessClock::time_point m_last;      // real time counted up to here
-    ProcessClock::time_point m_nextDraw;  // the earliest time of the next drawn frame
+    ProcessClock::time_point m_last;  // real time counted up to here
+    platform::DrawPacer m_pacer;      // the frames the target frame rate draws
     bool m_background = false;
     bool m_saveBeforeWait = false;  // just went to the background
     bool m_ahead = false;           // the last step found no tick due
