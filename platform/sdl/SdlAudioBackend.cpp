@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/sdl/AudioDrivers.h"
 #include "platform/sdl/MixerLibrary.h"
 
 #include <SDL2/SDL.h>
@@ -55,6 +56,7 @@ void MixHook(void* mixer, Uint8* stream, int len) {
 }  // namespace
 
 SdlAudioBackend::Opening SdlAudioBackend::StartOpening() {
+    ChooseAudioDrivers();  // hints are set on the calling thread
     // SDL's errors are per thread: each reason is read on the thread where it arose.
     return {std::async(std::launch::async, []() {
         Opened opened;

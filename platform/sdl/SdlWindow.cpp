@@ -30,7 +30,9 @@ void SetContextAttributes(bool es) {
 }  // namespace
 
 void SdlWindow::PreferDriverThread() {
-    setenv("mesa_glthread", "true", 0);
+    if (std::getenv("mesa_glthread")) return;
+    setenv("mesa_glthread", "true", 1);
+    setenv("MESA_DEBUG", "silent", 0);
 }
 
 glm::ivec2 SdlWindow::FitToScreen(glm::ivec2 wanted, glm::ivec2 usable) {

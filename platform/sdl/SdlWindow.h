@@ -44,7 +44,10 @@ public:
     // Asks Mesa's GL drivers to run their work (for a software rasteriser: the vertex shading and
     // triangle set-up of every draw call) on a thread of their own, so the calling thread only
     // queues the calls; other drivers ignore it. A value already in the environment is kept.
-    // Call before any thread starts and before the first window (it sets an environment variable).
+    // Mesa announces an option set through the environment on stderr ("ATTENTION: default value
+    // of option mesa_glthread overridden by environment."): for the one set here, MESA_DEBUG is
+    // set to "silent" unless given (Mesa's own debug output is off without MESA_DEBUG anyway).
+    // Call before any thread starts and before the first window (it sets environment variables).
     static void PreferDriverThread();
 
     // The window size for a screen `usable` pixels tall: the wanted size scaled down to fit
