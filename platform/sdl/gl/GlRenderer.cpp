@@ -396,9 +396,9 @@ void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& proje
     gl.glBindVertexArray(0);
 }
 
-void GlRenderer::DrawImage(GLuint texture, glm::vec2 uvMax, float pixelsPerUnit) {
+void GlRenderer::DrawImage(GLuint texture, glm::vec2 uvMin, glm::vec2 uvMax, float pixelsPerUnit) {
     const UiInstance quad{
-        {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, uvMax.x, uvMax.y}, {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec4(0.0f)};
+        {0.0f, 0.0f, 1.0f, 1.0f}, {uvMin.x, uvMin.y, uvMax.x, uvMax.y}, {1.0f, 1.0f, 1.0f, 1.0f}, glm::vec4(0.0f)};
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_quadInstances);
     gl.glBufferData(GL_ARRAY_BUFFER, sizeof(quad), &quad, GL_STREAM_DRAW);
     gl.glUseProgram(m_uiProgram.id());
@@ -431,7 +431,7 @@ void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int 
     // a framebuffer blit would make the driver build its own (a tenth of a second on llvmpipe).
     // Pixels per unit of the 0..1 quad, so its edge pixels count as covered.
     gl.glViewport(x, y, w, h);
-    DrawImage(target.colorTexture(), glm::vec2(1.0f), float(std::max(w, h)));
+    DrawImage(target.colorTexture(), glm::vec2(0.0f), glm::vec2(1.0f), float(std::max(w, h)));
 }
 
 bool GlRenderer::FinishScenePass() {
@@ -441,9 +441,11 @@ bool GlRenderer::FinishScenePass() {
     const glm::ivec2 full(m_target->width(), m_target->height());
     if (scene == full || !UiProgramReady()) return false;
     // The scaled scene, stretched over the whole single-sample buffer; what comes after (the
-    // screen UI) draws there at full size.
+    // screen UI) draws there at full size. Sampled from the centres of its edge pixels, so the
+    // filter never reaches past them into the rest of the texture.
     m_target->Bind();
-    DrawImage(m_target->sceneTexture(), glm::vec2(scene) / glm::vec2(full), float(std::max(full.x, full.y)));
+    DrawImage(m_target->sceneTexture(), glm::vec2(0.5f) / glm::vec2(full), (glm::vec2(scene) - 0.5f) / glm::vec2(full),
+              float(std::max(full.x, full.y)));
     gl.glEnable(GL_DEPTH_TEST);
     m_pass = Pass::SingleSample;
     return true;

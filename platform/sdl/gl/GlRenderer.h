@@ -127,8 +127,8 @@ private:
     // Resolves the 3D pass; a scaled one is then drawn stretched into the single-sample buffer,
     // which the frame goes on in (true).
     bool FinishScenePass();
-    // The UI program's quad over the viewport with `texture` from (0, 0) to `uvMax`, unblended.
-    void DrawImage(GLuint texture, glm::vec2 uvMax, float pixelsPerUnit);
+    // The UI program's quad over the viewport with `texture` from `uvMin` to `uvMax`, unblended.
+    void DrawImage(GLuint texture, glm::vec2 uvMin, glm::vec2 uvMax, float pixelsPerUnit);
 
     bool m_ready = false;
     GlProgram m_meshProgram;

@@ -161,26 +161,32 @@ TEST_F(RenderTest, ScaledScenePassUnderFullSizeUi) {
     RenderScene& scene = tw.world.GetSystem<RenderScene>();
     scene.Collect(tw.world);
     const platform::UiQuad bottom{{0, 0}, {720, 330}, {0, 0}, {1, 1}, {0.18f, 0.44f, 0.92f, 1.0f}};
-    auto frame = [&](float scale) {
+    auto frame = [&](float scale, const engine::RenderView& frameView) {
         target.SetSceneScale(scale);
-        renderer.Begin(target, view);
+        renderer.Begin(target, frameView);
         renderer.DrawMeshes(scene.meshes());
         renderer.DrawUi(std::span(&bottom, 1), {720, 1280});
         renderer.End();
         return Read(target);
     };
-    const platform::RgbaImage full = frame(1.0f);
+    const platform::RgbaImage full = frame(1.0f, view);
+    // A larger scaled frame of another colour first: nothing of it may show at the smaller one's
+    // edges.
+    engine::RenderView red = view;
+    red.clearColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    frame(0.75f, red);
     target.SetSceneScale(0.5f);
     EXPECT_EQ(target.sceneSize(), glm::ivec2(36, 64));
-    const platform::RgbaImage scaled = frame(0.5f);
-    EXPECT_EQ(Pixel(scaled, 70, 1)[2], 255) << "the clear colour up to the far corner";
+    const platform::RgbaImage scaled = frame(0.5f, view);
+    EXPECT_EQ(Pixel(scaled, 71, 0)[2], 255) << "the clear colour up to the far corner";
+    EXPECT_EQ(Pixel(scaled, 71, 0)[0], 191) << "nothing of the frame before at the edge";
     EXPECT_GT(Pixel(scaled, 36, 64)[0], 150) << "the cube in the middle";
     EXPECT_LT(Pixel(scaled, 36, 64)[2], 120) << "the cube in the middle";
     // 330 of 1280 canvas pixels are 33 whole rows of the target, however small the scene.
     EXPECT_NEAR(Pixel(scaled, 36, 127)[2], 235, 2) << "the UI";
     EXPECT_NEAR(Pixel(scaled, 36, 95)[2], 235, 2) << "the UI's top row";
     EXPECT_LT(Pixel(scaled, 36, 90)[2], 120) << "the cube above the UI";
-    EXPECT_EQ(frame(1.0f).pixels, full.pixels) << "at a scale of 1 as before";
+    EXPECT_EQ(frame(1.0f, view).pixels, full.pixels) << "at a scale of 1 as before";
 }
 
 }  // namespace
