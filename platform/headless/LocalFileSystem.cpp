@@ -1,6 +1,7 @@
 #include "platform/headless/LocalFileSystem.h"
 
 #include "engine/assets/AssetPath.h"
+#include "platform/headless/OutputFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,19 +64,6 @@ bool ReadRest(int fd, std::vector<uint8_t>& out) {
         done += size_t(n);
     }
     out.resize(done);
-    return true;
-}
-
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
     return true;
 }
 
@@ -213,7 +201,7 @@ FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, s
     std::string error;
     {
         Fd fd(tempFd);
-        if (!WriteAll(fd.get(), bytes)) {
+        if (!WriteAllBytes(fd.get(), bytes)) {
             error = Reason("write", errno);
         } else if (::fsync(fd.get()) != 0) {
             error = Reason("sync", errno);
