@@ -2,7 +2,9 @@
 // 4x multisampling cleared each frame, resolved, copied into the window and shown. The baseline
 // of the game's start-up time and memory: it logs the time from the process start to the
 // return of its first buffer swap, and at exit the spread of its frame times (frame start to the
-// swap's return). Run: example_window_bare [FRAMES] (0: until closed)
+// swap's return). Run: example_window_bare [FRAMES | --frames FRAMES] [--data-dir DIR] (0 frames:
+// until closed). It keeps no data; --data-dir is taken and ignored, so that scripts timing the
+// game and this baseline call both the same way.
 #include "engine/core/Log.h"
 #include "platform/sdl/ProcessStart.h"
 #include "platform/sdl/SdlWindow.h"
@@ -12,13 +14,38 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+// The frame count from the command line, or -1 (after its error line) when an argument is unknown.
+int FramesFromArguments(int argc, char** argv) {
+    int frames = 120;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if ((arg == "--frames" || arg == "--data-dir") && i + 1 < argc) {
+            if (arg == "--frames") frames = std::atoi(argv[i + 1]);
+            ++i;
+        } else if (!arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0]))) {
+            frames = std::atoi(argv[i]);
+        } else {
+            engine::Log::Error("[example] unknown argument: {0}", arg);
+            return -1;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto started = platform::ProcessStart();
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    const int frames = FramesFromArguments(argc, argv);
+    if (frames < 0) return 2;
     platform::WindowSettings settings;
     settings.title = "Bare window";
     settings.visible = std::getenv("DISPLAY") != nullptr;
