@@ -6,8 +6,10 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # The release build of the game alone: full speed, without building the benchmarks.
 ./scripts/build.sh release skillet
+# The game runs as a child, not by exec: its start-up figure counts from the kernel's start of its
+# own process, which an exec would date back to this script's, before the install and the build.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/release/app/skillet "$@"
+  ./build/release/app/skillet "$@"
 else
-  exec ./build/release/app/skillet --headless --frames 600 "$@"
+  ./build/release/app/skillet --headless --frames 600 "$@"
 fi
