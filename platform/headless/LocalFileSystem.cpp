@@ -21,10 +21,6 @@ namespace {
 
 using engine::FileResult;
 
-std::string Reason(std::string_view step, int err) {
-    return fmt::format("{0}: {1}", step, std::strerror(err));
-}
-
 // Closes a descriptor once, keeping errno of the failure being reported.
 class Fd {
 public:
@@ -105,6 +101,10 @@ std::string PrefetchKey(const std::filesystem::path& root, std::string_view addr
 
 }  // namespace
 
+std::string ErrnoReason(std::string_view step, int err) {
+    return fmt::format("{0}: {1}", step, std::strerror(err));
+}
+
 const char* FileKindName(unsigned mode) {
     if (S_ISREG(mode)) return "a regular file";
     if (S_ISDIR(mode)) return "a folder";
@@ -172,21 +172,21 @@ FileResult LocalFileSystem::ReadFile(const std::filesystem::path& path, size_t m
     // Non-blocking: opening a pipe with no writer must not hold the reader; the type is checked
     // on the open file, so nothing can be swapped in between.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return FileResult::Failure(Reason("open", errno), errno == ENOENT);
+    if (fd.get() < 0) return FileResult::Failure(ErrnoReason("open", errno), errno == ENOENT);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return FileResult::Failure(Reason("stat", errno));
+    if (::fstat(fd.get(), &st) != 0) return FileResult::Failure(ErrnoReason("stat", errno));
     if (!S_ISREG(st.st_mode))
         return FileResult::Failure(fmt::format("{0}, not a regular file", FileKindName(st.st_mode)));
     if (uint64_t(st.st_size) > maxBytes) return FileResult::Failure(fmt::format("larger than {0} bytes", maxBytes));
     FileResult result = FileResult::Success();
     result.bytes.resize(size_t(st.st_size));
-    if (!ReadRest(fd.get(), result.bytes)) return FileResult::Failure(Reason("read", errno));
+    if (!ReadRest(fd.get(), result.bytes)) return FileResult::Failure(ErrnoReason("read", errno));
     return result;
 }
 
 FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     Fd folder(LockFolder(path, true));
-    if (folder.get() < 0) return FileResult::Failure(Reason("lock folder", errno), errno == ENOENT);
+    if (folder.get() < 0) return FileResult::Failure(ErrnoReason("lock folder", errno), errno == ENOENT);
 
     // A name of this write alone: O_EXCL refuses one a killed writer left (a reused pid).
     std::string temp;
@@ -196,26 +196,26 @@ FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, s
         tempFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (tempFd < 0 && errno != EEXIST) break;
     }
-    if (tempFd < 0) return FileResult::Failure(Reason("create " + path.filename().string() + ".tmp", errno));
+    if (tempFd < 0) return FileResult::Failure(ErrnoReason("create " + path.filename().string() + ".tmp", errno));
 
     std::string error;
     {
         Fd fd(tempFd);
         if (!WriteAllBytes(fd.get(), bytes)) {
-            error = Reason("write", errno);
+            error = ErrnoReason("write", errno);
         } else if (::fsync(fd.get()) != 0) {
-            error = Reason("sync", errno);
+            error = ErrnoReason("sync", errno);
         } else if (!fd.Close()) {
-            error = Reason("close", errno);
+            error = ErrnoReason("close", errno);
         } else if (::rename(temp.c_str(), path.c_str()) != 0) {
-            error = Reason("rename", errno);
+            error = ErrnoReason("rename", errno);
         }
     }
     if (!error.empty()) {
         ::unlink(temp.c_str());
         return FileResult::Failure(std::move(error));
     }
-    if (::fsync(folder.get()) != 0) return FileResult::Failure(Reason("sync folder", errno));
+    if (::fsync(folder.get()) != 0) return FileResult::Failure(ErrnoReason("sync folder", errno));
     return FileResult::Success();
 }
 
@@ -256,10 +256,11 @@ FileResult LocalFileSystem::MakeFolders(const std::filesystem::path& folder) {
         prefix /= part;
         struct stat st {};
         if (::stat(prefix.c_str(), &st) != 0) {
-            if (errno != ENOENT) return FileResult::Failure(Reason("stat " + prefix.string(), errno));
+            if (errno != ENOENT) return FileResult::Failure(ErrnoReason("stat " + prefix.string(), errno));
             if (::mkdir(prefix.c_str(), 0777) == 0) continue;
-            if (errno != EEXIST) return FileResult::Failure(Reason("mkdir", errno));
-            if (::stat(prefix.c_str(), &st) != 0) return FileResult::Failure(Reason("stat " + prefix.string(), errno));
+            if (errno != EEXIST) return FileResult::Failure(ErrnoReason("mkdir", errno));
+            if (::stat(prefix.c_str(), &st) != 0)
+                return FileResult::Failure(ErrnoReason("stat " + prefix.string(), errno));
         }
         if (!S_ISDIR(st.st_mode)) {
             if (prefix == target) return FileResult::Failure("a file is in the way");
@@ -270,12 +271,13 @@ FileResult LocalFileSystem::MakeFolders(const std::filesystem::path& folder) {
 }
 
 FileResult LocalFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) return FileResult::Failure(Reason("rename", errno), errno == ENOENT);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return FileResult::Failure(ErrnoReason("rename", errno), errno == ENOENT);
     return FileResult::Success();
 }
 
 FileResult LocalFileSystem::Remove(const std::filesystem::path& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FileResult::Failure(Reason("remove", errno));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FileResult::Failure(ErrnoReason("remove", errno));
     return FileResult::Success();
 }
 

@@ -18,6 +18,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -25,6 +26,9 @@ namespace platform {
 // What stands at a path whose mode `mode` (st_mode) is not a regular file, in words: "a folder",
 // "a named pipe", "a character device", ...
 const char* FileKindName(unsigned mode);
+
+// A failed step and its errno in words: "<step>: <strerror(err)>".
+std::string ErrnoReason(std::string_view step, int err);
 
 class LocalFileSystem final : public engine::FileSystem {
 public:

@@ -6,16 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 namespace {
-
-std::string Reason(const char* step, int err) {
-    return fmt::format("{0}: {1}", step, std::strerror(err));
-}
 
 // Opened for writing without blocking on a pipe; blocking again once open.
 int OpenForWriting(const std::filesystem::path& path, int flags) {
@@ -63,11 +57,11 @@ engine::FileResult WriteOutputFile(const std::filesystem::path& path, std::span<
             break;
     }
     const int fd = OpenForWriting(path, 0);
-    if (fd < 0) return engine::FileResult::Failure(Reason("open", errno));
+    if (fd < 0) return engine::FileResult::Failure(ErrnoReason("open", errno));
     const bool written = WriteAllBytes(fd, bytes);
     const int err = errno;
-    if (::close(fd) != 0 && written) return engine::FileResult::Failure(Reason("close", errno));
-    if (!written) return engine::FileResult::Failure(Reason("write", err));
+    if (::close(fd) != 0 && written) return engine::FileResult::Failure(ErrnoReason("close", errno));
+    if (!written) return engine::FileResult::Failure(ErrnoReason("write", err));
     return engine::FileResult::Success();
 }
 
@@ -79,7 +73,7 @@ int OpenOutputStream(const std::filesystem::path& path, std::string* error) {
     }
     // O_NONBLOCK also covers a pipe put in place since the check: with no reader it is refused.
     const int fd = OpenForWriting(path, O_CREAT | O_TRUNC);
-    if (fd < 0 && error) *error = errno == ENXIO ? std::string("a named pipe") : Reason("open", errno);
+    if (fd < 0 && error) *error = errno == ENXIO ? std::string("a named pipe") : ErrnoReason("open", errno);
     return fd;
 }
 
