@@ -118,7 +118,7 @@ void GlRenderTarget::Bind() const {
 void GlRenderTarget::Resolve() {
     if (!m_sceneFbo || m_sceneFbo == m_resolveFbo) return;
     GLuint into = m_resolveFbo;
-    if (m_sceneSize != glm::ivec2(m_width, m_height)) {
+    if (sceneScaled()) {
         // A multisampled blit cannot scale: the scene is resolved at its own size first.
         if (!m_sceneResolveFbo) {
             m_sceneTexture = MakeClampedTexture(m_width, m_height);

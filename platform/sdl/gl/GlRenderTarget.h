@@ -40,6 +40,8 @@ public:
     void SetSceneScale(float scale);
     float sceneScale() const { return m_sceneScale; }
     glm::ivec2 sceneSize() const { return m_sceneSize; }
+    // Whether the 3D pass draws into less than the whole target.
+    bool sceneScaled() const { return m_sceneSize != glm::ivec2(m_width, m_height); }
     // The resolved 3D pass of a scaled frame, in the lower left `sceneSize()` pixels.
     GLuint sceneTexture() const { return m_sceneTexture; }
     // The resolved image as a texture (to draw it into the window), and its framebuffer.

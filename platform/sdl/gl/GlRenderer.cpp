@@ -203,8 +203,7 @@ void GlRenderer::BeginSingleSamplePass() {
 
 bool GlRenderer::BeginOverlayPass() {
     // Over a scaled scene the UI is drawn at full size, after it.
-    if (m_pass == Pass::Scene && m_target && m_target->sceneSize() != glm::ivec2(m_target->width(), m_target->height()))
-        FinishScenePass();
+    if (m_pass == Pass::Scene && m_target && m_target->sceneScaled()) FinishScenePass();
     BeginSingleSamplePass();
     m_screenUiBegun = true;
     return m_pass == Pass::Scene && m_target && m_target->samples() > 0;
@@ -437,9 +436,9 @@ void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int 
 bool GlRenderer::FinishScenePass() {
     if (m_pass != Pass::Scene || !m_target) return false;
     m_target->Resolve();
+    if (!m_target->sceneScaled() || !UiProgramReady()) return false;
     const glm::ivec2 scene = m_target->sceneSize();
     const glm::ivec2 full(m_target->width(), m_target->height());
-    if (scene == full || !UiProgramReady()) return false;
     // The scaled scene, stretched over the whole single-sample buffer; what comes after (the
     // screen UI) draws there at full size. Sampled from the centres of its edge pixels, so the
     // filter never reaches past them into the rest of the texture.
