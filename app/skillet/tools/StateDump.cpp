@@ -113,10 +113,9 @@ std::optional<Game::PanFrame> PanFrameNow() {
                           engine::UiRect{engine::Screen::safeAreaMin(), engine::Screen::safeAreaMax()});
 }
 
-Json PlayerState(const StateWatcher& watcher) {
+Json PlayerState(const StateWatcher& watcher, const std::optional<Game::PanFrame>& frame) {
     const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
     if (!player) return nullptr;
-    const std::optional<Game::PanFrame> frame = PanFrameNow();
     Json screenRect = nullptr;
     if (frame && frame->panRect)
         screenRect = {frame->panRect->min.x, frame->panRect->min.y, frame->panRect->max.x, frame->panRect->max.y};
@@ -196,10 +195,9 @@ Json StartGuideActive() {
                        [](const Game::StartTapSwipeGuide* g) { return g->IsActiveAndEnabled() && g->IsGuideActive(); });
 }
 
-Json CameraState() {
+Json CameraState(const std::optional<Game::PanFrame>& frame) {
     const Game::CameraControl* control = engine::Scenes::FindActiveBehaviour<Game::CameraControl>();
     if (!control) return nullptr;
-    const std::optional<Game::PanFrame> frame = PanFrameNow();
     return {{"index", control->CameraIndex()}, {"onScreen", frame ? Json(frame->onScreen) : Json(nullptr)}};
 }
 
@@ -327,12 +325,13 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["activeScene"] = active.IsValid() ? Json(active.Name()) : Json(nullptr);
     dump["stagesStarted"] = watcher.stagesStarted();
     dump["mainGame"] = MainGame();
-    dump["player"] = PlayerState(watcher);
+    const std::optional<Game::PanFrame> panFrame = PanFrameNow();  // for both the player and the camera
+    dump["player"] = PlayerState(watcher, panFrame);
     const std::vector<Game::Cap*> cups = FindAll<Game::Cap>();
     dump["cups"] = dump["player"].is_null() && cups.empty() ? Json(nullptr) : Cups(cups);
     dump["popcorn"] = dump["cups"].is_null() ? Json(nullptr) : Pieces();
     dump["goal"] = Goal();
-    dump["camera"] = CameraState();
+    dump["camera"] = CameraState(panFrame);
     dump["windows"] = Windows();
     dump["startGuideActive"] = StartGuideActive();
     dump["userData"] = UserData();
