@@ -67,7 +67,7 @@ bool CheckFile(engine::World& world, const engine::ComponentRegistry& registry, 
     } else if (ext == ".json") {
         nlohmann::json doc;
         std::string why = engine::ParseJsonFile(text, doc, "AssetCheck", address);
-        if (why.empty() && address == "Data/GameData/stage_data.json") {
+        if (why.empty() && address == kStageTableAddress) {
             try {
                 Game::ParseStageTable(text);
             } catch (const std::exception& e) {

@@ -26,8 +26,6 @@
 namespace skillet {
 namespace {
 
-constexpr const char* kStageTable = "Data/GameData/stage_data.json";
-
 // The scenes the boot goes through: the persistent one, Preload, then the first game scene.
 constexpr const char* kBootScenes[] = {"GameWorld", "Preload", "MainGame"};
 
@@ -139,12 +137,13 @@ void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& roo
 }
 
 void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& root) {
-    const engine::FileType type = files.AssetType(root, kStageTable);
+    const engine::FileType type = files.AssetType(root, kStageTableAddress);
     if (type != engine::FileType::Regular) {
-        engine::Log::Error("[AssetCheck] {0}: {1}; the game has no stages without it", kStageTable, TypeWords(type));
+        engine::Log::Error("[AssetCheck] {0}: {1}; the game has no stages without it", kStageTableAddress,
+                           TypeWords(type));
         return;
     }
-    const engine::FileResult read = files.ReadAsset(root, kStageTable);
+    const engine::FileResult read = files.ReadAsset(root, kStageTableAddress);
     nlohmann::json doc;
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     if (!read || !engine::ParseJson(text, doc).empty() || !doc.is_object()) return;  // reported with the file
@@ -163,17 +162,17 @@ void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& roo
         if (!added)
             engine::Log::Error(
                 "[AssetCheck] {0}: field '{1}.stageId': stage {2} is already given by '_SerializeList[{3}]'",
-                kStageTable, at, first->first, first->second);
+                kStageTableAddress, at, first->first, first->second);
         const std::string map = RunGame::StageBuilder::MapAddress(int(mapId->get<int64_t>()));
         const engine::FileType mapType = files.AssetType(root, map);
         if (mapType == engine::FileType::Missing)
-            engine::Log::Error("[AssetCheck] {0}: field '{1}.mapId': no map {2}", kStageTable, at, map);
+            engine::Log::Error("[AssetCheck] {0}: field '{1}.mapId': no map {2}", kStageTableAddress, at, map);
         else if (mapType != engine::FileType::Regular)
             engine::Log::Error("[AssetCheck] {0}: {1} (the map of '{2}' in {3})", map, TypeWords(mapType), at,
-                               kStageTable);
+                               kStageTableAddress);
     }
     if (rowOfStage.count(0) == 0)
-        engine::Log::Error("[AssetCheck] {0}: no row for stage 0, the stage a first run builds", kStageTable);
+        engine::Log::Error("[AssetCheck] {0}: no row for stage 0, the stage a first run builds", kStageTableAddress);
 }
 
 void CheckSceneSounds(engine::FileSystem& files, const std::filesystem::path& root) {

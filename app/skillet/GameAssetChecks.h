@@ -12,6 +12,9 @@ class FontBackend;
 
 namespace skillet {
 
+// The stage table's asset address, as the game reads it.
+inline constexpr const char* kStageTableAddress = "Data/GameData/stage_data.json";
+
 // The UI font: missing, empty, cut short, not a font, or without Latin, kana or kanji glyphs.
 // Without `fonts` only the file itself is checked. True when there is a file to check.
 bool CheckUiFont(engine::FileSystem& files, const std::filesystem::path& root, engine::FontBackend* fonts);

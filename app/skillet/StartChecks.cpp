@@ -1,5 +1,6 @@
 #include "app/skillet/StartChecks.h"
 
+#include "app/skillet/GameAssetChecks.h"
 #include "engine/core/Log.h"
 #include "game/data/DataRecords.h"
 #include "platform/headless/LocalFileSystem.h"
@@ -14,8 +15,6 @@
 
 namespace skillet {
 namespace {
-
-constexpr std::string_view kStageTable = "Data/GameData/stage_data.json";
 
 void Refuse(const std::string& line) {
     std::fprintf(stderr, "%s\n", engine::PrintableText(line).c_str());
@@ -34,7 +33,7 @@ bool CheckOutput(const char* option, const std::string& path) {
 bool CheckStage(const Options& options) {
     if (!options.stage) return true;
     platform::LocalFileSystem files;
-    const engine::FileResult read = files.ReadAsset(options.assetsDir, kStageTable);
+    const engine::FileResult read = files.ReadAsset(options.assetsDir, kStageTableAddress);
     if (!read) return true;
     std::vector<Game::StageDataInfo> rows;
     try {
@@ -46,7 +45,7 @@ bool CheckStage(const Options& options) {
     const int id = *options.stage;
     if (std::any_of(rows.begin(), rows.end(), [id](const Game::StageDataInfo& row) { return row.stageId == id; }))
         return true;
-    Refuse(fmt::format("--stage: {0} has no row in {1}", id, kStageTable));
+    Refuse(fmt::format("--stage: {0} has no row in {1}", id, kStageTableAddress));
     return false;
 }
 
