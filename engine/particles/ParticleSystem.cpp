@@ -153,7 +153,7 @@ void ParticleSystem::Advance(int64_t deltaTicks) {
         const int64_t duration = std::max(Time::ToTicks(main.duration), Time::ToTicks(kMinDuration));
         int64_t left = deltaTicks;
         while (left > 0 && m_run->emitting) {
-            left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_run->timeTicks, 0)));
+            left -= EmitSegment(std::min(left, std::max<int64_t>(duration - m_run->timeTicks, 0)), duration);
             if (m_run->timeTicks < duration) continue;
             if (main.looping) {
                 m_run->timeTicks = 0;
@@ -167,10 +167,9 @@ void ParticleSystem::Advance(int64_t deltaTicks) {
     if (m_run->playing && !m_run->emitting && m_run->count == 0) m_run->playing = false;
 }
 
-int64_t ParticleSystem::EmitSegment(int64_t ticks) {
+int64_t ParticleSystem::EmitSegment(int64_t ticks, int64_t duration) {
     const int64_t t0 = m_run->timeTicks;
     const int64_t t1 = t0 + ticks;
-    const int64_t duration = std::max(Time::ToTicks(main.duration), Time::ToTicks(kMinDuration));
 
     if (emission.rateOverTime > 0.0f && ticks > 0) {
         m_run->emitCarry += double(emission.rateOverTime) * Time::ToSeconds(ticks);

@@ -183,8 +183,9 @@ private:
     void StopSelf(StopBehavior behavior);
     void EnsurePool();
     void StepParticles(float dt);
-    // Emission over [m_run->timeTicks, m_run->timeTicks + ticks) of the cycle; returns the ticks used.
-    int64_t EmitSegment(int64_t ticks);
+    // Emission over [m_run->timeTicks, m_run->timeTicks + ticks) of a cycle of `duration` ticks;
+    // returns the ticks used.
+    int64_t EmitSegment(int64_t ticks, int64_t duration);
     void Spawn(int count);
     void SpawnDrawn(int count);  // Spawn with the stream chosen
 
