@@ -27,52 +27,22 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
-GameFeel::GameFeel(const GameFeel& other)
-    : TavikLib::SingletonBehaviour<GameFeel>(other),
-      bgmName(other.bgmName),
-      bgmExtension(other.bgmExtension),
-      bgmFadeIn(other.bgmFadeIn),
-      popSe(other.popSe),
-      popVariants(other.popVariants),
-      cornPopSe(other.cornPopSe),
-      cornPopInterval(other.cornPopInterval),
-      sizzleSe(other.sizzleSe),
-      whooshSe(other.whooshSe),
-      whooshInterval(other.whooshInterval),
-      lidSe(other.lidSe),
-      burnSe(other.burnSe),
-      crunchSe(other.crunchSe),
-      happySe(other.happySe),
-      sourSe(other.sourSe),
-      clickSe(other.clickSe),
-      goalAnswerDelay(other.goalAnswerDelay),
-      confettiOn(other.confettiOn),
-      confettiOffset(other.confettiOffset),
-      shakeOn(other.shakeOn),
-      shakeStrength(other.shakeStrength),
-      shakeTime(other.shakeTime),
-      punchOn(other.punchOn),
-      punchStrength(other.punchStrength),
-      punchTime(other.punchTime),
-      puffOn(other.puffOn),
-      puffEffect(other.puffEffect),
-      puffScale(other.puffScale) {}
-
 // --- lifecycle ---
 
 void GameFeel::Awake() {
     TavikLib::SingletonBehaviour<GameFeel>::Awake();
     if (Instance() != this) return;
-    m_appListener = engine::Application::AddEventListener([](engine::AppEvent event) {
+    m_run->appListener = engine::Application::AddEventListener([](engine::AppEvent event) {
         if (event == engine::AppEvent::Background) Interrupt(Interruption::Background);
         if (event == engine::AppEvent::Foreground) Resume(Interruption::Background);
     });
 }
 
 void GameFeel::OnDestroy() {
-    if (m_appListener != 0) engine::Application::RemoveEventListener(m_appListener);
-    if (engine::UiSystem* ui = engine::UiSystem::Current(); ui && m_listeningToPresses) ui->SetPressListener(nullptr);
-    if (engine::CameraBrain* brain = m_shakeBrain.Get()) brain->SetShakeOffset(glm::vec3(0.0f));
+    if (m_run->appListener != 0) engine::Application::RemoveEventListener(m_run->appListener);
+    if (engine::UiSystem* ui = engine::UiSystem::Current(); ui && m_run->listeningToPresses)
+        ui->SetPressListener(nullptr);
+    if (engine::CameraBrain* brain = m_run->shakeBrain.Get()) brain->SetShakeOffset(glm::vec3(0.0f));
 }
 
 double GameFeel::Now() {
@@ -82,19 +52,19 @@ double GameFeel::Now() {
 void GameFeel::Update() {
     const double dt = engine::Time::unscaledDeltaTime();
     // The UI system is made with the first UI; from then on every press is heard.
-    if (!m_listeningToPresses)
+    if (!m_run->listeningToPresses)
         if (engine::UiSystem* ui = engine::UiSystem::Current()) {
             ui->SetPressListener([](const engine::GameObject&) { Clicked(); });
-            m_listeningToPresses = true;
+            m_run->listeningToPresses = true;
         }
 
     // The sizzle sounds while a cup is in a heat zone's area; cups that went away left it too.
-    std::erase_if(m_inHeat,
+    std::erase_if(m_run->inHeat,
                   [](const engine::Ref<engine::GameObject>& cup) { return !cup || !cup->activeInHierarchy(); });
-    if (m_inHeat.empty()) StopSizzle();
+    if (m_run->inHeat.empty()) StopSizzle();
 
     // Punches: up and back in a soft bounce; a model someone else scaled meanwhile is left alone.
-    for (Punching& p : m_punches) {
+    for (Punching& p : m_run->punches) {
         engine::GameObject* model = p.model.Get();
         if (!model || model->transform().localScale() != p.written) {
             p.model = nullptr;
@@ -108,20 +78,20 @@ void GameFeel::Update() {
         model->transform().SetLocalScale(p.written);
         if (u >= 1.0f) p.model = nullptr;
     }
-    std::erase_if(m_punches, [](const Punching& p) { return !p.model; });
+    std::erase_if(m_run->punches, [](const Punching& p) { return !p.model; });
 
     // Shake: a few eased swings that die away, moving only the camera's picture.
-    if (m_shakeElapsed >= 0.0) {
-        engine::CameraBrain* brain = m_shakeBrain.Get();
-        m_shakeElapsed += dt;
+    if (m_run->shakeElapsed >= 0.0) {
+        engine::CameraBrain* brain = m_run->shakeBrain.Get();
+        m_run->shakeElapsed += dt;
         const double length = std::max(shakeTime, 0.01f);
-        if (!brain || m_shakeElapsed >= length) {
+        if (!brain || m_run->shakeElapsed >= length) {
             if (brain) brain->SetShakeOffset(glm::vec3(0.0f));
-            m_shakeElapsed = -1.0;
+            m_run->shakeElapsed = -1.0;
         } else {
-            const float u = float(m_shakeElapsed / length);
+            const float u = float(m_run->shakeElapsed / length);
             const float fade = (1.0f - u) * (1.0f - u);
-            const float phase = float(m_shakeElapsed) * 2.0f * kPi * 14.0f;
+            const float phase = float(m_run->shakeElapsed) * 2.0f * kPi * 14.0f;
             brain->SetShakeOffset(shakeStrength * fade *
                                   glm::vec3(std::sin(phase), 0.6f * std::cos(phase * 1.3f), 0.0f));
         }
@@ -131,12 +101,12 @@ void GameFeel::Update() {
 // --- helpers ---
 
 void GameFeel::PlaySE(const std::string& name) const {
-    if (name.empty() || !GameSettings::SoundOn() || m_interruptions != 0) return;
+    if (name.empty() || !GameSettings::SoundOn() || m_run->interruptions != 0) return;
     SoundManager::PlaySE(name);
 }
 
 void GameFeel::Vibrate(int kind) const {
-    if (!GameSettings::VibrationOn() || m_interruptions != 0) return;
+    if (!GameSettings::VibrationOn() || m_run->interruptions != 0) return;
     PhoneVibrate::Vibrate(static_cast<PhoneVibrate::VibrateType>(kind));
 }
 
@@ -144,9 +114,9 @@ void GameFeel::Punch(engine::GameObject& cup) {
     if (!punchOn || punchStrength <= 0.0f) return;
     engine::GameObject* model = cup.GetChild(0);
     if (!model || !(model->transform().localScale().x > 0.0f)) return;
-    for (const Punching& p : m_punches)
+    for (const Punching& p : m_run->punches)
         if (p.model.Get() == model) return;  // one at a time per cup
-    m_punches.push_back(Punching{model, model->transform().localScale(), model->transform().localScale(), 0.0});
+    m_run->punches.push_back(Punching{model, model->transform().localScale(), model->transform().localScale(), 0.0});
 }
 
 void GameFeel::Puff(const glm::vec3& position) const {
@@ -157,8 +127,8 @@ void GameFeel::Puff(const glm::vec3& position) const {
 
 void GameFeel::Shake() {
     if (!shakeOn || shakeStrength <= 0.0f) return;
-    if (!m_shakeBrain) m_shakeBrain = engine::Scenes::FindActiveBehaviour<engine::CameraBrain>();
-    if (m_shakeBrain) m_shakeElapsed = 0.0;
+    if (!m_run->shakeBrain) m_run->shakeBrain = engine::Scenes::FindActiveBehaviour<engine::CameraBrain>();
+    if (m_run->shakeBrain) m_run->shakeElapsed = 0.0;
 }
 
 void GameFeel::LoadEffects(SoundManager& manager) const {
@@ -171,9 +141,9 @@ void GameFeel::LoadEffects(SoundManager& manager) const {
 }
 
 void GameFeel::StopSizzle() {
-    if (m_sizzle == 0) return;
-    SoundManager::StopLoopSE(m_sizzle);
-    m_sizzle = 0;
+    if (m_run->sizzle == 0) return;
+    SoundManager::StopLoopSE(m_run->sizzle);
+    m_run->sizzle = 0;
 }
 
 engine::Routine GameFeel::AnswerGoal(bool burnt, glm::vec3 goalPosition) {
@@ -211,8 +181,8 @@ void GameFeel::CornPopped(const Popcorn& piece) {
     while (cup && !cup->GetComponent<Cap>()) cup = cup->parent();
     if (cup && !cup->GetComponent<Cap>()->isGoal()) f->Punch(*cup);
     // The clip holds a handful of pops: one for every few pieces, not one per piece.
-    if (Now() - f->m_lastCornPop < f->cornPopInterval) return;
-    f->m_lastCornPop = Now();
+    if (Now() - f->m_run->lastCornPop < f->cornPopInterval) return;
+    f->m_run->lastCornPop = Now();
     f->PlaySE(f->cornPopSe);
 }
 
@@ -228,8 +198,8 @@ void GameFeel::Flavoured(const Popcorn& piece) {
     GameFeel* f = Instance();
     if (!f) return;
     f->Puff(piece.transform().position());
-    if (Now() - f->m_lastWhoosh < f->whooshInterval) return;
-    f->m_lastWhoosh = Now();
+    if (Now() - f->m_run->lastWhoosh < f->whooshInterval) return;
+    f->m_run->lastWhoosh = Now();
     f->PlaySE(f->whooshSe);
 }
 
@@ -244,18 +214,18 @@ void GameFeel::LidStamped(const Popcorn& piece) {
 void GameFeel::HeatEntered(engine::GameObject& cup) {
     GameFeel* f = Instance();
     if (!f) return;
-    for (const auto& in : f->m_inHeat)
+    for (const auto& in : f->m_run->inHeat)
         if (in.Get() == &cup) return;
-    f->m_inHeat.emplace_back(&cup);
-    if (f->m_sizzle == 0 && GameSettings::SoundOn() && f->m_interruptions == 0 && !f->sizzleSe.empty())
-        f->m_sizzle = SoundManager::PlayLoopSE(f->sizzleSe);
+    f->m_run->inHeat.emplace_back(&cup);
+    if (f->m_run->sizzle == 0 && GameSettings::SoundOn() && f->m_run->interruptions == 0 && !f->sizzleSe.empty())
+        f->m_run->sizzle = SoundManager::PlayLoopSE(f->sizzleSe);
 }
 
 void GameFeel::HeatLeft(engine::GameObject& cup) {
     GameFeel* f = Instance();
     if (!f) return;
-    std::erase_if(f->m_inHeat, [&cup](const engine::Ref<engine::GameObject>& in) { return in.Get() == &cup; });
-    if (f->m_inHeat.empty()) f->StopSizzle();
+    std::erase_if(f->m_run->inHeat, [&cup](const engine::Ref<engine::GameObject>& in) { return in.Get() == &cup; });
+    if (f->m_run->inHeat.empty()) f->StopSizzle();
 }
 
 void GameFeel::CupEaten() {
@@ -275,8 +245,8 @@ void GameFeel::Clicked() {
 void GameFeel::StartTune() {
     GameFeel* f = Instance();
     if (!f || f->bgmName.empty()) return;
-    f->m_tuneWanted = true;
-    if (!GameSettings::SoundOn() || f->m_interruptions != 0) return;
+    f->m_run->tuneWanted = true;
+    if (!GameSettings::SoundOn() || f->m_run->interruptions != 0) return;
     SoundManager* manager = SoundManager::Instance();
     if (manager && !manager->IsExistBGM(f->bgmName)) {
         SoundManager::LoadBGM(f->bgmName, f->bgmExtension);
@@ -289,11 +259,11 @@ void GameFeel::StartTune() {
 void GameFeel::Interrupt(Interruption why) {
     GameFeel* f = Instance();
     if (!f) return;
-    const bool first = f->m_interruptions == 0;
-    f->m_interruptions |= uint8_t(why);
+    const bool first = f->m_run->interruptions == 0;
+    f->m_run->interruptions |= uint8_t(why);
     if (!first) return;
     f->StopSizzle();
-    f->m_inHeat.clear();
+    f->m_run->inHeat.clear();
     if (!SoundManager::Instance()) return;
     SoundManager::StopAllSE();
     SoundManager::PauseBGM();
@@ -301,10 +271,10 @@ void GameFeel::Interrupt(Interruption why) {
 
 void GameFeel::Resume(Interruption why) {
     GameFeel* f = Instance();
-    if (!f || (f->m_interruptions & uint8_t(why)) == 0) return;
-    f->m_interruptions &= uint8_t(~uint8_t(why));
-    if (f->m_interruptions != 0) return;
-    if (f->m_tuneWanted && GameSettings::SoundOn() && SoundManager::Instance()) SoundManager::ResumeBGM();
+    if (!f || (f->m_run->interruptions & uint8_t(why)) == 0) return;
+    f->m_run->interruptions &= uint8_t(~uint8_t(why));
+    if (f->m_run->interruptions != 0) return;
+    if (f->m_run->tuneWanted && GameSettings::SoundOn() && SoundManager::Instance()) SoundManager::ResumeBGM();
 }
 
 void GameFeel::ApplySettings() {
@@ -314,7 +284,7 @@ void GameFeel::ApplySettings() {
         f->StopSizzle();
         SoundManager::StopAllSE();
         SoundManager::PauseBGM();
-    } else if (f->m_tuneWanted && f->m_interruptions == 0) {
+    } else if (f->m_run->tuneWanted && f->m_run->interruptions == 0) {
         StartTune();
     }
 }

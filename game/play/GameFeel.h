@@ -15,6 +15,7 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RuntimeState.h"
 #include "framework/SingletonBehaviour.h"
 #include "framework/SoundManager.h"
 
@@ -34,8 +35,6 @@ class Popcorn;
 
 class GameFeel : public TavikLib::SingletonBehaviour<GameFeel> {
 public:
-    GameFeel() = default;
-    GameFeel(const GameFeel& other);
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<GameFeel>(); }
 
     // --- the moments ---
@@ -127,17 +126,20 @@ private:
         glm::vec3 written{1.0f};
         double elapsed = 0.0;
     };
-    std::vector<Punching> m_punches;
-    std::vector<engine::Ref<engine::GameObject>> m_inHeat;  // cups in a heat zone's area
-    TavikLib::SeLoopHandle m_sizzle = 0;
-    engine::Ref<engine::CameraBrain> m_shakeBrain;
-    double m_shakeElapsed = -1.0;  // below 0: no shake
-    double m_lastCornPop = -1e9;
-    double m_lastWhoosh = -1e9;
-    uint32_t m_appListener = 0;
-    bool m_listeningToPresses = false;
-    bool m_tuneWanted = false;    // the main game has started the tune
-    uint8_t m_interruptions = 0;  // Interruption bits
+    struct Runtime {
+        std::vector<Punching> punches;
+        std::vector<engine::Ref<engine::GameObject>> inHeat;  // cups in a heat zone's area
+        TavikLib::SeLoopHandle sizzle = 0;
+        engine::Ref<engine::CameraBrain> shakeBrain;
+        double shakeElapsed = -1.0;  // below 0: no shake
+        double lastCornPop = -1e9;
+        double lastWhoosh = -1e9;
+        uint32_t appListener = 0;
+        bool listeningToPresses = false;
+        bool tuneWanted = false;    // the main game has started the tune
+        uint8_t interruptions = 0;  // Interruption bits
+    };
+    engine::RuntimeState<Runtime> m_run;
 };
 
 void RegisterGameFeel(engine::ComponentRegistry& registry);
