@@ -17,10 +17,6 @@ class SlideToggle;
 
 class SoundSettingsPanel : public engine::Behaviour {
 public:
-    SoundSettingsPanel() = default;
-    // A copy keeps the scene data; its listeners are added when it wakes.
-    SoundSettingsPanel(const SoundSettingsPanel& other)
-        : engine::Behaviour(other), m_soundToggle(other.m_soundToggle), m_vibrationToggle(other.m_vibrationToggle) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<SoundSettingsPanel>(); }
 
     SlideToggle* soundToggle() const { return m_soundToggle.Get(); }
