@@ -24,8 +24,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/AllocationCounter.h"
 #include "bench/ConsoleOptions.h"
-#include "bench/HeapBytes.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
