@@ -74,4 +74,8 @@ public:
     virtual FileResult Remove(const std::filesystem::path& path) = 0;
 };
 
+// Makes the folder of `path` when it is missing, then replaces the file with `text`
+// (WriteAtomically); the first failure's reason is in the result.
+FileResult WriteWholeFile(FileSystem& files, const std::filesystem::path& path, std::string_view text);
+
 }  // namespace engine

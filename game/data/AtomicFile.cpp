@@ -47,16 +47,7 @@ AtomicFile::ReadResult AtomicFile::Read() const {
 bool AtomicFile::Write(const std::string& text, std::string* error) const {
     const auto path = FullPath(error);
     if (!path) return false;
-    engine::FileSystem& files = *Files();
-    if (files.TypeOf(path->parent_path()) != engine::FileType::Folder) {
-        const engine::FileResult made = files.MakeFolders(path->parent_path());
-        if (!made.ok) {
-            if (error) *error = made.error;
-            return false;
-        }
-    }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const engine::FileResult written = files.WriteAtomically(*path, std::span<const uint8_t>(bytes, text.size()));
+    const engine::FileResult written = engine::WriteWholeFile(*Files(), *path, text);
     if (!written.ok && error) *error = written.error;
     return written.ok;
 }

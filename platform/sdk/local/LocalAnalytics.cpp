@@ -68,10 +68,7 @@ std::filesystem::path LocalAnalytics::InstanceIdFile() const {
 }
 
 std::string LocalAnalytics::WriteWhole(const std::filesystem::path& file, const std::string& text) {
-    engine::FileResult written = m_files->MakeFolders(file.parent_path());
-    if (written)
-        written = m_files->WriteAtomically(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    return written.error;
+    return engine::WriteWholeFile(*m_files, file, text).error;
 }
 
 std::string LocalAnalytics::ReadInstanceId() {

@@ -67,10 +67,7 @@ void LocalAttribution::Start(const AttributionConfig& config) {
     // A link is not followed: only a missing file is written.
     if (file.empty() || m_files->TypeOf(file) != engine::FileType::Missing) return;
     const std::string id = fmt::format("{:08x}{:08x}\n", m_random.Next(), m_random.Next());
-    engine::FileResult written = m_files->MakeFolders(file.parent_path());
-    if (written)
-        written = m_files->WriteAtomically(file, std::span(reinterpret_cast<const uint8_t*>(id.data()), id.size()));
-    if (!written)
+    if (const engine::FileResult written = engine::WriteWholeFile(*m_files, file, id); !written)
         engine::Log::Error("[LocalAttribution] cannot write the device id: {0} ({1})", file.string(), written.error);
 }
 
