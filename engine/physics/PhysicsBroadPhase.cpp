@@ -223,9 +223,7 @@ void PhysicsWorld::SetContact(uint32_t index, const phys::Manifold& manifold) {
     p.contact = uint32_t(m_contacts.size());
     phys::PairContact& c = m_contacts.emplace_back();
     c.manifold = manifold;
-    const Rigidbody* ba = m_entries[p.a].body;
-    const Rigidbody* bb = m_entries[p.b].body;
-    c.relativeVelocity = (ba ? ba->velocity() : glm::vec3(0.0f)) - (bb ? bb->velocity() : glm::vec3(0.0f));
+    c.relativeVelocity = RelativeVelocity(m_entries[p.a], m_entries[p.b]);
 }
 
 bool PhysicsWorld::Leaving(Entry& e) {

@@ -98,8 +98,7 @@ void PhysicsWorld::QueueEvent(EventType type, uint8_t sides, const Pair& p) {
             c.relativeVelocity = m_contacts[p.contact].relativeVelocity;
         } else {
             if (type != EventType::ContactExit) phys::Contact(A.shape, B.shape, c.manifold);
-            c.relativeVelocity =
-                (A.body ? A.body->velocity() : glm::vec3(0.0f)) - (B.body ? B.body->velocity() : glm::vec3(0.0f));
+            c.relativeVelocity = RelativeVelocity(A, B);
         }
     }
     m_events.push_back({A.collider, B.collider, A.serial, B.serial, contact, type, sides});

@@ -76,6 +76,10 @@ bool PhysicsWorld::FoundThisStep(const Pair& p) const {
     return p.found == StepMark();
 }
 
+glm::vec3 PhysicsWorld::RelativeVelocity(const Entry& a, const Entry& b) {
+    return (a.body ? a.body->velocity() : glm::vec3(0.0f)) - (b.body ? b.body->velocity() : glm::vec3(0.0f));
+}
+
 void PhysicsWorld::TrimStepLists() {
     auto trim = [](auto& list) {
         if (list.capacity() > kKeptStepList) std::decay_t<decltype(list)>().swap(list);

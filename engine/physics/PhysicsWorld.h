@@ -148,6 +148,8 @@ private:
     // they wrap, so an old mark never reads as this step).
     uint32_t StepMark() const { return uint32_t(m_step); }
     bool FoundThisStep(const phys::PairRecord& p) const;
+    // The velocity of `a`'s body relative to `b`'s (a static collider stands still).
+    static glm::vec3 RelativeVelocity(const Entry& a, const Entry& b);
     // Big lists that only one step needed give their memory back.
     void TrimStepLists();
     void CollectPairEvents(uint32_t index);
