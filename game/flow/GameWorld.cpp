@@ -9,6 +9,7 @@
 #include "framework/SoundManager.h"
 #include "game/GameStart.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/ProgressFile.h"
 #include "game/data/SettingsFile.h"
 #include "game/flow/SerializeGameDef.h"
 
@@ -79,6 +80,7 @@ engine::Routine GameWorld::SetupCoroutine() {
     co_await userData;
 
     SettingsFile::Load();  // the player's sound and vibration switches, beside the user data
+    ProgressFile::Load();  // stages finished and best scores, beside them
     engine::Routine sound = PreloadSound();
     co_await sound;
 

@@ -6,6 +6,7 @@
 #include "engine/core/TimeLimit.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/data/Progress.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
 #include "game/play/GameFeel.h"
@@ -191,6 +192,7 @@ engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
 
 void MainGameSceneController::OnGoalAction() {
     if (m_run->sceneState == SceneState::ShowInterstitial) return;
+    Progress::StageFinished();
     ChangeState(SceneState::ShowInterstitial);
 }
 
