@@ -17,14 +17,19 @@ Random::State Random::GetState() {
     return Current();
 }
 
-void Random::InitState(uint32_t seed) {
+Random::State Random::Seeded(uint32_t seed) {
     // Spread the seed over the four words (the same recurrence as the classic MT seeding).
-    State& s = Current();
+    State s;
     s.x = seed;
     s.y = s.x * 1812433253u + 1u;
     s.z = s.y * 1812433253u + 1u;
     s.w = s.z * 1812433253u + 1u;
     if ((s.x | s.y | s.z | s.w) == 0) s.w = State{}.w;
+    return s;
+}
+
+void Random::InitState(uint32_t seed) {
+    Current() = Seeded(seed);
 }
 
 void Random::SetState(const State& state) {

@@ -19,6 +19,8 @@ public:
     using State = RandomState;
 
     static void InitState(uint32_t seed);
+    // The state InitState(seed) sets, without touching the current one.
+    static State Seeded(uint32_t seed);
     // The state, to continue a sequence later from the same point.
     static State GetState();
     // Continues from a state taken by GetState (or the starting one, State{}). An all-zero

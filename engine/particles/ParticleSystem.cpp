@@ -86,13 +86,8 @@ void ParticleSystem::PlaySelf() {
     m_run->timeTicks = 0;
     m_run->emitCarry = 0.0;
     m_run->burstFired.assign(emission.bursts.size(), 0);
-    if (!main.useAutoRandomSeed) {
-        // The global generator's seeding, on a state of the system's own.
-        const RandomState global = Random::GetState();
-        Random::InitState(main.randomSeed ^ uint32_t(Time::frameCount() * 2654435761u));
-        m_run->ownRandom = Random::GetState();
-        Random::SetState(global);
-    }
+    if (!main.useAutoRandomSeed)
+        m_run->ownRandom = Random::Seeded(main.randomSeed ^ uint32_t(Time::frameCount() * 2654435761u));
     EnsurePool();
 }
 
