@@ -25,7 +25,6 @@
 #include "game/GameComponents.h"
 #include "game/flow/GameWorld.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,11 +55,6 @@ void InstallGameAssets(engine::World& world, const engine::ComponentRegistry& re
 
 namespace {
 
-bool AnySceneFailed() {
-    const std::vector<engine::Scene> scenes = engine::Scenes::All();
-    return std::any_of(scenes.begin(), scenes.end(), [](const engine::Scene& s) { return s.HasFailed(); });
-}
-
 // The boot object comes with the persistent scene; without it nothing would ever start, so the
 // run ends with one line instead of idling. A scene the game changes to (Preload, then the first
 // scene) that cannot be loaded would leave the change waiting for ever: the world's line says
@@ -74,7 +68,7 @@ engine::Routine WatchBoot() {
         engine::Application::Quit(EXIT_FAILURE);
         co_return;
     }
-    engine::Until failed(&AnySceneFailed);
+    engine::Until failed(&engine::Scenes::AnyFailed);
     co_await failed;
     engine::Application::Quit(EXIT_FAILURE);
 }

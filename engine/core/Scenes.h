@@ -26,6 +26,7 @@ public:
     static Scene GetActive() { return World::Current()->ActiveScene(); }
     static bool SetActive(Scene scene) { return World::Current()->SetActiveScene(scene); }
     static std::vector<Scene> All() { return World::Current()->Scenes(); }
+    static bool AnyFailed() { return World::Current()->AnySceneFailed(); }
 
     // The first behaviour of type T on an active object of a loaded scene, depth first in scene
     // order; null if none.

@@ -181,6 +181,10 @@ std::vector<Scene> World::Scenes() const {
     return out;
 }
 
+bool World::AnySceneFailed() const {
+    return std::any_of(m_scenes.begin(), m_scenes.end(), [](const auto& s) { return s->failed; });
+}
+
 World::SceneData* World::FindScene(uint32_t id) {
     for (auto& s : m_scenes)
         if (s->id == id) return s.get();

@@ -137,6 +137,8 @@ public:
     Scene ActiveScene() const { return Scene(m_activeSceneId); }
     bool SetActiveScene(Scene scene);
     std::vector<Scene> Scenes() const;
+    // True when a scene of the world could not be loaded.
+    bool AnySceneFailed() const;
 
 private:
     friend class Scene;
