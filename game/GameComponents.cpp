@@ -20,7 +20,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("_ScreenFadeTime", &SerializeGameDef::m_screenFadeTime)
         .Field("_DefaultBgmVolume", &SerializeGameDef::m_defaultBgmVolume)
         .Field("_DefaultSeVolume", &SerializeGameDef::m_defaultSeVolume)
-        .Field("_PrivacyPolicyVersion", &SerializeGameDef::m_privacyPolicyVersion);
+        .Field("_PrivacyPolicyVersion", &SerializeGameDef::m_privacyPolicyVersion)
+        .Field("_StageProgression", &SerializeGameDef::m_stageProgression)
+        .Field("_ProgressionLoopRow", &SerializeGameDef::m_progressionLoopRow);
     registry.Add<GameWorld>("GameWorld");
     RegisterPreloadComponents(registry);
     RegisterMainGameComponents(registry);

@@ -30,6 +30,9 @@ struct GameStart {
     std::optional<int> randomSeed;
     // The stage the run-game manager builds; unset keeps stage 0.
     std::optional<int> stageId;
+    // Plays the stages in the order of the stage table for this run, whatever the game
+    // definitions say (testers' and players' skillet --progression).
+    bool progression = false;
 
     // The current world's record; a default one without a world or before one was handed over.
     static const GameStart& Current();

@@ -61,6 +61,9 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--stage", options.stage,
                    "Stage id the run-game manager builds (default 0); the stage table must have a row for it")
         ->check(WholeNumber(std::numeric_limits<int>::max(), "stage id"));
+    app.add_flag("--progression", options.progression,
+                 "Play the stages in the order of the stage table, one more at each goal, going round from the "
+                 "game definitions' _ProgressionLoopRow past the last (default: stage 0 every time)");
     app.add_option("--input", options.inputFile,
                    "Scripted input: JSON {\"events\": [...]}, each with \"frame\" and one of \"down\": [x, y], "
                    "\"move\": [x, y], \"up\": true (finger 0, pixels of the 720 x 1280 screen, origin bottom left) "

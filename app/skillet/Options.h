@@ -28,6 +28,7 @@ struct Options {
     std::optional<uint64_t> screenshotFrame;
     std::optional<int> seed;
     std::optional<int> stage;
+    bool progression = false;
     std::string inputFile;
     std::string recordFile;
     std::string dumpStateFile;

@@ -119,6 +119,7 @@ bool Session::StartGame() {
     setup.firstScene = m_options.scene;
     setup.randomSeed = m_options.seed;
     setup.stageId = m_options.stage;
+    setup.progression = m_options.progression;
     // The local stand-ins of the outside services; they go before the world.
     if (setup.dataDir) engine::DataFolders::SetWritableOverride(*setup.dataDir);
     m_services = std::make_unique<platform::LocalServices>(

@@ -6,9 +6,11 @@
 #include "engine/core/TimeLimit.h"
 #include "engine/core/World.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/GameStart.h"
 #include "game/data/Progress.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
+#include "game/flow/SerializeGameDef.h"
 #include "game/play/GameFeel.h"
 #include "game/run/RunGameManager.h"
 #include "game/services/AppLovinMaxController.h"
@@ -40,6 +42,10 @@ void MainGameSceneController::OnInitialize() {
         return;
     }
     run->Initialize();
+    const bool progression =
+        GameStart::Current().progression || (SerializeGameDef::Instance() && SerializeGameDef::StageProgression());
+    run->SetProgression(
+        {.on = progression, .loopStageId = SerializeGameDef::Instance() ? SerializeGameDef::ProgressionLoopRow() : 0});
     engine::Ref<MainGameSceneController> self(this);
     run->SetGoalListener([self] {
         if (self) self->OnGoalAction();

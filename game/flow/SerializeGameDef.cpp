@@ -40,4 +40,14 @@ int32_t SerializeGameDef::PrivacyPolicyVersion() {
     return def ? def->m_privacyPolicyVersion : 0;
 }
 
+bool SerializeGameDef::StageProgression() {
+    const SerializeGameDef* def = Loaded("StageProgression");
+    return def && def->m_stageProgression;
+}
+
+int32_t SerializeGameDef::ProgressionLoopRow() {
+    const SerializeGameDef* def = Loaded("ProgressionLoopRow");
+    return def ? def->m_progressionLoopRow : 0;
+}
+
 }  // namespace Game

@@ -1,9 +1,9 @@
 #pragma once
 // SerializeGameDef: the game definitions set in the scene data of the persistent scene
-// "GameWorld" (frame rate, first scene, fade time, starting volumes, privacy policy version).
-// The code never writes them; each is read through a static property that reads the
-// singleton's field. Reading one while no SerializeGameDef is loaded gives a zero value (an
-// empty name) and one error line.
+// "GameWorld" (frame rate, first scene, fade time, starting volumes, privacy policy version,
+// and whether the stages are played in the order of the stage table). The code never writes them; each is read through
+// a static property that reads the singleton's field. Reading one while no SerializeGameDef is loaded gives a zero
+// value (an empty name) and one error line.
 
 #include "framework/SingletonBehaviour.h"
 
@@ -29,6 +29,11 @@ public:
     static float DefaultBgmVolume();
     static float DefaultSeVolume();
     static int32_t PrivacyPolicyVersion();
+    // Off (the default): every run builds stage 0. On: each goal moves on to the next row of the
+    // stage table, and past the last row the stages go round from the row whose stageId is
+    // ProgressionLoopRow (see RunGameManager::StageId).
+    static bool StageProgression();
+    static int32_t ProgressionLoopRow();
 
 private:
     friend void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -44,6 +49,8 @@ private:
     float m_defaultBgmVolume = 0.0f;     // "初期BGM音量"
     float m_defaultSeVolume = 0.0f;      // "初期SE音量"
     int32_t m_privacyPolicyVersion = 0;  // "プラポリバージョン"
+    bool m_stageProgression = false;     // "ステージを順番に進める" (play the rows in order)
+    int32_t m_progressionLoopRow = 0;    // "最終ステージ後に戻るステージID" (stageId to go round from)
 };
 
 }  // namespace Game

@@ -5,11 +5,34 @@
 #include "engine/core/Log.h"
 #include "framework/SystemUtility.h"
 #include "game/GameStart.h"
+#include "game/data/GameDataUtility.h"
+#include "game/data/Progress.h"
+#include "game/run/StageProgression.h"
 
 namespace RunGame {
 
-int RunGameManager::StageId() {
-    return Game::GameStart::Current().stageId.value_or(kStageId);
+int RunGameManager::StageId() const {
+    if (const std::optional<int> chosen = Game::GameStart::Current().stageId) return *chosen;
+    if (!m_run->progression.on) return kStageId;
+    const Game::GDSStageData* table = Game::GameDataUtility::GetStageData();
+    if (!table) return kStageId;
+    const auto row =
+        ProgressionRowFor(table->GetDataList(), Game::Progress::StagesFinished(), m_run->progression.loopStageId);
+    return row ? row->stageId : kStageId;
+}
+
+void RunGameManager::LogProgression() const {
+    if (Game::GameStart::Current().stageId || !m_run->progression.on) return;
+    const Game::GDSStageData* table = Game::GameDataUtility::GetStageData();
+    const int32_t finished = Game::Progress::StagesFinished();
+    const auto row =
+        table ? ProgressionRowFor(table->GetDataList(), finished, m_run->progression.loopStageId) : std::nullopt;
+    if (!row) return;  // the stage manager reports the missing row
+    if (row->loopRowMissing && finished >= int32_t(table->GetDataList().size()))
+        engine::Log::Warn("[RunGameManager] _ProgressionLoopRow {0}: no row has that stageId; round from the first row",
+                          m_run->progression.loopStageId);
+    engine::Log::Info("[RunGameManager] stage {0}: row {1} of the stage table, stageId:{2}",
+                      Game::Progress::StageNumber(), row->index, row->stageId);
 }
 
 void RunGameManager::Initialize() {
@@ -43,10 +66,10 @@ engine::Routine RunGameManager::BuildGameFlow() {
     engine::GameObject* map = m_run->stageMgr ? m_run->stageMgr->StageObj() : nullptr;
     if (map) m_run->stageObject = map->GetComponent<RunGame::Stage>();
     if (!m_run->stageRefused && !map) {
-        engine::Log::Error("[RunGameManager] no map was built: stageId:{0}", StageId());
+        engine::Log::Error("[RunGameManager] no map was built: stageId:{0}", m_run->stageId);
     } else if (map && !m_run->stageObject) {
         engine::Log::Error("[RunGameManager] {0}: the map has no Stage on its root: stageId:{1}",
-                           engine::ObjectPath(*map), StageId());
+                           engine::ObjectPath(*map), m_run->stageId);
     }
     m_run->isBuilding = false;
     m_run->isBuild = bool(m_run->stageObject);
@@ -54,7 +77,8 @@ engine::Routine RunGameManager::BuildGameFlow() {
 
 engine::Routine RunGameManager::BuildStage() {
     engine::Log::Info("[RunGameManager] Stage構築");
-    const int stageId = StageId();
+    LogProgression();
+    const int stageId = m_run->stageId = StageId();
     m_run->stageRefused = !m_run->stageMgr->BuildStage(stageId);
     const engine::Ref<StageManager> mgr = m_run->stageMgr;
     engine::While loading([mgr] { return mgr && mgr->IsStageLoading(); });

@@ -1,8 +1,8 @@
 #pragma once
-// RunGameManager: builds the stage to play (always stage 0 of the stage table) through the
-// StageManager on its object or below it, picks the Stage off the built map and forwards the
-// goal to one listener. The main game scene calls Initialize, sets the goal listener, calls
-// BuildGame, waits while IsBuilding and then tests IsBuild: a build that ends without a map or
+// RunGameManager: builds the stage to play (stage 0 of the stage table, or with the stage
+// progression on the row the player's progress has reached) through the StageManager on its object or below it, picks
+// the Stage off the built map and forwards the goal to one listener. The main game scene calls Initialize, sets the
+// goal listener, calls BuildGame, waits while IsBuilding and then tests IsBuild: a build that ends without a map or
 // without a Stage on the map's root clears IsBuilding with IsBuild false and a null Stage,
 // after one error line.
 
@@ -21,10 +21,20 @@ enum class RunState { None = 0, Build = 1, Ready = 2, Run = 3 };
 
 class RunGameManager : public engine::Behaviour {
 public:
-    // The stage number every run builds.
+    // The stage number every run builds while the progression is off.
     static constexpr int kStageId = 0;
-    // The stage of this run: the start record's (testers' skillet --stage N), else kStageId.
-    static int StageId();
+
+    // Playing the rows of the stage table in order, one more at each goal (see StageProgression.h).
+    struct Progression {
+        bool on = false;
+        int32_t loopStageId = 0;  // the row to go round from past the last
+    };
+    // Set before BuildGame.
+    void SetProgression(Progression progression) { m_run->progression = progression; }
+
+    // The stage of this run: the start record's (testers' skillet --stage N); else with the
+    // progression on the row after the stages finished so far; else kStageId.
+    int StageId() const;
 
     RunGameManager() : Behaviour(FrameHooks::None) {}
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<RunGameManager>(); }
@@ -50,6 +60,8 @@ public:
 private:
     engine::Routine BuildGameFlow();
     engine::Routine BuildStage();
+    // With the progression on, the line naming the row this run plays.
+    void LogProgression() const;
 
     // A copy starts with no build.
     struct Runtime {
@@ -60,6 +72,8 @@ private:
         bool isBuilding = false;
         bool isBuild = false;
         bool stageRefused = false;  // the build request was refused (already reported)
+        Progression progression;
+        int stageId = kStageId;  // chosen when the build starts
         std::function<void()> onGoalListener;
     };
     engine::RuntimeState<Runtime> m_run;

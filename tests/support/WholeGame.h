@@ -16,6 +16,7 @@
 #include "platform/sdk/local/LocalServices.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #ifndef SKILLET_SOURCE_DIR
@@ -26,21 +27,22 @@ namespace test {
 
 class WholeGame {
 public:
-    // Starts the game on `world`, which must outlive this object, with the random seed `seed`.
+    // Starts the game on `world`, which must outlive this object, with the random seed `seed`;
+    // `change` may change the start record last (another asset folder, the progression on).
     WholeGame(engine::World& world, const std::filesystem::path& dataDir, const platform::ServiceSettings& settings,
-              int seed = 1) {
+              int seed = 1, const std::function<void(Game::GameStart&)>& change = {}) {
         const engine::WorldScope current(world);
         Game::RegisterAllComponents(registry);
-        const std::filesystem::path assets = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
-        services =
-            std::make_unique<platform::LocalServices>(world, platform::LocalServicesOptions{settings, dataDir, assets});
         Game::GameStart options;
-        options.assetsRoot = assets;
+        options.assetsRoot = std::filesystem::path(SKILLET_SOURCE_DIR) / "assets";
         options.dataDir = dataDir;
-        options.services = services->Ports();
         options.credentials.maxSdkKey = Game::Secret("test-sdk-key");
         options.credentials.adjustAppToken = Game::Secret("test-app-token");
         options.randomSeed = seed;  // not the clock's: the same run every time
+        if (change) change(options);
+        services = std::make_unique<platform::LocalServices>(
+            world, platform::LocalServicesOptions{settings, dataDir, options.assetsRoot});
+        options.services = services->Ports();
         Game::StartGame(world, registry, options);
     }
     WholeGame(const WholeGame&) = delete;

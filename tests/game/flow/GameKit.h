@@ -28,8 +28,11 @@ class GameRun {
 public:
     // `dataDir` keeps its content between runs of one test (a later start of the same device).
     // `workers` 0 runs the save-data tasks inline; a test that holds a save needs a worker.
-    GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {}, int workers = 0)
-        : tw(platform::HeadlessSettings{.workerThreads = workers}), game(tw.world, dataDir / "data", settings) {}
+    // `change` may change the start record (see WholeGame).
+    GameRun(const fs::path& dataDir, platform::ServiceSettings settings = {}, int workers = 0,
+            const std::function<void(Game::GameStart&)>& change = {})
+        : tw(platform::HeadlessSettings{.workerThreads = workers}),
+          game(tw.world, dataDir / "data", settings, 1, change) {}
 
     // One frame after the save-data work of the last one has landed, as a headless run does.
     void Frame() {
@@ -91,9 +94,10 @@ public:
 class GameTest : public ::testing::Test {
 protected:
     void TearDown() override { run.reset(); }
-    GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0) {
+    GameRun& Start(platform::ServiceSettings settings = {}, int workers = 0,
+                   const std::function<void(Game::GameStart&)>& change = {}) {
         run.reset();
-        run = std::make_unique<GameRun>(dir, settings, workers);
+        run = std::make_unique<GameRun>(dir, settings, workers, change);
         return *run;
     }
     fs::path SaveFile() const { return dir / "data" / "Save" / "user_data.json"; }
