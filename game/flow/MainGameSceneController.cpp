@@ -8,6 +8,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameStart.h"
 #include "game/data/Progress.h"
+#include "game/flow/AdPacing.h"
 #include "game/flow/SceneRequest.h"
 #include "game/flow/SceneUtility.h"
 #include "game/flow/SerializeGameDef.h"
@@ -159,6 +160,10 @@ void MainGameSceneController::StateIn_Setting() {
 
 void MainGameSceneController::StateIn_ShowInterstitial() {
     SetBanner(false);
+    if (!AdPacing::AllowsInterstitial(m_run->goalStageNumber)) {
+        RequestReload();
+        return;
+    }
     AppLovinMaxController* ads = AppLovinMaxController::Instance();
     if (!ads || !ads->IsInterstitialReady()) {
         RequestReload();
@@ -169,7 +174,9 @@ void MainGameSceneController::StateIn_ShowInterstitial() {
         if (self) self->OnCloseInterstitial();
     };
     ads->OnInterstitialHidden = [self] {
-        if (self) self->OnCloseInterstitial();
+        if (!self) return;
+        if (self->m_run->sceneState == SceneState::ShowInterstitial) AdPacing::InterstitialClosed();
+        self->OnCloseInterstitial();
     };
     ads->OnInterstitialDisplayed.Remove(m_run->displayedHandler);
     m_run->displayedHandler = ads->OnInterstitialDisplayed.Add([self] {
@@ -198,6 +205,7 @@ engine::Routine MainGameSceneController::WaitInterstitialAnswer() {
 
 void MainGameSceneController::OnGoalAction() {
     if (m_run->sceneState == SceneState::ShowInterstitial) return;
+    m_run->goalStageNumber = Progress::StageNumber();
     Progress::StageFinished();
     ChangeState(SceneState::ShowInterstitial);
 }

@@ -4,6 +4,9 @@
 // offers an interstitial and reloads the scene for the next stage. A settings button opens the
 // opt-out window (in Free or Ready); while it is open the run is paused underneath.
 //
+// Each goal counts a stage finished (Progress); the interstitial it may offer is paced by remote
+// values (AdPacing).
+//
 // Ways out that keep the game moving: a failed build ends the build with one error line and
 // reloads after a growing delay; a reload refused because a change runs is asked again when it
 // has ended; an interstitial that the service never answers (no displayed, hidden or failed
@@ -78,6 +81,7 @@ private:
         SceneState sceneState = SceneState::None;
         RunPause pause;
         bool interstitialAnswered = false;
+        int32_t goalStageNumber = 1;  // the stage whose goal was seen last
         TavikLib::Callback<>::HandlerId displayedHandler = 0;
     };
     engine::RuntimeState<Runtime> m_run;

@@ -90,6 +90,12 @@ public:
     std::unique_ptr<platform::LocalServices>& services = game.services;
 };
 
+// A copy of the game's asset folder at `to`, for a test that changes some of its files.
+inline fs::path CopyOfAssets(const fs::path& to) {
+    fs::copy(fs::path(SKILLET_SOURCE_DIR) / "assets", to, fs::copy_options::recursive);
+    return to;
+}
+
 // A fresh temporary folder per test, removed at the end; the user data file helpers.
 class GameTest : public ::testing::Test {
 protected:

@@ -21,8 +21,7 @@ protected:
     // A copy of the game's assets with `table` as the stage table and the progression switched on
     // in the game definitions, going round from `loopStageId`.
     fs::path AssetsWith(const std::string& table, int loopStageId) {
-        const fs::path assets = dir / "assets";
-        fs::copy(fs::path(SKILLET_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        const fs::path assets = game_test::CopyOfAssets(dir / "assets");
         std::ofstream(assets / "Data" / "GameData" / "stage_data.json", std::ios::trunc) << table;
         const fs::path scene = assets / "Scenes" / "GameWorld.scene";
         std::ifstream in(scene);
