@@ -599,6 +599,22 @@ def prop(kind, i, pos):
     return obj("%s%d" % (kind, i), pos=pos, children=kids)
 
 
+# The score of a run, counted as the goal character eats the chain (RunResult): points per piece by
+# what it became, a bonus per cup, and the shares of the map's best score for one, two and three
+# stars. The best of each map is found by playing it (scripts/find-routes.sh writes ROUTES).
+SCORE = {"_PlainPoints": 10, "_PoppedPoints": 25, "_FlavorPoints": 20, "_LidPoints": 30, "_BurntPoints": -30,
+         "_CupBonus": 10, "_StarShares": [0.3, 0.6, 0.9]}
+ROUTES = os.path.join(ROOT, "Map", "Routes.json")
+
+
+def best_scores():
+    """mapId -> the best score the route search found (none before its first run)."""
+    if not os.path.exists(ROUTES):
+        return {}
+    with open(ROUTES, encoding="utf-8") as f:
+        return {r["mapId"]: r["score"] for r in json.load(f)["routes"]}
+
+
 def make_map(index, goal_z, cups, zones, props):
     """props: (side, z) of each prop, side -1 left of the counter and 1 right; the kinds take turns."""
     root = "Map_%d" % index
@@ -668,7 +684,8 @@ def make_map(index, goal_z, cups, zones, props):
                                       "backgroundColor": [0.749, 0.902, 1.0, 1.0]}},
         {"type": "CameraBrain", "fields": {"blendTime": 0.8}}])
 
-    stage = obj(root, comps=[{"type": "Stage", "fields": {"_Player": player_ref}}],
+    result = {"type": "RunResult", "fields": dict(SCORE, _Player=player_ref, _BestScore=best_scores().get(index, 0))}
+    stage = obj(root, comps=[{"type": "Stage", "fields": {"_Player": player_ref}}, result],
                 children=[track, player] + cup_objs + zone_objs + [cameras, main_camera])
     write("Map/%s.prefab" % root, stage)
 

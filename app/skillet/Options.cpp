@@ -74,6 +74,10 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_option("--log", options.logFile, "Also write the log to FILE, each line led by its frame (f=1234 )");
     app.add_flag("--autoplay", options.autoplay,
                  "A small bot plays the stages: it steers towards free cups and away from fire (instead of --input)");
+    app.add_option("--route", options.routeFile,
+                   "With --autoplay: the bot plays each map by its route in FILE (assets/Map/Routes.json), "
+                   "where FILE has one")
+        ->check(CLI::ExistingFile);
     app.add_flag("--debug-draw", options.debugDraw,
                  "Draw trigger volumes, paths, the cameras and the frame timings over the game");
 }

@@ -35,6 +35,7 @@ struct Options {
     std::string logFile;
     bool debugDraw = false;
     bool autoplay = false;
+    std::string routeFile;  // --route FILE: the bot plays each map's route from FILE
 
     // --check-assets [DIR]: check the asset folder (DIR, else --assets) and exit.
     std::string checkAssetsDir;

@@ -87,7 +87,13 @@ void Session::OpenInput() {
         ports.input = m_script.get();
     }
     if (m_options.autoplay) {
-        m_bot = std::make_unique<AutoPlayer>();
+        std::vector<Route> routes;
+        if (!m_options.routeFile.empty()) {
+            std::string error;
+            routes = ReadRoutes(m_options.routeFile, error);
+            if (!error.empty()) engine::Log::Error("[AutoPlayer] the routes are not read: {0}", error);
+        }
+        m_bot = std::make_unique<AutoPlayer>(std::move(routes));
         ports.input = m_bot.get();
     }
     if (!m_options.recordFile.empty()) {

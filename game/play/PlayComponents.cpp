@@ -11,6 +11,7 @@
 #include "game/play/GoalAnimation.h"
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
+#include "game/play/RunResult.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +25,13 @@ std::string ShrinkStep(const glm::vec3& v) {
 }
 std::string AtLeastOne(int n) {
     return n >= 1 ? "" : fmt::format("must be 1 or more, got {}", n);
+}
+// Shares of the best score for one, two and three stars.
+std::string StarShares(const std::vector<float>& shares) {
+    if (shares.size() != 3) return fmt::format("must hold 3 shares (one, two, three stars), got {}", shares.size());
+    if (!(shares[0] > 0.0f && shares[0] <= shares[1] && shares[1] <= shares[2] && shares[2] <= 1.0f))
+        return fmt::format("must rise within (0, 1], got {}, {}, {}", shares[0], shares[1], shares[2]);
+    return "";
 }
 std::string TwoNumbers(const std::vector<float>& range) {
     return range.size() == 2 ? "" : fmt::format("must hold 2 numbers (minimum, maximum), got {}", range.size());
@@ -70,6 +78,16 @@ void RegisterPlayComponents(engine::ComponentRegistry& registry) {
     registry.Add<CameraControl>("CameraControl")
         .Field("cameraIndex", &CameraControl::cameraIndex)
         .Field("_CameraObjectList", &CameraControl::m_cameraObjectList);
+    registry.Add<RunResult>("RunResult")
+        .Field("_Player", &RunResult::m_player)
+        .Field("_PlainPoints", &RunResult::m_plainPoints)
+        .Field("_PoppedPoints", &RunResult::m_poppedPoints)
+        .Field("_FlavorPoints", &RunResult::m_flavorPoints)
+        .Field("_LidPoints", &RunResult::m_lidPoints)
+        .Field("_BurntPoints", &RunResult::m_burntPoints)
+        .Field("_CupBonus", &RunResult::m_cupBonus)
+        .Field("_StarShares", &RunResult::m_starShares, &StarShares)
+        .Field("_BestScore", &RunResult::m_bestScore);
     registry.Add<GoalAnimation>("GoalAnimation").Field("_Player", &GoalAnimation::m_player);
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace skillet {
@@ -84,6 +85,30 @@ bool AutoPlayer::Tap() {
     return false;
 }
 
+bool AutoPlayer::FollowRoute(const Game::Player& player) {
+    if (m_routes.empty()) return false;
+    const engine::GameObject* map = player.gameObject().parent();
+    int mapId = -1;
+    if (!map || std::sscanf(map->name().c_str(), "Map_%d", &mapId) != 1) return false;
+    const Route* route = FindRoute(m_routes, mapId);
+    if (!route) return false;
+    if (!player.isStart()) {
+        // Down where the route starts; the runner starts on the next frame.
+        if (!m_down) {
+            m_pointer = {RouteSteering::kTouchX, 300.0f};
+            m_input.Press(0, m_pointer);
+        }
+        m_down = true;
+        m_steering.emplace(route->steps);
+        return true;
+    }
+    if (!m_steering) return false;  // started by another finger
+    m_steering->Next(player.transform().position().z);
+    m_pointer.x = m_steering->FingerX();
+    m_input.Move(0, m_pointer);
+    return true;
+}
+
 engine::InputState AutoPlayer::Poll() {
     if (Tap()) return m_input.Poll();
     const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
@@ -91,8 +116,10 @@ engine::InputState AutoPlayer::Poll() {
     if (!playing) {
         if (m_down) m_input.Release(0);
         m_down = false;
+        m_steering.reset();
         return m_input.Poll();
     }
+    if (FollowRoute(*player)) return m_input.Poll();
     const glm::vec3 runner = player->transform().position();
     std::vector<std::pair<float, float>> ahead;
     std::vector<Hazard> fires;

@@ -5,13 +5,25 @@
 // lifts the finger. The ad stand-in's interstitial gets a tap on its close button once that
 // shows, as a player would give it. It reads the stage as the previous frame left it and plays
 // through the input port. The consent windows of a first start are left to the tester.
+// Given routes (Route.h), it plays each map that has one by its route instead: the finger goes
+// down where the route starts and then stands where the route puts the runner, as the route
+// tests play it.
 
+#include "app/skillet/tools/Route.h"
 #include "engine/core/ScriptedInput.h"
+
+#include <optional>
+#include <vector>
+
+namespace Game {
+class Player;
+}
 
 namespace skillet {
 
 class AutoPlayer final : public engine::InputSource {
 public:
+    explicit AutoPlayer(std::vector<Route> routes = {}) : m_routes(std::move(routes)) {}
     engine::InputState Poll() override;
 
     // The lane x the bot steers to when the runner is at `runnerX`, from the candidates (free
@@ -31,7 +43,11 @@ public:
 private:
     // Taps the first target that shows; true while a tap is under way.
     bool Tap();
+    // Plays the route of the runner's map; false when that map has none.
+    bool FollowRoute(const Game::Player& player);
 
+    std::vector<Route> m_routes;
+    std::optional<RouteSteering> m_steering;  // the route under way
     engine::ScriptedInput m_input;
     bool m_tapHeld = false;
     int m_sinceTap = kTapInterval;

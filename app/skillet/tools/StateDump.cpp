@@ -17,6 +17,7 @@
 #include "game/play/PanFraming.h"
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
+#include "game/play/RunResult.h"
 #include "game/services/AdjustController.h"
 #include "game/services/AppLovinMaxController.h"
 #include "game/services/FirebaseController.h"
@@ -161,6 +162,19 @@ Json Goal() {
     return {{"eatReactionType", animator->GetInteger("eatReactionType")},
             {"isEating", animator->GetBool("isEating")},
             {"animatorState", animator->GetCurrentState().name}};
+}
+
+// The run's result so far: the score counted as the chain is eaten, its stars against the
+// best the map allows, the pieces eaten by kind; null without a map.
+Json Result() {
+    const Game::RunResult* result = engine::Scenes::FindActiveBehaviour<Game::RunResult>();
+    if (!result) return nullptr;
+    const Game::RunResultInfo& info = result->Info();
+    Json pieces = Json::object();
+    for (size_t k = 0; k < Game::kPieceKinds; ++k) pieces[Game::PieceKindName(Game::PieceKind(k))] = info.pieces[k];
+    return {{"score", info.score},         {"stars", info.stars},       {"best", info.mapBest},
+            {"pieces", std::move(pieces)}, {"eaten", info.eaten},       {"chain", info.chain},
+            {"atGoal", info.atGoal},       {"complete", info.complete}, {"seconds", info.seconds}};
 }
 
 const char* WindowStateName(Game::Window::State state) {
@@ -331,6 +345,7 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["cups"] = dump["player"].is_null() && cups.empty() ? Json(nullptr) : Cups(cups);
     dump["popcorn"] = dump["cups"].is_null() ? Json(nullptr) : Pieces();
     dump["goal"] = Goal();
+    dump["result"] = Result();
     dump["camera"] = CameraState(panFrame);
     dump["windows"] = Windows();
     dump["startGuideActive"] = StartGuideActive();
