@@ -11,13 +11,18 @@
 // frame's timing): cups in the chain, collider pairs and live particles, so the growth of the
 // work can be read beside that of the time.
 
+#include "app/skillet/tools/AutoPlayer.h"
+#include "app/skillet/tools/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/play/Cap.h"
+#include "platform/sdk/local/UiAdPresenter.h"
 #include "tests/support/StageRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WholeGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,9 +82,9 @@ struct Lane {
     float x = 0.0f;
 };
 
-std::vector<Lane> CupLanes(test::StageRun& run) {
+std::vector<Lane> CupLanes(const engine::GameObject& map) {
     std::vector<Lane> lanes;
-    for (const auto& child : run.map()->children()) {
+    for (const auto& child : map.children()) {
         const auto* cup = child->GetComponent<Game::Cap>();
         if (child->tag() != "Cap" || !cup || cup->isGrabbed()) continue;
         const glm::vec3 p = child->transform().position();
@@ -92,12 +97,13 @@ std::vector<Lane> CupLanes(test::StageRun& run) {
 // The finger goes down, then steers as a player does: towards the lane of the next of the map's
 // cups ahead of the runner, closing part of the distance each frame (about 0.3 of it at the
 // map's 60 pixels a unit), the middle once none is left.
-void Drag(test::StageRun& run, int frame, const std::vector<Lane>& lanes, float& x) {
+void Drag(engine::ScriptedInput& input, const Game::Player& player, int frame, const std::vector<Lane>& lanes,
+          float& x) {
     if (frame == 0) {
-        run.input.Press(0, {x, 300});
+        input.Press(0, {x, 300});
         return;
     }
-    const glm::vec3 runner = run.player()->transform().position();
+    const glm::vec3 runner = player.transform().position();
     float target = 0.0f;
     for (const Lane& lane : lanes) {
         if (lane.z > runner.z + 0.5f) {
@@ -106,7 +112,7 @@ void Drag(test::StageRun& run, int frame, const std::vector<Lane>& lanes, float&
         }
     }
     x = std::clamp(x + std::clamp((target - runner.x) * 18.0f, -30.0f, 30.0f), 0.0f, 720.0f);
-    run.input.Move(0, {x, 300});
+    input.Move(0, {x, 300});
 }
 
 void BM_StagePlay(benchmark::State& state) {
@@ -135,13 +141,13 @@ void BM_StagePlay(benchmark::State& state) {
             state.SkipWithError("live objects grew from one run to the next");
             break;
         }
-        const std::vector<Lane> lanes = CupLanes(run);
+        const std::vector<Lane> lanes = CupLanes(*run.map());
         if (dense) Densify(run);
         state.ResumeTiming();
         float x = 360.0f;
         frames = 0;
         while (!run.player()->isFinish() && frames < 60 * 90) {
-            Drag(run, frames, lanes, x);
+            Drag(run.input, *run.player(), frames, lanes, x);
             const auto start = std::chrono::steady_clock::now();
             run.Tick();
             const auto end = std::chrono::steady_clock::now();
@@ -180,6 +186,85 @@ void BM_StagePlay(benchmark::State& state) {
 // A few whole runs each, so the reloads are checked too.
 BENCHMARK(BM_StagePlay)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StagePlay)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole game headless on stage 2, as `skillet --headless --stage 2` runs it: the boot, the
+// services' stand-ins, the HUD and the UI and the dump's state watcher after each frame, with the
+// drag above or, with autoplay:1, the bot of --autoplay (closing the interstitials as a player
+// would). counted:1 hands every frame to the null render backend, which counts what it would
+// draw (as skillet's headless runs did before they counted only the last frame, for the dump);
+// counted:0 collects nothing to draw, as the stage above. Each iteration plays one stage from its
+// first touch to the finish; only those frames are timed, the reload to the next stage is not.
+void BM_GamePlay(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const bool autoplay = state.range(0) == 1;
+    const bool counted = state.range(1) == 1;
+    test::TempFolder folder("game-bench");
+    folder.Write("Save/user_data.json",
+                 R"({"consentPrivacyPolicyVersion":1,"isTrackingEnable":true,"isDoNotSellMyInformation":false})");
+    platform::HeadlessPlatform headless(platform::HeadlessSettings{.workerThreads = 0});
+    platform::UiAdPresenter adViews;  // outlives the stand-ins that show through it
+    skillet::AutoPlayer bot(&adViews);
+    engine::Platform ports = headless.Ports();
+    if (autoplay) ports.input = &bot;
+    if (!counted) ports.render = nullptr;
+    engine::World world(ports);
+    test::WholeGame game(world, folder.path(), platform::ServiceSettings{}, 1,
+                         [](Game::GameStart& start) { start.stageId = 2; });
+    if (autoplay) game.services->ads.SetPresenter(&adViews);
+    const engine::WorldScope current(world);
+    skillet::StateWatcher watcher;
+    uint64_t frame = 0;
+    const auto tick = [&] {
+        world.Tick(test::StageRun::kFrame);
+        watcher.AfterFrame(frame++);
+    };
+    std::vector<double> frameUs;
+    int played = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // To the next stage's first frame of play (the last one's reload and interstitial first).
+        const auto* manager = engine::Scenes::FindActiveBehaviour<RunGame::RunGameManager>();
+        for (int i = 0; i < 60 * 60 && !(test::WholeGame::InFree() && manager && manager->GetStage()); ++i) {
+            tick();
+            manager = engine::Scenes::FindActiveBehaviour<RunGame::RunGameManager>();
+        }
+        Game::Player* player = manager && manager->GetStage() ? manager->GetStage()->GetPlayer() : nullptr;
+        if (!player || !manager->StageMgr()->StageObj()) {
+            state.SkipWithError("no stage to play");
+            break;
+        }
+        const engine::Ref<Game::Player> runner(player);
+        const std::vector<Lane> lanes = CupLanes(*manager->StageMgr()->StageObj());
+        state.ResumeTiming();
+        float x = 360.0f;
+        int frames = 0;
+        while (runner && !runner->isFinish() && frames < 60 * 90) {
+            if (!autoplay) Drag(headless.input, *runner, frames, lanes, x);
+            const auto start = std::chrono::steady_clock::now();
+            tick();
+            const auto end = std::chrono::steady_clock::now();
+            frameUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            ++frames;
+        }
+        if (!autoplay) headless.input.ReleaseAll();
+        ++played;
+    }
+    if (frameUs.empty()) return;
+    const double totalUs = std::accumulate(frameUs.begin(), frameUs.end(), 0.0);
+    std::sort(frameUs.begin(), frameUs.end());
+    state.counters["median_us"] = frameUs[frameUs.size() / 2];
+    state.counters["mean_us"] = totalUs / double(frameUs.size());
+    state.counters["worst_us"] = frameUs.back();
+    state.counters["frames"] = double(frameUs.size()) / double(played);
+}
+BENCHMARK(BM_GamePlay)
+    ->ArgNames({"autoplay", "counted"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

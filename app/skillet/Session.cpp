@@ -93,7 +93,7 @@ void Session::OpenInput() {
             routes = ReadRoutes(m_options.routeFile, error);
             if (!error.empty()) engine::Log::Error("[AutoPlayer] the routes are not read: {0}", error);
         }
-        m_bot = std::make_unique<AutoPlayer>(std::move(routes));
+        m_bot = std::make_unique<AutoPlayer>(&m_adViews, std::move(routes));
         ports.input = m_bot.get();
     }
     if (!m_options.recordFile.empty()) {

@@ -28,6 +28,10 @@ Object::Object() : m_instanceId(s_nextId.fetch_add(1, std::memory_order_relaxed)
 
 Object::Object(const Object&) : Object() {}
 
+uint64_t Object::MadeCount() {
+    return s_nextId.load(std::memory_order_relaxed) - 1;
+}
+
 Object::~Object() {
     InvalidateRefs();
 }

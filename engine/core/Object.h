@@ -30,6 +30,9 @@ public:
     bool IsDestroyRequested() const { return m_destroyRequested; }
     // A process-unique id, stable for the object's life.
     uint64_t InstanceId() const { return m_instanceId; }
+    // How many objects (scene objects and components, of every world) the process has made so
+    // far: a cache of what exists can tell that nothing new was made since it looked.
+    static uint64_t MadeCount();
 
 protected:
     Object();

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #ifndef SKILLET_SOURCE_DIR
 #error "WholeGame needs SKILLET_SOURCE_DIR, the repository folder"

@@ -11,6 +11,7 @@
 #include "game/play/Cap.h"
 #include "game/play/Player.h"
 #include "game/play/Tags.h"
+#include "platform/sdk/local/UiAdPresenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,21 +28,13 @@ constexpr float kPixelsPerUnit = 60.0f;  // a drag of 60 px moves the runner 1 u
 constexpr float kGain = 0.3f;            // of the distance closed per frame
 constexpr float kMaxDrag = 30.0f;        // pixels per frame
 
-// Free cups ahead as (distance ahead, x); fire zones ahead as x ranges.
-void Collect(const engine::GameObject& object, const glm::vec3& runner, std::vector<std::pair<float, float>>& cups,
-             std::vector<AutoPlayer::Hazard>& fires) {
-    if (!object.activeInHierarchy()) return;
-    const glm::vec3 p = object.transform().position();
-    if (const auto* cup = object.GetComponent<Game::Cap>();
-        cup && cup->IsActiveAndEnabled() && !cup->isGrabbed() && p.z > runner.z + 0.5f && p.z < runner.z + kLookAhead)
-        cups.emplace_back(p.z - runner.z, p.x);
+// Every cup and every collider of a fire zone at or below `object`, depth first.
+void Collect(const engine::GameObject& object, std::vector<engine::Ref<Game::Cap>>& cups,
+             std::vector<engine::Ref<engine::Collider>>& fires) {
+    if (auto* cup = object.GetComponent<Game::Cap>()) cups.emplace_back(cup);
     if (object.CompareTag(Game::Tags::kFire))
-        for (const engine::Collider* c : object.GetComponents<engine::Collider>()) {
-            const auto box = c->bounds();
-            if (c->IsActiveAndEnabled() && box.max.z > runner.z && box.min.z < runner.z + kFireAhead)
-                fires.push_back({box.min.x, box.max.x});
-        }
-    for (size_t i = 0; i < object.childCount(); ++i) Collect(*object.GetChild(i), runner, cups, fires);
+        for (engine::Collider* c : object.GetComponents<engine::Collider>()) fires.emplace_back(c);
+    for (size_t i = 0; i < object.childCount(); ++i) Collect(*object.GetChild(i), cups, fires);
 }
 
 }  // namespace
@@ -71,6 +64,7 @@ bool AutoPlayer::Tap() {
         return true;
     }
     if (++m_sinceTap < kTapInterval) return false;
+    if (!m_ads || !m_ads->Interstitial()) return false;
     for (const char* target : kTapTargets) {
         const std::vector<engine::GameObject*> found = FindActiveUiObjects(target);
         if (found.size() != 1) continue;
@@ -109,9 +103,17 @@ bool AutoPlayer::FollowRoute(const Game::Player& player) {
     return true;
 }
 
+void AutoPlayer::FindStage(Game::Player& player) {
+    m_stagePlayer = &player;
+    m_cups.clear();
+    m_fires.clear();
+    for (const engine::Scene& scene : engine::Scenes::All())
+        for (const engine::GameObject* root : scene.RootObjects()) Collect(*root, m_cups, m_fires);
+}
+
 engine::InputState AutoPlayer::Poll() {
     if (Tap()) return m_input.Poll();
-    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    Game::Player* player = m_players.Find();
     const bool playing = player && !player->isGoal() && !player->isFinish();
     if (!playing) {
         if (m_down) m_input.Release(0);
@@ -120,11 +122,21 @@ engine::InputState AutoPlayer::Poll() {
         return m_input.Poll();
     }
     if (FollowRoute(*player)) return m_input.Poll();
+    if (m_stagePlayer.Get() != player) FindStage(*player);
     const glm::vec3 runner = player->transform().position();
+    // Free cups ahead as (distance ahead, x); fire zones ahead as x ranges.
     std::vector<std::pair<float, float>> ahead;
     std::vector<Hazard> fires;
-    for (const engine::Scene& scene : engine::Scenes::All())
-        for (const engine::GameObject* root : scene.RootObjects()) Collect(*root, runner, ahead, fires);
+    for (const engine::Ref<Game::Cap>& cup : m_cups) {
+        if (!cup || !cup->IsActiveAndEnabled() || cup->isGrabbed()) continue;
+        const glm::vec3 p = cup->transform().position();
+        if (p.z > runner.z + 0.5f && p.z < runner.z + kLookAhead) ahead.emplace_back(p.z - runner.z, p.x);
+    }
+    for (const engine::Ref<engine::Collider>& c : m_fires) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        const auto box = c->bounds();
+        if (box.max.z > runner.z && box.min.z < runner.z + kFireAhead) fires.push_back({box.min.x, box.max.x});
+    }
     std::sort(ahead.begin(), ahead.end());  // nearest first
     std::vector<float> cups;
     for (const auto& [distance, x] : ahead) cups.push_back(x);

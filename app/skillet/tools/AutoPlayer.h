@@ -8,22 +8,41 @@
 // Given routes (Route.h), it plays each map that has one by its route instead: the finger goes
 // down where the route starts and then stands where the route puts the runner, as the route
 // tests play it.
+//
+// What it reads is found once per stage: the player (see PlayerFinder), then, when a new one is
+// found, the stage's cups and the colliders of its fire zones; each frame it only reads their
+// state. The close button is looked for only while the ad views show an interstitial.
 
+#include "app/skillet/tools/PlayerFinder.h"
 #include "app/skillet/tools/Route.h"
+
+#include "engine/core/Ref.h"
 #include "engine/core/ScriptedInput.h"
 
 #include <optional>
 #include <vector>
 
+namespace engine {
+class Collider;
+}
+
 namespace Game {
+class Cap;
 class Player;
+}  // namespace Game
+
+namespace platform {
+class UiAdPresenter;
 }
 
 namespace skillet {
 
 class AutoPlayer final : public engine::InputSource {
 public:
-    explicit AutoPlayer(std::vector<Route> routes = {}) : m_routes(std::move(routes)) {}
+    // `ads` shows the interstitials the bot closes (not owned; null: there are none to close).
+    explicit AutoPlayer(const platform::UiAdPresenter* ads = nullptr, std::vector<Route> routes = {})
+        : m_ads(ads), m_routes(std::move(routes)) {}
+
     engine::InputState Poll() override;
 
     // The lane x the bot steers to when the runner is at `runnerX`, from the candidates (free
@@ -45,9 +64,16 @@ private:
     bool Tap();
     // Plays the route of the runner's map; false when that map has none.
     bool FollowRoute(const Game::Player& player);
+    // The cups and fire zones of the stage of `player`, in scene order.
+    void FindStage(Game::Player& player);
 
+    const platform::UiAdPresenter* m_ads;
     std::vector<Route> m_routes;
     std::optional<RouteSteering> m_steering;  // the route under way
+    PlayerFinder m_players;
+    engine::Ref<Game::Player> m_stagePlayer;  // the player the lists below belong to
+    std::vector<engine::Ref<Game::Cap>> m_cups;
+    std::vector<engine::Ref<engine::Collider>> m_fires;
     engine::ScriptedInput m_input;
     bool m_tapHeld = false;
     int m_sinceTap = kTapInterval;

@@ -384,7 +384,7 @@ void StateWatcher::AfterFrame(uint64_t frame) {
         m_goalFrame.reset();
         m_finishFrame.reset();
     }
-    const Game::Player* player = engine::Scenes::FindActiveBehaviour<Game::Player>();
+    const Game::Player* player = m_players.Find();
     if (!player) return;
     if (player->isGoal() && !m_goalFrame) m_goalFrame = frame;
     if (player->isFinish() && !m_finishFrame) m_finishFrame = frame;

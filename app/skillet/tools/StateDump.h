@@ -7,6 +7,8 @@
 // StateWatcher follows what the dump reports over time (stages started, the frame of the goal
 // and of the finish); the run loop calls AfterFrame once per tick.
 
+#include "app/skillet/tools/PlayerFinder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +36,7 @@ private:
     std::optional<uint64_t> m_goalFrame;
     std::optional<uint64_t> m_finishFrame;
     uint32_t m_mainGameScene = 0;  // id of the MainGame scene last seen loaded
+    PlayerFinder m_players;
     int m_stagesStarted = 0;
 };
 

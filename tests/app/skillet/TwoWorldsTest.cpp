@@ -56,8 +56,8 @@ public:
 
 private:
     platform::HeadlessPlatform m_headless;
-    skillet::AutoPlayer m_bot;
     platform::UiAdPresenter m_adViews;
+    skillet::AutoPlayer m_bot{&m_adViews};
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<test::WholeGame> m_game;
     skillet::StateWatcher m_watcher;
