@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/Font.h"
 
 #include <string>
@@ -51,6 +52,9 @@ ChosenPlatform OpenPlatform(const Options& options) {
     }
     chosen.headless = std::make_unique<platform::HeadlessPlatform>();
     chosen.ports = chosen.headless->Ports();
+    // Nothing is collected to draw while a headless run goes; the null backend counts the last
+    // frame when the state dump asks (CountLastFrame).
+    chosen.ports.render = nullptr;
     if (!options.screenshot.empty()) {
         chosen.offscreenRender = OpenOffscreen(options, chosen);
         if (chosen.offscreenRender) {
@@ -61,8 +65,9 @@ ChosenPlatform OpenPlatform(const Options& options) {
     return chosen;
 }
 
-std::optional<RenderCounts> ChosenPlatform::LastFrameCounts() const {
-    if (headless && ports.render == &headless->render) {
+std::optional<RenderCounts> ChosenPlatform::CountLastFrame(engine::World& world, bool frameRan) {
+    if (headless && !ports.render) {
+        if (frameRan) world.DrawFrame(headless->render);
         const platform::DrawCounts& c = headless->render.lastFrame();
         RenderCounts counts;
         counts.meshes = c.meshes;

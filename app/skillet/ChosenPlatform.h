@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace engine {
+class World;
+}
+
 namespace skillet {
 
 struct ChosenPlatform {
@@ -22,9 +26,10 @@ struct ChosenPlatform {
     platform::SdlRenderBackend* gl = nullptr;  // the GL renderer of either, if any
     engine::Platform ports;
 
-    // What the last frame drew: counted by the null backend in a headless run, by the GL backend
-    // otherwise; nothing without either.
-    std::optional<RenderCounts> LastFrameCounts() const;
+    // What the last frame drew: in a headless run the null backend draws the world as its last
+    // frame left it (zeros when `frameRan` is false), otherwise the GL backend's counts of its
+    // last frame; nothing without either.
+    std::optional<RenderCounts> CountLastFrame(engine::World& world, bool frameRan);
 };
 
 ChosenPlatform OpenPlatform(const Options& options);

@@ -271,7 +271,8 @@ int Session::Finish() {
     if (m_recorder) m_recorder->Save(m_options.recordFile);
     if (m_platform.window) m_timings.LogSummary(m_platform.window->render(), m_realTimeSteps);
     if (!m_options.dumpStateFile.empty())
-        WriteStateDump(m_options.dumpStateFile, m_watcher, m_services.get(), m_platform.LastFrameCounts());
+        WriteStateDump(m_options.dumpStateFile, m_watcher, m_services.get(),
+                       m_platform.CountLastFrame(*m_world, m_frame > 0));
     // Last chance for what is not saved yet; then a save still being written ends before the world goes.
     engine::Application::Report(engine::AppEvent::Quit);
     return engine::Application::exitCode();

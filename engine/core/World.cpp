@@ -120,6 +120,16 @@ void World::Tick(double dt) {
     if (render) render->EndFrame();
 }
 
+void World::DrawFrame(RenderBackend& backend) {
+    const WorldScope current(*this);
+    RenderBackend* const own = m_platform.render;
+    m_platform.render = &backend;
+    backend.BeginFrame();
+    StepSystems(SystemPhase::Render);
+    backend.EndFrame();
+    m_platform.render = own;
+}
+
 // --- scenes ---
 
 void World::RegisterSceneBuilder(std::string name, SceneBuilder builder) {

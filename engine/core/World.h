@@ -64,6 +64,11 @@ public:
 
     // Runs one frame with `dt` seconds of unscaled time.
     void Tick(double dt);
+    // Draws the world as the last frame left it into `backend`, without running a frame: the
+    // render systems of step 10 between its BeginFrame and EndFrame, as if it were the
+    // platform's. For a tool that wants what a frame draws only now and then (a world without a
+    // render backend collects nothing while it runs).
+    void DrawFrame(RenderBackend& backend);
 
     const Platform& platform() const { return m_platform; }
 
