@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ ninja-build pkg-config clang git
+  cmake g++ ninja-build pkg-config clang git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglm-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and plays it: in a window where there is a
-# display, headless otherwise, with the stages in the order of the stage table (--progression).
+# display, headless otherwise (scripts/play-headless.sh: the bot plays a few stages and a
+# summary ends the run), with the stages in the order of the stage table (--progression).
 # Extra arguments go to the game (see: skillet --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,5 +13,6 @@ cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   ./build/release/app/skillet --progression "$@"
 else
-  ./build/release/app/skillet --progression --headless --frames 600 "$@"
+  # Consent given by its taps, a few stages played by the bot, a screenshot and a summary.
+  ./scripts/play-headless.sh ./build/release/app/skillet build/play "$@"
 fi

@@ -78,6 +78,9 @@ void AddOptions(CLI::App& app, Options& options) {
                    "With --autoplay: the bot plays each map by its route in FILE (assets/Map/Routes.json), "
                    "where FILE has one")
         ->check(CLI::ExistingFile);
+    app.add_flag("--accept-consent", options.acceptConsent,
+                 "Testing aid: give the consent a first start (or the notice after a policy change) asks for, by "
+                 "tapping its switch and then OK as a player would");
     app.add_flag("--debug-draw", options.debugDraw,
                  "Draw trigger volumes, paths, the cameras and the frame timings over the game");
 }

@@ -36,6 +36,7 @@ struct Options {
     bool debugDraw = false;
     bool autoplay = false;
     std::string routeFile;  // --route FILE: the bot plays each map's route from FILE
+    bool acceptConsent = false;
 
     // --check-assets [DIR]: check the asset folder (DIR, else --assets) and exit.
     std::string checkAssetsDir;

@@ -3,6 +3,7 @@
 #include "app/skillet/StopSignals.h"
 
 #include "app/skillet/tools/AutoPlayer.h"
+#include "app/skillet/tools/ConsentTaps.h"
 #include "app/skillet/tools/DebugDraw.h"
 #include "app/skillet/tools/FrameLogFile.h"
 #include "app/skillet/tools/InputRecorder.h"
@@ -79,7 +80,8 @@ Session::~Session() {
     if (m_logFile) engine::Log::RemoveSink(m_logFile);
 }
 
-// Scripted input replaces the device's; recording wraps whichever input there is.
+// Scripted input replaces the device's; the consent taps, then recording, wrap whichever input
+// there is.
 void Session::OpenInput() {
     engine::Platform& ports = m_platform.ports;
     if (!m_options.inputFile.empty()) {
@@ -95,6 +97,10 @@ void Session::OpenInput() {
         }
         m_bot = std::make_unique<AutoPlayer>(&m_adViews, std::move(routes));
         ports.input = m_bot.get();
+    }
+    if (m_options.acceptConsent) {
+        m_consent = std::make_unique<ConsentTaps>(ports.input);
+        ports.input = m_consent.get();
     }
     if (!m_options.recordFile.empty()) {
         m_recorder = std::make_unique<InputRecorder>(ports.input);

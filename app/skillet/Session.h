@@ -34,6 +34,7 @@ class LocalServices;
 namespace skillet {
 
 class AutoPlayer;
+class ConsentTaps;
 class FrameLogFile;
 class InputRecorder;
 class InputScriptPlayer;
@@ -81,6 +82,7 @@ private:
     ChosenPlatform m_platform;
     std::unique_ptr<InputScriptPlayer> m_script;
     std::unique_ptr<AutoPlayer> m_bot;
+    std::unique_ptr<ConsentTaps> m_consent;
     std::unique_ptr<InputRecorder> m_recorder;
     FrameTimings m_timings;
     platform::UiAdPresenter m_adViews;  // outlives the stand-ins that show through it
