@@ -1,9 +1,13 @@
 #include "game/ui/UiGameComponents.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "game/ui/OptoutWindow.h"
 #include "game/ui/PrivacyPolicyWindow.h"
+#include "game/ui/RunHud.h"
 #include "game/ui/SlideToggle.h"
 #include "game/ui/SoundSettingsPanel.h"
 #include "game/ui/StartTapSwipeGuide.h"
@@ -51,6 +55,15 @@ void RegisterUiGameComponents(engine::ComponentRegistry& registry) {
         .Field("_GuideFingerObj", &StartTapSwipeGuide::m_guideFingerObj)
         .Field("_FingerAnimeLoopTime", &StartTapSwipeGuide::m_fingerAnimeLoopTime, CheckTime)
         .Field("_MoveWidth", &StartTapSwipeGuide::m_moveWidth);
+    registry.Add<RunHud>("RunHud")
+        .Field("_HudGroup", &RunHud::m_group)
+        .Field("_StageText", &RunHud::m_stageText)
+        .Field("_ProgressFill", &RunHud::m_progressFill)
+        .Field("_CupCounter", &RunHud::m_cupCounter)
+        .Field("_CupText", &RunHud::m_cupText)
+        .Field("_PunchScale", &RunHud::m_punchScale)
+        .Field("_PunchTime", &RunHud::m_punchTime, CheckTime)
+        .Field("_FadeTime", &RunHud::m_fadeTime, CheckTime);
 }
 
 }  // namespace Game
