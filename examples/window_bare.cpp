@@ -43,7 +43,7 @@ int FramesFromArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto started = platform::ProcessStart();
+    const auto started = platform::ProcessStart().at;
     const int frames = FramesFromArguments(argc, argv);
     if (frames < 0) return 2;
     platform::WindowSettings settings;

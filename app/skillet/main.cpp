@@ -8,6 +8,7 @@
 #include "app/skillet/StartChecks.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "game/GameSetup.h"
 #include "platform/sdl/ProcessStart.h"
 #include "platform/sdl/SdlWindow.h"
@@ -27,5 +28,10 @@ int main(int argc, char** argv) {
     if (app.count("--check-assets") > 0)
         return skillet::CheckAssets(options.checkAssetsDir.empty() ? options.assetsDir : options.checkAssetsDir);
     if (!skillet::CheckStartOptions(options)) return skillet::kRefusedOptionExit;
-    return skillet::RunGame(options, started);
+    if (started.ranBefore.count() > 0)
+        engine::Log::Info(
+            "[skillet] the process ran {0:.0f} ms before it exec'd the game: start-up figures count from the game's "
+            "load",
+            std::chrono::duration<double, std::milli>(started.ranBefore).count());
+    return skillet::RunGame(options, started.at);
 }

@@ -9,9 +9,13 @@
 #include <string>
 
 namespace platform {
+namespace {
 
-std::chrono::steady_clock::time_point ProcessStart() {
-    const auto now = std::chrono::steady_clock::now();
+// The program's load: static initialisation, before main.
+const std::chrono::steady_clock::time_point s_loaded = std::chrono::steady_clock::now();
+
+// The kernel's start of the process, or `now` where it cannot be read.
+std::chrono::steady_clock::time_point KernelStart(std::chrono::steady_clock::time_point now) {
     std::ifstream file("/proc/self/stat");
     const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // Field 22; the command name (field 2) is in parentheses and may hold spaces.
@@ -26,8 +30,16 @@ std::chrono::steady_clock::time_point ProcessStart() {
     if (!(fields >> startTicks) || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
     const double since =
         double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - double(startTicks) / double(ticksPerSecond);
-    if (since < 0.0 || since > 60.0) return now;
+    if (since < 0.0) return now;
     return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(since));
+}
+
+}  // namespace
+
+ProcessStartTime ProcessStart() {
+    const auto kernel = KernelStart(std::chrono::steady_clock::now());
+    if (s_loaded - kernel > kExecGap) return {s_loaded, s_loaded - kernel};
+    return {kernel, {}};
 }
 
 }  // namespace platform
