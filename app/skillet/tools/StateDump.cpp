@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/Progress.h"
 #include "game/flow/MainGameSceneController.h"
 #include "game/play/CameraControl.h"
 #include "game/play/Cap.h"
@@ -18,10 +19,12 @@
 #include "game/play/Player.h"
 #include "game/play/Popcorn.h"
 #include "game/play/RunResult.h"
+#include "game/run/RunGameManager.h"
 #include "game/services/AdjustController.h"
 #include "game/services/AppLovinMaxController.h"
 #include "game/services/FirebaseController.h"
 #include "game/services/ServiceRegistry.h"
+#include "game/ui/RunHud.h"
 #include "game/ui/StartTapSwipeGuide.h"
 #include "game/ui/Window.h"
 #include "platform/headless/OutputFile.h"
@@ -175,6 +178,34 @@ Json Result() {
     return {{"score", info.score},         {"stars", info.stars},       {"best", info.mapBest},
             {"pieces", std::move(pieces)}, {"eaten", info.eaten},       {"chain", info.chain},
             {"atGoal", info.atGoal},       {"complete", info.complete}, {"seconds", info.seconds}};
+}
+
+// Where the player stands: the stage counter, the best score per stage and the stage this run
+// builds (null before a stage is built).
+Json Progress() {
+    const Game::ProgressInfo& info = Game::Progress::Get();
+    Json bests = Json::array();
+    for (const auto& [stageId, score] : info.bests) bests.push_back({{"stageId", stageId}, {"score", score}});
+    const auto* run = engine::Scenes::FindActiveBehaviour<RunGame::RunGameManager>();
+    const RunGame::StageManager* stages = run ? run->StageMgr() : nullptr;
+    const bool built = stages && stages->StageDataInfo();
+    return {{"stageNumber", Game::Progress::StageNumber()},
+            {"stagesFinished", info.stagesFinished},
+            {"bests", std::move(bests)},
+            {"stageId", built ? Json(stages->StageId()) : Json(nullptr)},
+            {"mapId", built ? Json(stages->MapId()) : Json(nullptr)}};
+}
+
+// What the run's HUD shows; null without one.
+Json Hud() {
+    const Game::RunHud* hud = engine::Scenes::FindActiveBehaviour<Game::RunHud>();
+    if (!hud) return nullptr;
+    const Game::RunHud::View view = hud->Current();
+    return {{"visible", view.visible},
+            {"stage", view.stage},
+            {"cups", view.cups},
+            {"cupCount", view.cupCount},
+            {"fill", view.progress}};
 }
 
 const char* WindowStateName(Game::Window::State state) {
@@ -346,6 +377,8 @@ Json BuildStateDump(const StateWatcher& watcher, const platform::LocalServices* 
     dump["popcorn"] = dump["cups"].is_null() ? Json(nullptr) : Pieces();
     dump["goal"] = Goal();
     dump["result"] = Result();
+    dump["progress"] = Progress();
+    dump["hud"] = Hud();
     dump["camera"] = CameraState(panFrame);
     dump["windows"] = Windows();
     dump["startGuideActive"] = StartGuideActive();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/data/Progress.h"
 #include "game/ui/StartTapSwipeGuide.h"
 #include "game/ui/Window.h"
 #include "support/TestWorld.h"
@@ -115,6 +116,21 @@ TEST(StateDumpTest, WindowsAndTheStartGuideAsTheyStand) {
     EXPECT_EQ(Dump(watcher)["startGuideActive"], true);
     holder->SetActive(false);
     EXPECT_EQ(Dump(watcher)["startGuideActive"], false);
+}
+
+TEST(StateDumpTest, TheProgressAsItStandsAndNoHudWithoutOne) {
+    test::TestWorld tw;
+    skillet::StateWatcher watcher;
+    watcher.AfterFrame(0);
+    const Json first = Dump(watcher);
+    EXPECT_EQ(first["progress"], Json::parse(R"({"stageNumber": 1, "stagesFinished": 0, "bests": [],
+                                                  "stageId": null, "mapId": null})"));
+    EXPECT_TRUE(first.contains("hud") && first["hud"].is_null());
+
+    Game::Progress::Set({.stagesFinished = 4, .bests = {{7, 120}, {2, -5}}});
+    EXPECT_EQ(Dump(watcher)["progress"],
+              Json::parse(R"({"stageNumber": 5, "stagesFinished": 4, "stageId": null, "mapId": null,
+                              "bests": [{"stageId": 2, "score": -5}, {"stageId": 7, "score": 120}]})"));
 }
 
 }  // namespace
