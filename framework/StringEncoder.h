@@ -5,6 +5,7 @@
 // StringEncode each give one error line and std::nullopt; nothing is replaced or dropped.
 // Shift_JIS and EUC-JP go through iconv (code pages "CP932" and "EUC-JP"); a character whose
 // conversion would not come back as the same character counts as not representable.
+// The web build's C library (musl) has no CP932: there Shift_JIS gives the error line and nullopt.
 
 #include <cstdint>
 #include <optional>

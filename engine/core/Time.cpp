@@ -1,8 +1,8 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/ShortestFloat.h"
 #include "engine/core/World.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -15,11 +15,7 @@ int64_t Time::ToTicks(double seconds) {
 }
 
 double Time::DecimalSeconds(float seconds) {
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, seconds);
-    double decimal = double(seconds);
-    if (written.ec == std::errc()) std::from_chars(text, written.ptr, decimal);
-    return decimal;
+    return ShortestDecimal(seconds);
 }
 
 const TimeState& Time::State() {

@@ -30,12 +30,12 @@
 // which JSON cannot hold, are written as null.
 
 #include "engine/core/Log.h"
+#include "engine/core/ShortestFloat.h"
 #include "engine/data/JsonFields.h"
 #include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,11 +93,7 @@ private:
 
 // A float as the double with the fewest digits that reads back to it, so 0.1f writes "0.1".
 inline double ShortestDouble(float f) {
-    char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, f);
-    double d = double(f);
-    std::from_chars(buf, written.ptr, d);
-    return d;
+    return ShortestDecimal(f);
 }
 
 template <typename V>
