@@ -1,8 +1,12 @@
 #include "platform/headless/LocalFileSystem.h"
 
 #include "engine/assets/AssetPath.h"
+#include "platform/headless/BackgroundLaunch.h"
 #include "platform/headless/OutputFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,6 +99,16 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name) {
 
 std::atomic<uint64_t> s_tempSerial{0};
 
+#ifdef __EMSCRIPTEN__
+// The page keeps the data folder in the browser's storage (platform/web/shell.html): a completed
+// write asks it to store the folder.
+EM_JS(void, StorageChanged, (), {
+    if (Module.skilletStorageChanged) Module.skilletStorageChanged();
+});
+#else
+void StorageChanged() {}
+#endif
+
 std::string PrefetchKey(const std::filesystem::path& root, std::string_view address) {
     return root.string() + '\n' + std::string(address);
 }
@@ -121,7 +135,7 @@ void LocalFileSystem::Prefetch(const std::filesystem::path& root, std::string_vi
     auto [it, added] = m_prefetched.try_emplace(PrefetchKey(root, address));
     if (!added) return;
     it->second =
-        std::async(std::launch::async, [root, wanted = std::string(address)] { return ReadAssetNow(root, wanted); });
+        std::async(kBackgroundLaunch, [root, wanted = std::string(address)] { return ReadAssetNow(root, wanted); });
 }
 
 FileResult LocalFileSystem::ReadAsset(const std::filesystem::path& root, std::string_view address) {
@@ -216,6 +230,7 @@ FileResult LocalFileSystem::WriteAtomically(const std::filesystem::path& path, s
         return FileResult::Failure(std::move(error));
     }
     if (::fsync(folder.get()) != 0) return FileResult::Failure(ErrnoReason("sync folder", errno));
+    StorageChanged();
     return FileResult::Success();
 }
 
@@ -273,11 +288,13 @@ FileResult LocalFileSystem::MakeFolders(const std::filesystem::path& folder) {
 FileResult LocalFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return FileResult::Failure(ErrnoReason("rename", errno), errno == ENOENT);
+    StorageChanged();
     return FileResult::Success();
 }
 
 FileResult LocalFileSystem::Remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FileResult::Failure(ErrnoReason("remove", errno));
+    StorageChanged();
     return FileResult::Success();
 }
 

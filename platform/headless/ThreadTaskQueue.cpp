@@ -1,12 +1,14 @@
 #include "platform/headless/ThreadTaskQueue.h"
 
 #include "engine/core/Log.h"
+#include "platform/headless/BackgroundLaunch.h"
 
 #include <exception>
 
 namespace platform {
 
 ThreadTaskQueue::ThreadTaskQueue(int workers) {
+    if (!kHasThreads) workers = 0;  // every task runs where it is queued
     for (int i = 0; i < workers; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
 }
 

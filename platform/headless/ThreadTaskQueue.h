@@ -2,7 +2,8 @@
 // ThreadTaskQueue: the task queue on a few worker threads of this process. Tasks start in the
 // order they were queued; with one worker they also end in that order. Going away, the queue
 // runs every task still queued, then joins its workers: work handed over is never dropped
-// (a save still queued at quit is written).
+// (a save still queued at quit is written). Where there are no threads (the web) it has no
+// workers, whatever it is asked for.
 
 #include "engine/core/TaskQueue.h"
 

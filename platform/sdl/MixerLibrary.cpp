@@ -42,7 +42,15 @@ std::optional<MixerApi> LoadMixerFrom(const char* file, std::string* error) {
 const MixerApi* LoadMixer(std::string* error) {
     static const Loaded loaded = [] {
         Loaded first;
+#ifdef __EMSCRIPTEN__
+        MixerApi linked;
+#define SKILLET_MIX_LINKED(name) linked.name = &::Mix_##name;
+        SKILLET_MIX_FUNCTIONS(SKILLET_MIX_LINKED)
+#undef SKILLET_MIX_LINKED
+        first.api = linked;
+#else
         first.api = LoadMixerFrom(kMixerLibrary, &first.error);
+#endif
         return first;
     }();  // once, whichever thread asks first
     if (!loaded.api) {

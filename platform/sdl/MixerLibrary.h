@@ -3,6 +3,8 @@
 // the process would map SDL_mixer and its decoders (some sixty libraries with their start-up
 // code) before main and put them all in the scope every later library's symbols are looked up
 // in; loaded here, they come on the sound thread while the window opens, in a scope of their own.
+// The web has no loading at run time: there the library is linked and LoadMixer hands out its
+// functions.
 
 #include <SDL2/SDL_mixer.h>
 

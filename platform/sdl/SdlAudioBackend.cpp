@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/headless/BackgroundLaunch.h"
 #include "platform/sdl/AudioDrivers.h"
 #include "platform/sdl/MixerLibrary.h"
 
@@ -58,7 +59,7 @@ void MixHook(void* mixer, Uint8* stream, int len) {
 SdlAudioBackend::Opening SdlAudioBackend::StartOpening() {
     ChooseAudioDrivers();  // hints are set on the calling thread
     // SDL's errors are per thread: each reason is read on the thread where it arose.
-    return {std::async(std::launch::async, []() {
+    return {std::async(kBackgroundLaunch, []() {
         Opened opened;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             opened.failure = std::string("SDL audio does not start: ") + SDL_GetError();

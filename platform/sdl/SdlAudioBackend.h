@@ -13,7 +13,7 @@
 // backend. Opening the device can take a tenth of a second (ALSA reads its whole configuration
 // before it finds there is no card), so StartOpening() starts SDL's audio, loads SDL_mixer (see
 // MixerLibrary.h) and opens the device on a thread of its own, and the caller does other work
-// (the window) until Finish().
+// (the window) until Finish(). The web has no threads: there Finish() opens it.
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/VoiceLimiter.h"

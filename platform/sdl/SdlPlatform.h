@@ -17,8 +17,12 @@
 #include "platform/sdl/SdlRenderBackend.h"
 #include "platform/sdl/SdlVibrator.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/XdgUrlOpener.h"
 #include "platform/text/TtfFontBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebUrlOpener.h"
+#else
+#include "platform/sdl/XdgUrlOpener.h"
+#endif
 
 #include <functional>
 #include <memory>
@@ -72,7 +76,11 @@ public:
     }
     LocalFileSystem files;
     TtfFontBackend fonts;  // the same font library as the headless runs
+#ifdef __EMSCRIPTEN__
+    WebUrlOpener urlOpener;  // a new tab of the page's browser
+#else
     XdgUrlOpener urlOpener;
+#endif
     SdlVibrator vibrator;
     ThreadTaskQueue tasks;
 

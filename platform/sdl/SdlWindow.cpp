@@ -66,7 +66,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         flags |= SDL_WINDOW_HIDDEN;
     }
 
-    for (bool es : {false, true}) {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is GLES 3.0. The page's canvas has its size from the page (CSS): a resizable window
+    // takes it, and its drawable follows it at the device pixel ratio.
+    const bool contexts[] = {true};
+#else
+    const bool contexts[] = {false, true};
+#endif
+    for (bool es : contexts) {
         SetContextAttributes(es);
         window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                             size.x, size.y, flags);
