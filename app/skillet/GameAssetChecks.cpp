@@ -136,6 +136,38 @@ void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& roo
     }
 }
 
+namespace {
+
+// The objects of the persistent scene's file; null when it cannot be read or parsed (reported
+// with the boot scenes and the file's own check).
+nlohmann::json GameWorldObjects(engine::FileSystem& files, const std::filesystem::path& root) {
+    const engine::FileResult read =
+        files.ReadAsset(root, engine::SceneFileAddress(Game::GameWorld::GameWorldSceneName()));
+    if (!read) return nullptr;
+    nlohmann::json doc;
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    if (!engine::ParseJson(text, doc).empty() || !doc.is_object()) return nullptr;
+    return doc.value("objects", nlohmann::json());
+}
+
+// The row the stage progression goes round from, when the game definitions name one.
+void CheckLoopRow(engine::FileSystem& files, const std::filesystem::path& root,
+                  const std::map<int64_t, size_t>& rowOfStage) {
+    const std::string scene = engine::SceneFileAddress(Game::GameWorld::GameWorldSceneName());
+    ForEachComponent(GameWorldObjects(files, root), "",
+                     [&](const std::string& path, const std::string& type, const nlohmann::json& fields) {
+                         if (type != "SerializeGameDef" || !fields.is_object()) return;
+                         const auto loop = fields.find("_ProgressionLoopRow");
+                         if (loop == fields.end() || !IsInt32(*loop) || rowOfStage.count(loop->get<int64_t>())) return;
+                         engine::Log::Error(
+                             "[AssetCheck] {0}: object '{1}', field '{2}._ProgressionLoopRow': stage {3} has no row "
+                             "in {4}",
+                             scene, path, type, loop->get<int64_t>(), kStageTableAddress);
+                     });
+}
+
+}  // namespace
+
 void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& root) {
     const engine::FileType type = files.AssetType(root, kStageTableAddress);
     if (type != engine::FileType::Regular) {
@@ -173,16 +205,12 @@ void CheckStageTable(engine::FileSystem& files, const std::filesystem::path& roo
     }
     if (rowOfStage.count(0) == 0)
         engine::Log::Error("[AssetCheck] {0}: no row for stage 0, the stage a first run builds", kStageTableAddress);
+    CheckLoopRow(files, root, rowOfStage);
 }
 
 void CheckSceneSounds(engine::FileSystem& files, const std::filesystem::path& root) {
     const std::string scene = engine::SceneFileAddress(Game::GameWorld::GameWorldSceneName());
-    const engine::FileResult read = files.ReadAsset(root, scene);
-    if (!read) return;  // reported with the boot scenes
-    nlohmann::json doc;
-    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-    if (!engine::ParseJson(text, doc).empty() || !doc.is_object()) return;  // reported with the file's own check
-    const nlohmann::json objects = doc.value("objects", nlohmann::json());
+    const nlohmann::json objects = GameWorldObjects(files, root);
     const auto problem = [&](const std::string& path, const std::string& type, const std::string& field,
                              const std::string& what) {
         engine::Log::Error("[AssetCheck] {0}: object '{1}', field '{2}.{3}': {4}", scene, path, type, field, what);

@@ -7,28 +7,26 @@
 #include "game/GameStart.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/Progress.h"
-#include "game/run/StageProgression.h"
 
 namespace RunGame {
 
+std::optional<ProgressionRow> RunGameManager::ProgressionChoice() const {
+    if (Game::GameStart::Current().stageId || !m_run->progression.on) return std::nullopt;
+    const Game::GDSStageData* table = Game::GameDataUtility::GetStageData();
+    if (!table) return std::nullopt;
+    return ProgressionRowFor(table->GetDataList(), Game::Progress::StagesFinished(), m_run->progression.loopStageId);
+}
+
 int RunGameManager::StageId() const {
     if (const std::optional<int> chosen = Game::GameStart::Current().stageId) return *chosen;
-    if (!m_run->progression.on) return kStageId;
-    const Game::GDSStageData* table = Game::GameDataUtility::GetStageData();
-    if (!table) return kStageId;
-    const auto row =
-        ProgressionRowFor(table->GetDataList(), Game::Progress::StagesFinished(), m_run->progression.loopStageId);
+    const std::optional<ProgressionRow> row = ProgressionChoice();
     return row ? row->stageId : kStageId;
 }
 
 void RunGameManager::LogProgression() const {
-    if (Game::GameStart::Current().stageId || !m_run->progression.on) return;
-    const Game::GDSStageData* table = Game::GameDataUtility::GetStageData();
-    const int32_t finished = Game::Progress::StagesFinished();
-    const auto row =
-        table ? ProgressionRowFor(table->GetDataList(), finished, m_run->progression.loopStageId) : std::nullopt;
-    if (!row) return;  // the stage manager reports the missing row
-    if (row->loopRowMissing && finished >= int32_t(table->GetDataList().size()))
+    const std::optional<ProgressionRow> row = ProgressionChoice();
+    if (!row) return;  // off, or no table: the stage manager reports a missing row
+    if (row->goingRound && row->loopRowMissing)
         engine::Log::Warn("[RunGameManager] _ProgressionLoopRow {0}: no row has that stageId; round from the first row",
                           m_run->progression.loopStageId);
     engine::Log::Info("[RunGameManager] stage {0}: row {1} of the stage table, stageId:{2}",

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "game/run/Stage.h"
 #include "game/run/StageManager.h"
+#include "game/run/StageProgression.h"
 
 #include <functional>
 #include <optional>
@@ -60,6 +61,8 @@ public:
 private:
     engine::Routine BuildGameFlow();
     engine::Routine BuildStage();
+    // With the progression on (and no --stage), the row of the stage table this run plays.
+    std::optional<ProgressionRow> ProgressionChoice() const;
     // With the progression on, the line naming the row this run plays.
     void LogProgression() const;
 

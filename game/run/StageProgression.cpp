@@ -13,11 +13,8 @@ std::optional<ProgressionRow> ProgressionRowFor(std::span<const Game::StageDataI
     out.loopRowMissing = loop == rows.end();
     const size_t loopIndex = out.loopRowMissing ? 0 : size_t(loop - rows.begin());
     const size_t finished = size_t(std::max<int32_t>(stagesFinished, 0));
-    if (finished < rows.size()) {
-        out.index = finished;
-    } else {
-        out.index = loopIndex + (finished - rows.size()) % (rows.size() - loopIndex);
-    }
+    out.goingRound = finished >= rows.size();
+    out.index = out.goingRound ? loopIndex + (finished - rows.size()) % (rows.size() - loopIndex) : finished;
     out.stageId = rows[out.index].stageId;
     return out;
 }

@@ -15,6 +15,7 @@ namespace RunGame {
 
 struct ProgressionRow {
     size_t index = 0;             // in file order
+    bool goingRound = false;      // past the last row
     bool loopRowMissing = false;  // no row has the loop row's stageId: round from the first
     int32_t stageId = 0;
 };

@@ -37,8 +37,8 @@ std::string RunHud::CupText(int cups) {
 }
 
 void RunHud::Start() {
-    m_run->stageNumber = Progress::StageNumber();
-    if (engine::TextLabel* text = m_stageText.Get()) text->SetText(StageText(m_run->stageNumber));
+    // Read once: the goal counts the stage finished while this stage is still on screen.
+    if (engine::TextLabel* text = m_stageText.Get()) text->SetText(StageText(Progress::StageNumber()));
     if (engine::RectTransform* fill = FillRect()) fill->anchorMax.x = fill->anchorMin.x;
     ShowCups(0);
 }

@@ -69,7 +69,6 @@ private:
 
     struct Runtime {
         engine::Ref<RunGame::RunGameManager> runGameManager;  // of the scene, found on the first frames
-        int stageNumber = 1;
         std::optional<float> startZ;
         std::optional<float> goalZ;
         float progress = 0.0f;

@@ -46,6 +46,9 @@ TEST(StageProgressionTest, TheRowsInOrderThenRoundFromTheLoopRow) {
         const std::string label = "loop " + std::to_string(c.loop) + ", " + std::to_string(c.rows.size()) + " rows";
         EXPECT_EQ(Played(c.rows, c.loop, int(c.played.size())), c.played) << label;
         EXPECT_EQ(RunGame::ProgressionRowFor(c.rows, 0, c.loop)->loopRowMissing, c.loopRowMissing) << label;
+        const int32_t last = int32_t(c.rows.size()) - 1;
+        EXPECT_FALSE(RunGame::ProgressionRowFor(c.rows, last, c.loop)->goingRound) << label;
+        EXPECT_TRUE(RunGame::ProgressionRowFor(c.rows, last + 1, c.loop)->goingRound) << label;
     }
 }
 
