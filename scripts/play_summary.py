@@ -22,20 +22,20 @@ for line in log:
     if m:
         finished.append((int(m.group(1)), int(m.group(2))))
 consented = any("[ConsentTaps] taps" in line for line in log)
-started = dump.get("stagesStarted") or 0
 result = dump.get("result") or {}
+player = dump.get("player") or {}
+under_way = bool(player) and not player.get("isGoal", False)
 
 lines = ["", "Skillet Run, played headless (no display):"]
 lines.append("  The consent of the first start was given by --accept-consent (the taps a player gives)."
              if consented else "  The consent was given on an earlier start.")
-under_way = started - len(finished)
 lines.append(f"  The bot played {len(finished)} stage{'s' if len(finished) != 1 else ''} to the goal in "
              f"{frames} frames ({frames // 60} s of game time)"
-             + (f", and was on the next one when the run ended." if under_way > 0 else "."))
+             + (", and was on the next one when the run ended." if under_way else "."))
 for i, (score, count) in enumerate(finished):
     lines.append(f"    stage {i + 1}: {score} points, {count} of 3 stars")
-if under_way > 0 and result.get("score"):
-    lines.append(f"    stage {len(finished) + 1}: {result['score']} points so far")
+if under_way:
+    lines.append(f"    stage {len(finished) + 1}: under way, {result.get('score', 0)} points so far")
 if len(finished) > 1:
     lines.append(f"    in all: {sum(s for s, _ in finished)} points, {stars(sum(c for _, c in finished))}")
 shot = os.path.join(out, "stage.png")
