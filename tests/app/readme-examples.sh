@@ -38,8 +38,8 @@ run settings --headless --accept-consent --frames 400 --input "$repo/docs/input/
 check settings 'saved("settings.json") == {"version": 1, "sound": False, "vibration": False}'
 check settings 'not saved("user_data.json")["isTrackingEnable"]'
 check settings '[w["state"] for w in d["windows"] if w["name"] == "OptoutWindow"] == ["Close"]'
-run stage2 --headless --accept-consent --frames 401 --stage 2 --screenshot stage2.png --at-frame 400
-[[ -s stage2.png ]] || fail "stage2: no screenshot"
+run stage2 --headless --accept-consent --frames 601 --stage 2 --screenshot stage.png --at-frame 600
+[[ -s stage.png ]] || fail "stage2: no screenshot"
 check stage2 'd["activeScene"] == "MainGame" and d["player"] is not None'
 check stage2 'all(not w["active"] for w in d["windows"])'
 echo "readme-examples: ok"
