@@ -63,7 +63,7 @@ private:
     engine::Ref<engine::GameObject> m_progressFill;  // "_ProgressFill": its right anchor is the fill
     engine::Ref<engine::GameObject> m_cupCounter;    // "_CupCounter": scaled by the punch
     engine::Ref<engine::TextLabel> m_cupText;        // "_CupText"
-    float m_punchScale = 0.35f;                      // "_PunchScale": the most it grows by
+    float m_punchScale = 0.3f;                       // "_PunchScale": the scale grows by up to 0.8 times it
     float m_punchTime = 0.3f;                        // "_PunchTime"
     float m_fadeTime = 0.25f;                        // "_FadeTime"
 
