@@ -170,27 +170,27 @@ std::vector<glm::vec2> Arc(glm::vec2 center, float radius, float fromDegrees, fl
 }
 
 std::shared_ptr<const Mesh> MakeSphere() {
-    const std::vector<glm::vec2> profile = Arc({0, 0}, 0.5f, -90.0f, 90.0f, 16);
-    std::shared_ptr<Mesh> mesh = MeshLibrary::BuildLathe("sphere", profile, 24);
+    const std::vector<glm::vec2> profile = Arc({0, 0}, 0.5f, -90.0f, 90.0f, 12);
+    std::shared_ptr<Mesh> mesh = MeshLibrary::BuildLathe("sphere", profile, 20);
     // Exact normals, also at the poles.
     for (size_t i = 0; i < mesh->positions.size(); ++i) mesh->normals[i] = glm::normalize(mesh->positions[i]);
     return mesh;
 }
 
-// Few faces, for things a few pixels across on screen (corn puffs and kernels): a quarter of
-// the sphere's vertices.
+// Few faces, for things a few pixels across on screen (corn kernels): about a sixth of the
+// sphere's vertices.
 std::shared_ptr<const Mesh> MakeLowSphere() {
-    const std::vector<glm::vec2> profile = Arc({0, 0}, 0.5f, -90.0f, 90.0f, 8);
-    std::shared_ptr<Mesh> mesh = MeshLibrary::BuildLathe("sphere_low", profile, 12);
+    const std::vector<glm::vec2> profile = Arc({0, 0}, 0.5f, -90.0f, 90.0f, 4);
+    std::shared_ptr<Mesh> mesh = MeshLibrary::BuildLathe("sphere_low", profile, 8);
     for (size_t i = 0; i < mesh->positions.size(); ++i) mesh->normals[i] = glm::normalize(mesh->positions[i]);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> MakeCapsule() {
-    std::vector<glm::vec2> profile = Arc({0, -0.5f}, 0.5f, -90.0f, 0.0f, 8);
-    const std::vector<glm::vec2> top = Arc({0, 0.5f}, 0.5f, 0.0f, 90.0f, 8);
+    std::vector<glm::vec2> profile = Arc({0, -0.5f}, 0.5f, -90.0f, 0.0f, 4);
+    const std::vector<glm::vec2> top = Arc({0, 0.5f}, 0.5f, 0.0f, 90.0f, 4);
     profile.insert(profile.end(), top.begin(), top.end());
-    return MeshLibrary::BuildLathe("capsule", profile, 24);
+    return MeshLibrary::BuildLathe("capsule", profile, 16);
 }
 
 std::shared_ptr<const Mesh> MakeCylinder() {

@@ -4,8 +4,8 @@
 // ("cube", "sphere", "sphere_low", "cylinder", "capsule", "cone", "plane", "quad", built once per process) and lathe
 // meshes made by turning a 2D profile about the Y axis (pans, cups, bowls).
 //
-// Built-in sizes: cube 1×1×1; sphere diameter 1 (24 segments, 16 rings; "sphere_low" 12 and 8, for
-// small things); cylinder and capsule diameter 1, height 2;
+// Built-in sizes: cube 1×1×1; sphere diameter 1 (20 segments, 12 rings; "sphere_low" 8 and 4, for
+// small things); cylinder and capsule diameter 1, height 2 (capsule 16 segments, 4 rings a cap);
 // cone base diameter 1, height 1; all centred on the origin. Plane 10×10 in XZ facing +Y;
 // quad 1×1 in XY facing −Z.
 
