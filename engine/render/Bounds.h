@@ -28,6 +28,11 @@ struct Bounds {
     bool Contains(const glm::vec3& p) const {
         return glm::all(glm::lessThanEqual(min, p)) && glm::all(glm::lessThanEqual(p, max));
     }
+    // From `p` to the nearest point of the box (0 inside it); an empty box is infinitely far.
+    float DistanceTo(const glm::vec3& p) const {
+        if (IsEmpty()) return std::numeric_limits<float>::infinity();
+        return glm::length(glm::max(glm::max(min - p, p - max), glm::vec3(0.0f)));
+    }
 
     // The smallest axis-aligned box around this box after `m` (an affine matrix). An empty box
     // stays empty.

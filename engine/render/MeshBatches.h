@@ -36,4 +36,21 @@ MeshBatchKey BatchKeyOf(const MeshDraw& draw);
 // the number of batches.
 size_t SortIntoBatches(std::span<const MeshDraw> draws, std::vector<uint32_t>& order);
 
+// Then orders the opaque batches of `order` (as SortIntoBatches left it) nearest to `eye` first,
+// a batch by its nearest draw, and the draws in each nearest first (by their world bounds), so
+// the depth test spares the shading of what they hide: the counter goes before the table under
+// it. Transparent batches keep their place after them.
+struct FrontToBackScratch {
+    struct Run {
+        size_t begin = 0;
+        size_t end = 0;
+        float nearest = 0.0f;
+    };
+    std::vector<float> distances;  // by draw index
+    std::vector<Run> runs;
+    std::vector<uint32_t> sorted;
+};
+void OrderFrontToBack(std::span<const MeshDraw> draws, std::vector<uint32_t>& order, const glm::vec3& eye,
+                      FrontToBackScratch& scratch);
+
 }  // namespace engine

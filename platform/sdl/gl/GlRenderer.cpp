@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <tuple>
 
 namespace platform {
@@ -215,11 +216,16 @@ void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
         return;
     // One instanced call per batch (see MeshBatches.h), opaque batches first.
     engine::SortIntoBatches(meshes, m_order);
+    engine::OrderFrontToBack(meshes, m_order, m_cameraPosition, m_frontToBack);
     m_items.clear();
     m_instances.clear();
+    // Past the fog's end a mesh is all fog colour, the clear colour behind it: it is left out
+    // (one without bounds is drawn).
+    const float farthest = m_light.fog ? m_light.fogEnd : std::numeric_limits<float>::infinity();
     for (uint32_t index : m_order) {
         const engine::MeshDraw& draw = meshes[index];
         if (!draw.renderer) continue;
+        if (!draw.worldBounds.IsEmpty() && draw.worldBounds.DistanceTo(m_cameraPosition) > farthest) continue;
         const GlMeshCache::Entry* entry = m_meshes.Get(draw.renderer->mesh());
         if (!entry) continue;
         m_items.push_back({engine::BatchKeyOf(draw), entry});
@@ -236,7 +242,8 @@ void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
     gl.glUniform3fv(m_meshProgram.Uniform("uGroundColor"), 1, glm::value_ptr(m_light.ground));
     const glm::vec3 fogColor(m_view.clearColor);
     gl.glUniform3fv(m_meshProgram.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-    const glm::vec3 fog(m_light.fogStart, m_light.fogEnd, m_light.fog ? 1.0f : 0.0f);
+    const glm::vec3 fog(m_light.fogStart, 1.0f / std::max(m_light.fogEnd - m_light.fogStart, 0.001f),
+                        m_light.fog ? 1.0f : 0.0f);
     gl.glUniform3fv(m_meshProgram.Uniform("uFogRange"), 1, glm::value_ptr(fog));
     gl.glUniform3fv(m_meshProgram.Uniform("uCameraPosition"), 1, glm::value_ptr(m_cameraPosition));
     gl.glUniform1i(m_meshProgram.Uniform("uTexture"), 0);
@@ -263,6 +270,7 @@ void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
 void GlRenderer::DrawMeshRuns(size_t begin, size_t end) {
     const GLint texOffset = m_meshProgram.Uniform("uTexOffset");
     const GLint texScale = m_meshProgram.Uniform("uTexScale");
+    const GLint textured = m_meshProgram.Uniform("uTextured");
     size_t run = begin;
     while (run < end) {
         const MeshItem& first = m_items[run];
@@ -270,12 +278,14 @@ void GlRenderer::DrawMeshRuns(size_t begin, size_t end) {
         while (next < end && m_items[next].key.SameBatch(first.key)) ++next;
         const GLuint texture = first.key.texture.empty() ? m_textures.White() : m_textures.Get(first.key.texture);
         gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glUniform1i(textured, first.key.texture.empty() ? 0 : 1);
         gl.glUniform2fv(texOffset, 1, glm::value_ptr(first.key.offset));
         gl.glUniform2fv(texScale, 1, glm::value_ptr(first.key.scale));
         m_meshes.BindInstances(*first.entry, run);
         gl.glDrawElementsInstanced(GL_TRIANGLES, first.entry->indexCount, GL_UNSIGNED_INT, nullptr,
                                    GLsizei(next - run));
         ++m_stats.meshDrawCalls;
+        m_stats.meshTriangles += size_t(first.entry->indexCount / 3) * (next - run);
         run = next;
     }
 }
@@ -373,6 +383,7 @@ void GlRenderer::DrawQuads(std::span<const UiQuad> quads, const glm::mat4& proje
     gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
     gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), pixelsPerUnit);
+    gl.glUniform1i(m_uiProgram.Uniform("uImage"), 0);
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glDisable(GL_CULL_FACE);
     gl.glEnable(GL_BLEND);
@@ -405,6 +416,7 @@ void GlRenderer::DrawImage(GLuint texture, glm::vec2 uvMin, glm::vec2 uvMax, flo
     gl.glUniformMatrix4fv(m_uiProgram.Uniform("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
     gl.glUniform1i(m_uiProgram.Uniform("uTexture"), 0);
     gl.glUniform1f(m_uiProgram.Uniform("uPixelsPerUnit"), pixelsPerUnit);
+    gl.glUniform1i(m_uiProgram.Uniform("uImage"), 1);
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, texture);
     gl.glDisable(GL_DEPTH_TEST);

@@ -7,7 +7,8 @@
 // size (see GlRenderTarget::SetSceneScale): it is then resolved at that size and stretched into
 // the single-sample buffer, and the screen UI goes there at full size. Resolving only then keeps the frame free of a
 // wait for the rasteriser between its draw calls. A frame without 3D draws never touches the multisampled buffers.
-// Debug lines go into the pass under way. Counts its draw calls per pass.
+// Opaque batches are drawn nearest first, and meshes past the fog's end are left out. Debug lines
+// go into the pass under way. Counts its draw calls and triangles per pass.
 
 #include "engine/render/DrawLists.h"
 #include "engine/render/MeshBatches.h"
@@ -49,6 +50,7 @@ struct RenderStats {
     int lineDrawCalls = 0;
     int uiDrawCalls = 0;
     size_t meshInstances = 0;
+    size_t meshTriangles = 0;  // of the mesh draws, every instance counted
 };
 
 // The light of the scene (see ART.md): a warm sun from above-front-left, a sky and ground
@@ -162,6 +164,7 @@ private:
 
     // Scratch kept between frames.
     std::vector<uint32_t> m_order;
+    engine::FrontToBackScratch m_frontToBack;
     std::vector<MeshItem> m_items;
     std::vector<MeshInstance> m_instances;
     std::vector<float> m_scratch;

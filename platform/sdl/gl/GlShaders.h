@@ -4,8 +4,10 @@
 
 namespace platform::shaders {
 
-// Lit meshes: one directional light, a hemisphere ambient and distance fog; the instance gives
-// the model matrix and the colour; the material's texture is scaled and offset.
+// Lit meshes: one directional light and a hemisphere ambient, worked out per vertex (exact on
+// flat faces, which fill most of the screen), and distance fog per pixel; the instance gives the
+// model matrix and the colour; the material's texture, when it has one, is scaled and offset.
+// The pixels are what a software rasteriser spends its time on, so their shader is kept short.
 inline constexpr const char* kMeshVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -18,47 +20,46 @@ in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec2 uTexOffset;
 uniform vec2 uTexScale;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // The cofactor matrix is the inverse transpose up to a factor of 1/det: the fragment shader
-    // normalises, so only the sign of det (a mirroring model) is kept.
+    // The cofactor matrix is the inverse transpose up to a factor of 1/det: the normal is
+    // normalised, so only the sign of det (a mirroring model) is kept.
     mat3 m = mat3(model);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
+    vec3 n = normalize(cofactor * aNormal * sign(dot(m[0], cofactor[0])));
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vColor = vec4(aColor.rgb * (ambient * 0.55 + uLightColor * diffuse * 0.6), aColor.a);
     vUv = aUv * uTexScale + uTexOffset;
-    vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
+// uFogRange: the fog's start, one over its length, and 1 with fog or 0 without.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
+uniform bool uTextured;
 uniform vec3 uFogColor;
 uniform vec3 uFogRange;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec4 base = vColor * texture(uTexture, vUv);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 lit = base.rgb * (ambient * 0.55 + uLightColor * diffuse * 0.6);
-    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * uFogRange.z), base.a);
+    vec4 lit = vColor;
+    if (uTextured) lit *= texture(uTexture, vUv);
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) * uFogRange.y, 0.0, 1.0) * uFogRange.z;
+    fragColor = vec4(mix(lit.rgb, uFogColor, fog), lit.a);
 }
 )";
 
@@ -127,9 +128,16 @@ in vec2 vSize;
 in float vRadius;
 uniform sampler2D uTexture;
 uniform float uPixelsPerUnit;
+uniform bool uImage;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor * texture(uTexture, vUv);
+    // A whole image copied into the viewport (a frame shown, a scaled 3D pass stretched): every
+    // pixel is covered.
+    if (uImage) {
+        fragColor = color;
+        return;
+    }
     // The pixel's coverage of the rectangle (the UI is drawn without multisampling): the overlap
     // of the pixel's square with it, and at a rounded corner the distance to the curve.
     vec2 pixel = vLocal * uPixelsPerUnit, size = vSize * uPixelsPerUnit;

@@ -55,4 +55,39 @@ TEST(MeshBatchesTest, DrawsShareABatchByMeshAndLookNotColour) {
     }
 }
 
+TEST(MeshBatchesTest, OpaqueBatchesAndTheirDrawsGoNearestFirstTransparentOnesLast) {
+    const auto cube = MeshLibrary::BuiltIn("cube");
+    const auto sphere = MeshLibrary::BuiltIn("sphere");
+    auto red = Material::Create("Red", {1, 0, 0, 1});
+    auto glass = Material::Create("Glass", {1, 1, 1, 0.5f});
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        float z;  // a unit box there, seen from the origin
+    };
+    // Cubes at 9 and 3 (nearest 2.5), spheres at 6 and 5 (nearest 4.5), glass cubes at 1 and 8.
+    const Item items[] = {{cube.get(), red.get(), 9}, {sphere.get(), red.get(), 6}, {cube.get(), glass.get(), 1},
+                          {cube.get(), red.get(), 3}, {sphere.get(), red.get(), 5}, {cube.get(), glass.get(), 8}};
+    std::vector<MeshDraw> draws;
+    for (const Item& item : items) {
+        MeshDraw draw;
+        draw.mesh = item.mesh;
+        draw.material = item.material;
+        draw.worldBounds = Bounds::FromCenterExtents({0, 0, item.z}, glm::vec3(0.5f));
+        draws.push_back(draw);
+    }
+    std::vector<uint32_t> order;
+    FrontToBackScratch scratch;
+    for (const glm::vec3 eye : {glm::vec3(0.0f), glm::vec3(0, 0, 20)}) {
+        ASSERT_EQ(SortIntoBatches(draws, order), 3u);
+        OrderFrontToBack(draws, order, eye, scratch);
+        std::vector<float> zs;
+        for (uint32_t i : order) zs.push_back(items[i].z);
+        // The transparent batch keeps its draws' order and its place at the end.
+        const std::vector<float> expected =
+            eye.z == 0.0f ? std::vector<float>{3, 9, 5, 6, 1, 8} : std::vector<float>{9, 3, 6, 5, 1, 8};
+        EXPECT_EQ(zs, expected) << "eye at z " << eye.z;
+    }
+}
+
 }  // namespace

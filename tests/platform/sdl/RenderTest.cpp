@@ -75,6 +75,30 @@ TEST_F(RenderTest, InstancesShareOneDrawPerMeshAndLook) {
     EXPECT_EQ(renderer.stats().meshInstances, 8u);
 }
 
+TEST_F(RenderTest, MeshesWhollyPastTheFogsEndAreLeftOut) {
+    auto red = Material::Create("Red", {0.91f, 0.25f, 0.24f, 1.0f});
+    // From the eye at z = -6: the near cube, one whose near face is just inside the fog's end
+    // (5.5 + 84.5 = 90 away) and one just past it.
+    Add("near", "cube", red);
+    Add("edge", "cube", red)->transform().SetPosition({0, 0, 84.49f});
+    Add("far", "cube", red)->transform().SetPosition({0, 0, 84.6f});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(32, 32, 0));
+    struct Case {
+        bool fog;
+        size_t instances;
+    };
+    for (const Case c : {Case{true, 2}, Case{false, 3}}) {
+        platform::SceneLight light;
+        light.fogEnd = 90.0f;
+        light.fog = c.fog;
+        renderer.SetLight(light);
+        Draw(target, LookAt({0, 0, -6}, 1.0f));
+        EXPECT_EQ(renderer.stats().meshInstances, c.instances) << "fog " << c.fog;
+        EXPECT_EQ(renderer.stats().meshTriangles, c.instances * 12) << "fog " << c.fog;
+    }
+}
+
 TEST_F(RenderTest, TexturedQuadWithOffsetAndScale) {
     auto material = Material::Create("Belt");
     material->SetMainTexture("quadrants.png");
