@@ -16,6 +16,9 @@ void FrameTimings::OnPresented(const platform::SdlRenderBackend& render, uint64_
         m_drawTimes.push_back(render.lastDrawTime());
         m_showTimes.push_back(render.lastShowTime());
         m_sceneScales.push_back(render.lastSceneScale());
+        const platform::RenderStats& stats = render.lastStats();
+        m_triangles.push_back(stats.meshTriangles);
+        m_drawCalls.push_back(stats.meshDrawCalls + stats.particleDrawCalls);
     }
     if (m_preloadShown || !engine::Scenes::GetByName("Preload").IsLoaded()) return;
     m_preloadShown = true;
@@ -38,12 +41,18 @@ void FrameTimings::LogSummary(const platform::SdlRenderBackend& render, long lon
         last.meshDrawCalls + last.particleDrawCalls, last.uiDrawCalls);
     std::vector<float> scales = m_sceneScales;
     std::sort(scales.begin(), scales.end());
+    std::vector<size_t> triangles = m_triangles;
+    std::vector<int> drawCalls = m_drawCalls;
+    std::sort(triangles.begin(), triangles.end());
+    std::sort(drawCalls.begin(), drawCalls.end());
     const size_t p95 = std::min(showTimes.size() - 1, showTimes.size() * 95 / 100);
     engine::Log::Info(
         "[skillet] {0} of {1} real-time steps drawn; frame to the swap's return: min {2:.3f} ms, median {3:.3f} ms, "
-        "95th percentile {4:.3f} ms; 3D render scale: min {5:.2f}, median {6:.2f}, max {7:.2f}",
+        "95th percentile {4:.3f} ms; 3D render scale: min {5:.2f}, median {6:.2f}, max {7:.2f}; 3D pass per frame: "
+        "median {8} triangles (max {9}), median {10} draw calls (max {11})",
         showTimes.size(), steps, ms(showTimes.front()), ms(showTimes[showTimes.size() / 2]), ms(showTimes[p95]),
-        scales.front(), scales[scales.size() / 2], scales.back());
+        scales.front(), scales[scales.size() / 2], scales.back(), triangles[triangles.size() / 2], triangles.back(),
+        drawCalls[drawCalls.size() / 2], drawCalls.back());
 }
 
 }  // namespace skillet

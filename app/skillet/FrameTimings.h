@@ -25,7 +25,8 @@ public:
     void OnPresented(const platform::SdlRenderBackend& render, uint64_t frame);
     // One line with the median and worst times of the shown frames, and one with the share of
     // the `steps` real-time steps that were drawn, the spread of the frame times to the swap's
-    // return and the render scale of the 3D pass (no frames shown: no lines).
+    // return, the render scale of the 3D pass and its median triangles and draw calls (no frames
+    // shown: no lines).
     void LogSummary(const platform::SdlRenderBackend& render, long long steps) const;
 
     const FrameTimeGraph& graph() const { return m_graph; }
@@ -40,6 +41,8 @@ private:
     std::vector<std::chrono::nanoseconds> m_drawTimes;  // render begin to last draw, per shown frame
     std::vector<std::chrono::nanoseconds> m_showTimes;  // render begin to the swap's return
     std::vector<float> m_sceneScales;                   // of the 3D pass, per shown frame
+    std::vector<size_t> m_triangles;                    // of the 3D pass's meshes, per shown frame
+    std::vector<int> m_drawCalls;                       // of the 3D pass, per shown frame
 };
 
 }  // namespace skillet
