@@ -5,6 +5,7 @@
 #include "game/flow/MainGameSceneController.h"
 #include "game/flow/PrefabShowSceneController.h"
 #include "game/flow/PreloadSceneController.h"
+#include "game/flow/ResultPanel.h"
 #include "game/flow/SerializeGameDef.h"
 #include "game/play/PlayComponents.h"
 #include "game/run/RunComponents.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<GameWorld>("GameWorld");
     RegisterPreloadComponents(registry);
     RegisterMainGameComponents(registry);
+    RegisterResultPanel(registry);
     registry.Add<PrefabShowSceneController>("PrefabShowSceneController");
     RegisterServiceComponents(registry);
     RunGame::RegisterRunComponents(registry);

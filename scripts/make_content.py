@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's object templates, the goal character's controller and the three maps
+"""Writes the game's object templates, the goal character's controller, the maps and the stage table
 under assets/ (run from the repository root; the files are committed, run it after a change).
 
 Every value a level designer tunes lives here in one place: the palette, the track lengths,
@@ -690,31 +690,105 @@ def make_map(index, goal_z, cups, zones, props):
     write("Map/%s.prefab" % root, stage)
 
 
+# The stages in the order they are played (the stage table's rows), along a difficulty curve: more
+# cups, more zones to steer between, fire and heat where a careless line burns the corn, flavour and
+# lids that need a planned route. A zone is (kind, x, z); a cup (x, z). The lane is 3 to either side
+# of the middle; the chain stands ahead of the pan, 1.2 a cup, and moves sideways with it.
+# Three heat steps pop corn far enough (state 3) for a flavour arch or a cap machine; a fifth burns it.
+MAPS = [
+    # 0 teaches: three heat zones pop the corn far enough; the cups lead from the middle to the right,
+    # where the butter arch stands, and the cap machine waits in the middle. A cup on the left, and
+    # the fire at the left edge late, show what the edges hold.
+    {"goal": 176,
+     "cups": [(0, 12), (0, 17), (-2, 22), (0, 27), (2, 32), (2, 36)],
+     "zones": [("CornShower", 0, 46), ("HeatZone", 0, 62), ("HeatZone", 0, 80), ("HeatZone", 0, 98),
+               ("FireZone", -2.6, 112), ("FlavorButter", 2.2, 124), ("CapMachine", 0, 146)]},
+    # 1: two heat zones; the third step only on a pad to the right, the flavour on the left behind a fire.
+    {"goal": 184,
+     "cups": [(0, 10), (-2, 15), (-2, 19), (0, 24), (2, 29), (2, 33), (0, 38)],
+     "zones": [("CornShower", 0, 48), ("HeatZone", 0, 64), ("HeatZone", 0, 80), ("HeatPad", 2.4, 98),
+               ("FireZone", -2.6, 112), ("FlavorStrawberry", -2.2, 130), ("CapMachine", 0, 152)]},
+    # 2: a fire on the right where the cups were, the pad on the left, the cap machine on the right.
+    {"goal": 200,
+     "cups": [(0, 10), (2, 14), (0, 18), (-2, 22), (-2, 26), (0, 30), (2, 34), (2, 38)],
+     "zones": [("CornShower", 0, 48), ("HeatZone", 0, 64), ("HeatZone", 0, 80), ("FireZone", 2.6, 96),
+               ("HeatPad", -2.4, 110), ("FlavorButter", -2.2, 130), ("FireZone", -2.6, 150),
+               ("CapMachine", 2.2, 172)]},
+    # 3: the pad between the two heat zones; fires beside the flavour and after it.
+    {"goal": 212,
+     "cups": [(0, 10), (-2, 14), (2, 18), (0, 22), (-2, 26), (2, 30), (0, 34), (-2, 38), (2, 42)],
+     "zones": [("CornShower", 0, 52), ("HeatZone", 0, 68), ("HeatPad", 2.4, 84), ("HeatZone", 0, 100),
+               ("FireZone", -2.6, 114), ("FlavorStrawberry", 2.2, 132), ("FireZone", 2.6, 152),
+               ("CapMachine", -2.2, 176)]},
+    # 4: fire on each side in turn, the flavour and the lid on opposite sides.
+    {"goal": 228,
+     "cups": [(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 28), (0, 32), (-2, 36), (2, 40), (-2, 44)],
+     "zones": [("CornShower", 0, 56), ("HeatZone", 0, 72), ("HeatPad", -2.4, 88), ("HeatZone", 0, 104),
+               ("FireZone", 2.6, 120), ("FlavorButter", -2.2, 138), ("FireZone", -2.6, 158),
+               ("CapMachine", 2.2, 182)]},
+    # 5: eleven cups; a fire waits on the right after the cap machine's side.
+    {"goal": 240,
+     "cups": [(0, 8), (2, 12), (-2, 16), (0, 20), (2, 24), (-2, 28), (0, 32), (2, 36), (-2, 40), (2, 44),
+              (-2, 48)],
+     "zones": [("CornShower", 0, 58), ("HeatZone", 0, 74), ("HeatZone", 0, 90), ("HeatPad", 2.4, 106),
+               ("FireZone", -2.6, 122), ("FlavorStrawberry", 2.2, 140), ("FireZone", 2.6, 160),
+               ("CapMachine", -2.2, 184), ("FireZone", 2.6, 206)]},
+    # 6: the cups stand to the sides, two only on the middle line.
+    {"goal": 256,
+     "cups": [(0, 8), (-2, 12), (2, 16), (-2, 20), (2, 24), (0, 28), (-2, 32), (2, 36), (-2, 40), (2, 44),
+              (-2, 48), (2, 52)],
+     "zones": [("CornShower", 0, 62), ("HeatZone", 0, 78), ("HeatZone", 0, 94), ("HeatPad", -2.4, 112),
+               ("FireZone", 2.6, 130), ("FlavorButter", -2.2, 148), ("FireZone", -2.6, 170),
+               ("CapMachine", 2.2, 194), ("FireZone", -2.6, 218)]},
+    # 7: one heat zone: the corn pops far enough only over both pads, on opposite sides.
+    {"goal": 268,
+     "cups": [(0, 8), (-2, 12), (2, 16), (-2, 20), (2, 24), (-2, 28), (0, 32), (2, 36), (-2, 40), (2, 44),
+              (-2, 48), (2, 52), (-2, 56)],
+     "zones": [("CornShower", 0, 66), ("HeatZone", 0, 82), ("HeatPad", 2.4, 100), ("HeatPad", -2.4, 124),
+               ("FlavorStrawberry", 2.2, 152), ("FireZone", -2.6, 152), ("CapMachine", -2.2, 180),
+               ("FireZone", 2.6, 206), ("FireZone", -2.6, 230)]},
+    # 8: one cup on the middle line; the flavour beside a fire, the lid on the other side.
+    {"goal": 280,
+     "cups": [(-2, 8), (2, 12), (0, 16), (-2, 20), (2, 24), (-2, 28), (2, 32), (-2, 36), (2, 40), (-2, 44),
+              (2, 48), (-2, 52), (2, 56)],
+     "zones": [("CornShower", 0, 66), ("HeatZone", 0, 82), ("HeatPad", -2.4, 102), ("HeatPad", 2.4, 128),
+               ("FlavorButter", -2.2, 156), ("FireZone", 2.6, 156), ("CapMachine", 2.2, 184),
+               ("FireZone", -2.6, 210), ("FireZone", 2.6, 236)]},
+    # 9: fire on the middle line: whatever holds it burns.
+    {"goal": 292,
+     "cups": [(-2, 8), (2, 12), (0, 16), (-2, 20), (2, 24), (-2, 28), (2, 32), (-2, 36), (2, 40), (-2, 44),
+              (2, 48), (-2, 52), (2, 56), (-2, 60)],
+     "zones": [("CornShower", 0, 70), ("HeatZone", 0, 86), ("FireZone", 0, 104), ("HeatPad", 2.4, 122),
+               ("HeatPad", -2.4, 146), ("FlavorStrawberry", 2.2, 172), ("FireZone", -2.6, 172),
+               ("CapMachine", -2.2, 200), ("FireZone", 0, 226), ("FireZone", 2.6, 250)]},
+    # 10: fires on the middle and the right at once; the pads, the flavour and the lid far apart.
+    {"goal": 304,
+     "cups": [(0, 8), (-2, 12), (2, 16), (-2, 20), (2, 24), (0, 28), (-2, 32), (2, 36), (-2, 40), (2, 44),
+              (-2, 48), (2, 52), (-2, 56), (2, 60)],
+     "zones": [("CornShower", 0, 70), ("HeatZone", 0, 86), ("HeatPad", -2.4, 106), ("FireZone", 0, 126),
+               ("FireZone", 2.6, 126), ("HeatPad", 2.4, 152), ("FlavorButter", 2.2, 178), ("CapMachine", -2.2, 206),
+               ("FireZone", 2.6, 206), ("FireZone", 0, 232), ("FireZone", -2.6, 258)]},
+    # 11: the longest: fifteen cups, fire wherever a careless line goes.
+    {"goal": 316,
+     "cups": [(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 28), (-2, 32), (0, 36), (2, 40), (-2, 44),
+              (2, 48), (-2, 52), (2, 56), (-2, 60), (2, 64)],
+     "zones": [("CornShower", 0, 74), ("HeatZone", 0, 90), ("FireZone", 0, 108), ("HeatPad", 2.4, 126),
+               ("FireZone", -2.6, 126), ("HeatPad", -2.4, 152), ("FireZone", 2.6, 152),
+               ("FlavorStrawberry", 2.2, 180), ("CapMachine", -2.2, 208), ("FireZone", 2.6, 208),
+               ("FireZone", 0, 236), ("FireZone", -2.6, 262)]},
+]
+
+
+def map_props(goal_z):
+    """Kitchen props beside the track, every 24 units, on alternating sides."""
+    return [(-1 if i % 2 == 0 else 1, 12 + 24 * i) for i in range(int(goal_z // 24))]
+
+
 def write_maps():
-    # Map 0 teaches: cups on the racing line, one shower, two heat zones, the fire off the line.
-    # Steering right onto the heat pad pops the corn far enough for the flavours and the lid.
-    make_map(0, 176,
-             cups=[(0, 12), (0, 20), (-2, 26), (2, 26), (0, 33), (0, 40)],
-             zones=[("CornShower", 0, 54), ("HeatZone", 0, 80), ("HeatZone", 0, 110), ("HeatPad", 2.4, 122),
-                    ("FireZone", -2.6, 136), ("FlavorButter", 2, 148), ("FlavorStrawberry", -2, 148),
-                    ("CapMachine", 0, 162)],
-             props=[(-1, 14), (1, 34), (-1, 56), (1, 78), (-1, 100), (1, 124), (-1, 146), (1, 166)])
-    # Map 1 adds fire on the racing line, the flavours and a cap machine.
-    make_map(1, 236,
-             cups=[(0, 10), (-2, 15), (2, 19), (0, 24), (-2, 29), (0, 29), (2, 34), (0, 38), (-2, 42), (2, 44)],
-             zones=[("CornShower", 0, 54), ("HeatZone", 0, 74), ("HeatZone", 0, 94), ("HeatZone", 0, 114),
-                    ("FireZone", 0, 134), ("FlavorButter", -2, 156), ("FlavorStrawberry", 2, 156),
-                    ("HeatPad", 2.6, 178), ("CapMachine", 0, 204)],
-             props=[(1, 16), (-1, 40), (1, 66), (-1, 92), (1, 118), (-1, 146), (1, 172), (-1, 198), (1, 224)])
-    # Map 2 is the long one with every zone, a second shower for the late cups and two fires.
-    make_map(2, 300,
-             cups=[(0, 8), (-2, 12), (2, 16), (0, 20), (-2, 24), (2, 24), (0, 28), (0, 33),
-                   (-2, 64), (-2, 70), (0, 76), (-2, 82), (2, 88), (-2, 94), (0, 100), (-2, 106)],
-             zones=[("CornShower", 0, 42), ("HeatZone", 0, 56), ("CornShowerHalf", -1.8, 118),
-                    ("HeatZone", 0, 134), ("FireZone", 2.2, 150), ("HeatZone", 0, 166), ("FireZone", -2.2, 184),
-                    ("HeatZone", 0, 200), ("FlavorButter", -2, 218), ("FlavorStrawberry", 2, 236),
-                    ("HeatPad", 2, 252), ("CapMachine", 0, 266), ("CapMachine", -2, 280)],
-             props=[(-1, 12), (1, 36), (-1, 60), (1, 84), (-1, 108), (1, 132), (-1, 156), (1, 180), (-1, 204), (1, 228), (-1, 252), (1, 276)])
+    for index, m in enumerate(MAPS):
+        make_map(index, m["goal"], cups=m["cups"], zones=m["zones"], props=map_props(m["goal"]))
+    with open(os.path.join(ROOT, "Data", "GameData", "stage_data.json"), "w", encoding="utf-8") as f:
+        json.dump({"_SerializeList": [{"stageId": i, "mapId": i} for i in range(len(MAPS))]}, f, indent=4)
 
 
 if __name__ == "__main__":

@@ -133,7 +133,8 @@ void GameFeel::Shake() {
 
 void GameFeel::LoadEffects(SoundManager& manager) const {
     // Loaded once, ahead of their moments: an effect loaded on demand sounds a frame late.
-    std::vector<std::string> names = {cornPopSe, sizzleSe, whooshSe, lidSe, burnSe, crunchSe, happySe, sourSe, clickSe};
+    std::vector<std::string> names = {cornPopSe, sizzleSe, whooshSe, lidSe,   burnSe,
+                                      crunchSe,  happySe,  sourSe,   clickSe, starSe};
     for (int step = 1; step <= popVariants; ++step)
         names.push_back(SoundManager::VariantName(popSe, step, popVariants));
     for (const std::string& name : names)
@@ -236,6 +237,10 @@ void GameFeel::GoalReached(bool burnt, const glm::vec3& goalPosition) {
     if (GameFeel* f = Instance()) f->StartRoutine(f->AnswerGoal(burnt, goalPosition));
 }
 
+void GameFeel::StarShown(int) {
+    if (GameFeel* f = Instance()) f->PlaySE(f->starSe);
+}
+
 void GameFeel::Clicked() {
     if (GameFeel* f = Instance()) f->PlaySE(f->clickSe);
 }
@@ -307,6 +312,7 @@ void RegisterGameFeel(engine::ComponentRegistry& registry) {
         .Field("_HappyJingleSe", &GameFeel::happySe)
         .Field("_SourJingleSe", &GameFeel::sourSe)
         .Field("_ClickSe", &GameFeel::clickSe)
+        .Field("_StarSe", &GameFeel::starSe)
         .Field("_GoalAnswerDelay", &GameFeel::goalAnswerDelay)
         .Field("_ConfettiOn", &GameFeel::confettiOn)
         .Field("_ConfettiOffset", &GameFeel::confettiOffset)

@@ -55,6 +55,8 @@ public:
     static void CupEaten();
     // The runner reached the goal character, with burnt corn in the chain or not.
     static void GoalReached(bool burnt, const glm::vec3& goalPosition);
+    // The result panel lit its star `index` (0 for the first): the chime.
+    static void StarShown(int index);
     // A button or toggle was pressed.
     static void Clicked();
 
@@ -88,6 +90,7 @@ public:
     std::string happySe = "JingleHappy";          // "_HappyJingleSe"
     std::string sourSe = "JingleSour";            // "_SourJingleSe"
     std::string clickSe = "Click";                // "_ClickSe"
+    std::string starSe = "StarChime";             // "_StarSe"
     float goalAnswerDelay = 0.5f;                 // "_GoalAnswerDelay": the reaction shows first
     bool confettiOn = true;                       // "_ConfettiOn"
     glm::vec3 confettiOffset{0.0f, 6.0f, -3.0f};  // "_ConfettiOffset": from the goal character

@@ -57,6 +57,8 @@ public:
     bool IsBuilding() const { return m_run->isBuilding; }
     bool IsBuild() const { return m_run->isBuild; }
     RunGame::Stage* GetStage() const { return m_run->stageObject.Get(); }
+    // The stageId of the stage this manager built (chosen when the build started).
+    int BuiltStageId() const { return m_run->stageId; }
 
 private:
     engine::Routine BuildGameFlow();

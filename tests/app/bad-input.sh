@@ -43,7 +43,7 @@ expect 1 "[error] [GameSetup] Scenes/GameWorld.scene holds no active GameWorld o
 expect 105 "--at-frame: -1 is out of range (0 to 9223372036854775807)" --at-frame -1 --screenshot "$work/shot.png"
 expect 105 "--stage: -1 is out of range (0 to 2147483647)" --stage -1
 expect 105 "--stage: not a number: 'abc'" --stage abc
-expect 105 "--stage: 3 has no row in Data/GameData/stage_data.json" --stage 3
+expect 105 "--stage: 12 has no row in Data/GameData/stage_data.json" --stage 12
 
 # Output paths: a pipe or a folder is refused before the run; a character device is written in
 # place, and a write that fails says so.

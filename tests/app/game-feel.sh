@@ -19,6 +19,11 @@ cat >"$work/consent.json" <<'JSON'
 JSON
 "$skillet" --headless --frames 120 --assets "$assets" --data-dir "$work/data" --input "$work/consent.json" \
   >"$work/consent.out" 2>&1 || fail "the consent run failed: $(tail -5 "$work/consent.out")"
+# Stage 0 on the middle line, but for a swerve to the left edge as the chain's front reaches the
+# fire there: the front cups burn, the rest get their lids; the bot closes the interstitial.
+cat >"$work/route.json" <<'JSON'
+{"routes": [{"mapId": 0, "score": 0, "steps": [[111, -3], [112, 0]]}]}
+JSON
 
 # One run in its own folder: run NAME ASSETS [SETTINGS-JSON]
 run() {
@@ -26,7 +31,7 @@ run() {
   mkdir -p "$dir"
   cp -r "$work/data" "$dir/data"
   if [[ $# -ge 3 ]]; then printf '%s\n' "$3" >"$dir/data/Save/settings.json"; fi
-  (cd "$dir" && "$skillet" --headless --autoplay --seed 5 --stage 1 --frames 2600 --assets "$2" --data-dir data \
+  (cd "$dir" && "$skillet" --headless --autoplay --route "$work/route.json" --seed 5 --stage 0 --frames 2000 --assets "$2" --data-dir data \
     --log run.log --dump-state dump.json >run.out 2>&1) || fail "the $name run failed: $(tail -5 "$dir/run.out")"
 }
 run on "$assets"

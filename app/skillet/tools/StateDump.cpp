@@ -12,6 +12,7 @@
 #include "game/data/GameDataUtility.h"
 #include "game/data/Progress.h"
 #include "game/flow/MainGameSceneController.h"
+#include "game/flow/ResultPanel.h"
 #include "game/play/CameraControl.h"
 #include "game/play/Cap.h"
 #include "game/play/GoalAnimation.h"
@@ -167,6 +168,12 @@ Json Goal() {
             {"animatorState", animator->GetCurrentState().name}};
 }
 
+// The stage's best with this run's result recorded, as the result panel shows it; null before.
+Json StageBest() {
+    const Game::ResultPanel* panel = engine::Scenes::FindActiveBehaviour<Game::ResultPanel>();
+    return panel && panel->StageBest() ? Json(*panel->StageBest()) : Json(nullptr);
+}
+
 // The run's result so far: the score counted as the chain is eaten, its stars against the
 // best the map allows, the pieces eaten by kind; null without a map.
 Json Result() {
@@ -177,7 +184,8 @@ Json Result() {
     for (size_t k = 0; k < Game::kPieceKinds; ++k) pieces[Game::PieceKindName(Game::PieceKind(k))] = info.pieces[k];
     return {{"score", info.score},         {"stars", info.stars},       {"best", info.mapBest},
             {"pieces", std::move(pieces)}, {"eaten", info.eaten},       {"chain", info.chain},
-            {"atGoal", info.atGoal},       {"complete", info.complete}, {"seconds", info.seconds}};
+            {"atGoal", info.atGoal},       {"complete", info.complete}, {"seconds", info.seconds},
+            {"stageBest", StageBest()}};
 }
 
 // Where the player stands: the stage counter, the best score per stage and the stage this run

@@ -1,7 +1,7 @@
 // Every map of the stage table played by its found route (assets/Map/Routes.json) and by the
 // centre line, in the game's own simulation: the route scores what the search wrote and what the
 // map takes as its best, for three stars; the centre line scores what the file says, for two at
-// most.
+// most; and the share of the best the centre line reaches falls along the stage table.
 
 #include "app/skillet/tools/Route.h"
 #include "support/RoutePlay.h"
@@ -68,6 +68,20 @@ TEST_F(RouteTest, EveryMapsRouteGetsThreeStarsAndItsCentreLineAtMostTwo) {
     }
     EXPECT_TRUE(log.Sink().Lines(engine::LogLevel::Error).empty())
         << ::testing::PrintToString(log.Sink().Lines(engine::LogLevel::Error));
+}
+
+// The centre scores are the ones the test above plays.
+TEST_F(RouteTest, TheCentreLineReachesLessOfTheBestAlongTheTable) {
+    const std::vector<skillet::Route> routes = Routes();
+    double previous = 2.0;
+    for (const int mapId : TableMaps()) {
+        const skillet::Route* route = skillet::FindRoute(routes, mapId);
+        ASSERT_NE(route, nullptr) << "map " << mapId;
+        ASSERT_GT(route->score, 0);
+        const double share = double(route->centreScore) / double(route->score);
+        EXPECT_LT(share, previous) << "map " << mapId;
+        previous = share;
+    }
 }
 
 TEST_F(RouteTest, Map0AlongTheEdgeWithOneCupScoresLessAndGetsFewerStars) {

@@ -36,8 +36,8 @@ protected:
         EXPECT_TRUE(run->Build());
         run->Tick(2);
         run->input.Press(0, {360.0f, 300.0f});
-        if (intoTheFire) {
-            EXPECT_TRUE(run->TickUntil([&] { return run->player()->transform().position().z >= 120.0f; }, 60 * 60));
+        if (intoTheFire) {  // to the left edge before the fire at z 112
+            EXPECT_TRUE(run->TickUntil([&] { return run->player()->transform().position().z >= 96.0f; }, 60 * 60));
             for (float x = 360.0f; x > 120.0f; x -= 8.0f) {
                 run->input.Move(0, {x, 300.0f});
                 run->Tick();

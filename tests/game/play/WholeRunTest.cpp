@@ -80,11 +80,14 @@ TEST_F(WholeRunTest, Map0WithTheFingerHeldStill) {
     auto run = Start(0);
     Game::Player& p = *run->player();
     EXPECT_EQ(FramesFromGoalToFinish(*run), 240);  // 4 s: no burnt piece
-    // The cups on the racing line joined, in pick-up order; those at x = -2 and 2 stand free.
-    EXPECT_THAT(ChainNames(p), ElementsAre("Flypan_001", "Cup_0", "Cup_1", "Cup_4", "Cup_5"));
+    // The cups on the middle line joined, in pick-up order; those at x = -2 and 2 stand free.
+    EXPECT_THAT(ChainNames(p), ElementsAre("Flypan_001", "Cup_0", "Cup_1", "Cup_3"));
     EXPECT_FALSE(run->map()->Find("Cup_2")->GetComponent<Game::Cap>()->isGrabbed());
     for (const Game::Popcorn* piece : Pieces(p)) {
-        EXPECT_EQ(piece->state(), Game::Popcorn::s_statePopLow);  // the shower, then two heat zones
+        // The shower, three heat zones, past the butter arch on the right, under the cap machine.
+        EXPECT_EQ(piece->state(), Game::Popcorn::s_statePopMiddle);
+        EXPECT_TRUE(piece->isCap());
+        EXPECT_EQ(piece->flavor(), -1);
         EXPECT_FALSE(piece->isFire());
         EXPECT_TRUE(piece->isGoal());
         EXPECT_FALSE(piece->gameObject().activeSelf());  // eaten: its cart reached the mouth
@@ -100,9 +103,9 @@ TEST_F(WholeRunTest, Map0WithTheFingerHeldStill) {
 
 TEST_F(WholeRunTest, Map0DragIntoTheFireBurnsTheChainAndTheGoalCharacterBreathesFire) {
     auto run = Start(0);
-    RunTo(*run, 120);
-    Drag(*run, -240, 30);  // to the left lane edge, where the fire stands at z 136
-    RunTo(*run, 150);
+    RunTo(*run, 96);
+    Drag(*run, -240, 30);  // to the left lane edge, where the fire stands at z 112
+    RunTo(*run, 125);
     Game::Player& p = *run->player();
     EXPECT_EQ(p.firePopcornNum(), p.popcornNum());
     for (const Game::Popcorn* piece : Pieces(p)) EXPECT_TRUE(piece->isFire());
@@ -130,18 +133,22 @@ TEST_F(WholeRunTest, DragToTheLaneEdgeClampsTheRunnerAndEveryEntry) {
 
 TEST_F(WholeRunTest, Map1FlavourThenCapInOrder) {
     auto run = Start(1);
-    RunTo(*run, 120);
-    Drag(*run, -120, 20);  // to x = -2: past the fire, through the butter arch
-    RunTo(*run, 158);      // the whole chain has passed the arch at z 156
+    RunTo(*run, 88);
+    Drag(*run, 144, 20);  // to x = 2.4, over the heat pad at z 98: the third heat step
+    RunTo(*run, 100);
+    Drag(*run, -144, 20);  // back to the middle, clear of the fire at the left edge (z 112)
+    RunTo(*run, 114);
+    Drag(*run, -132, 20);  // to x = -2.2, through the strawberry arch at z 130
+    RunTo(*run, 132);      // the whole chain has passed the arch
     Game::Player& p = *run->player();
     for (const Game::Popcorn* piece : Pieces(p)) {
         EXPECT_EQ(piece->state(), Game::Popcorn::s_statePopMiddle);
-        EXPECT_EQ(piece->flavor(), 0);  // butter
+        EXPECT_EQ(piece->flavor(), 1);  // strawberry
         EXPECT_FALSE(piece->isCap());
         EXPECT_FALSE(piece->isFire());
     }
-    Drag(*run, 120, 20);  // back to the middle, clear of the heat pad at x 2.6, for the cap machine
-    RunTo(*run, 215);
+    Drag(*run, 132, 20);  // back to the middle for the cap machine at z 152
+    RunTo(*run, 160);
     for (const Game::Popcorn* piece : Pieces(p)) {
         EXPECT_TRUE(piece->isCap());
         EXPECT_EQ(piece->gameObject().GetChild(0)->name(), "Capped_3");
