@@ -64,9 +64,9 @@ void ResultPanel::Update() {
     if (!info.complete) return;
     if (!m_run->reported) {
         Report(info);
+        m_run->completeTicks = engine::Time::ticks();
         return;  // the count starts on the next frame
     }
-    m_run->sinceComplete += dt;
     Animate(dt);
 }
 
@@ -106,7 +106,9 @@ void ResultPanel::Report(const RunResultInfo& info) {
 }
 
 void ResultPanel::Animate(float dt) {
-    const float t = m_run->sinceComplete;
+    // Counted in ticks, so a star due at 0.95 s comes in the frame that reaches 0.95 s.
+    const int64_t elapsed = engine::Time::ticks() - m_run->completeTicks;
+    const float t = float(engine::Time::ToSeconds(elapsed));
     // The count eases out: quick at first, settling on the score.
     const float u = m_countUpTime > 0.0f ? std::min(t / m_countUpTime, 1.0f) : 1.0f;
     const float eased = 1.0f - (1.0f - u) * (1.0f - u);
@@ -115,7 +117,8 @@ void ResultPanel::Animate(float dt) {
         m_run->shownScore = shown;
         if (engine::TextLabel* score = m_scoreText.Get()) score->SetText(std::to_string(shown));
     }
-    while (m_run->starsLit < m_run->stars && t >= m_starDelay + float(m_run->starsLit) * m_starInterval)
+    while (m_run->starsLit < m_run->stars &&
+           elapsed >= engine::Time::ToTicks(m_starDelay) + m_run->starsLit * engine::Time::ToTicks(m_starInterval))
         LightStar(m_run->starsLit++);
     for (size_t i = 0; i < m_run->punches.size(); ++i) {
         float& elapsed = m_run->punches[i];

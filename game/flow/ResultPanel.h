@@ -85,7 +85,7 @@ private:
         engine::Ref<RunResult> result;
         bool shown = false;
         bool reported = false;
-        float sinceComplete = 0.0f;
+        int64_t completeTicks = 0;  // game time when the count started
         int32_t score = 0;  // the final score, once complete
         int32_t shownScore = 0;
         int stars = 0;

@@ -66,8 +66,8 @@ TEST(StateDumpTest, FieldsThatDoNotExistYetAreNull) {
     EXPECT_EQ(dump["frame"], 4);
     EXPECT_EQ(dump["stagesStarted"], 2);
     EXPECT_EQ(dump["scenes"], Json::array({"MainGame"}));
-    for (const char* key : {"player", "cups", "popcorn", "goal", "camera", "windows", "startGuideActive", "userData",
-                            "ads", "analytics", "analyticsService", "attribution", "services"})
+    for (const char* key : {"player", "cups", "popcorn", "goal", "result", "camera", "windows", "startGuideActive",
+                            "userData", "ads", "analytics", "analyticsService", "attribution", "services"})
         EXPECT_TRUE(dump.contains(key) && dump[key].is_null()) << key;
     EXPECT_TRUE(dump["mainGame"]["sceneState"].is_null());
 
