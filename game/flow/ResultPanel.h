@@ -86,7 +86,7 @@ private:
         bool shown = false;
         bool reported = false;
         int64_t completeTicks = 0;  // game time when the count started
-        int32_t score = 0;  // the final score, once complete
+        int32_t score = 0;          // the final score, once complete
         int32_t shownScore = 0;
         int stars = 0;
         int starsLit = 0;
