@@ -1,12 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "game/data/SerializeGameDef.h"
 #include "game/flow/GameWorld.h"
 #include "game/flow/MainGameSceneController.h"
 #include "game/flow/PrefabShowSceneController.h"
 #include "game/flow/PreloadSceneController.h"
 #include "game/flow/ResultPanel.h"
-#include "game/flow/SerializeGameDef.h"
 #include "game/play/PlayComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/services/ServiceComponents.h"

@@ -1,7 +1,7 @@
 #include "engine/assets/AssetLoader.h"
 
 #include "engine/assets/AssetPath.h"
-#include "engine/assets/JsonAsset.h"
+#include "engine/assets/internal/JsonAsset.h"
 #include "engine/core/Log.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/core/World.h"

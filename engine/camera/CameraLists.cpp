@@ -1,4 +1,4 @@
-#include "engine/camera/CameraLists.h"
+#include "engine/camera/internal/CameraLists.h"
 
 #include "engine/core/World.h"
 

@@ -1,6 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
-#include "engine/camera/CameraLists.h"
+#include "engine/camera/internal/CameraLists.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

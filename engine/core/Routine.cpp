@@ -3,9 +3,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/HookGuard.h"
 #include "engine/core/Log.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 #include <exception>
 

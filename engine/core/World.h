@@ -13,17 +13,17 @@
 // for a scope, so several worlds can live and run in turn in one process.
 
 #include "engine/core/Application.h"
-#include "engine/core/BehaviourList.h"
 #include "engine/core/Input.h"
 #include "engine/core/InputSource.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/core/internal/BehaviourList.h"
+#include "engine/core/internal/RoutineScheduler.h"
 
 #include <array>
 #include <functional>

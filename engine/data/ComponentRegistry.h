@@ -25,8 +25,8 @@
 #include "engine/core/CloneTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentBuilder.h"
-#include "engine/data/ComponentInfo.h"
+#include "engine/data/internal/ComponentBuilder.h"
+#include "engine/data/internal/ComponentInfo.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -15,11 +15,11 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/Color.h"
 #include "engine/data/DataEvent.h"
-#include "engine/data/FieldContext.h"
-#include "engine/data/JsonFields.h"
 #include "engine/data/TemplateRef.h"
+#include "engine/data/internal/Color.h"
+#include "engine/data/internal/FieldContext.h"
+#include "engine/data/internal/JsonFields.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

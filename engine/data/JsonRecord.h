@@ -31,8 +31,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ShortestFloat.h"
-#include "engine/data/JsonFields.h"
 #include "engine/data/JsonText.h"
+#include "engine/data/internal/JsonFields.h"
 
 #include <nlohmann/json.hpp>
 

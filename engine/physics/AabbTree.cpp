@@ -1,4 +1,4 @@
-#include "engine/physics/AabbTree.h"
+#include "engine/physics/internal/AabbTree.h"
 
 #include <algorithm>
 

@@ -24,7 +24,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RuntimeState.h"
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <glm/glm.hpp>
 

@@ -2,7 +2,7 @@
 // Collision: the contact record that OnCollisionEnter / Stay / Exit carry. Seen from the
 // object that receives it: `collider` is the other one.
 
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <glm/glm.hpp>
 

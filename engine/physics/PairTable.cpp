@@ -1,4 +1,4 @@
-#include "engine/physics/PairTable.h"
+#include "engine/physics/internal/PairTable.h"
 
 namespace engine::phys {
 

@@ -2,9 +2,9 @@
 // candidate pair tested, its record found or made.
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsInternal.h"
 
 #include <algorithm>
 

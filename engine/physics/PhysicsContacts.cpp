@@ -2,9 +2,9 @@
 // removed (a share comes back as bounce), Coulomb friction on the sliding part.
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsInternal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsInternal.h"
 
 namespace engine {
 namespace {

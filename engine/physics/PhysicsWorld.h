@@ -24,10 +24,10 @@
 #include "engine/core/SwapList.h"
 #include "engine/core/Transform.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/physics/AabbTree.h"
-#include "engine/physics/ChunkedList.h"
-#include "engine/physics/PairTable.h"
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/AabbTree.h"
+#include "engine/physics/internal/ChunkedList.h"
+#include "engine/physics/internal/PairTable.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <glm/glm.hpp>
 

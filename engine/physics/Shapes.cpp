@@ -1,4 +1,4 @@
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <algorithm>
 #include <cmath>

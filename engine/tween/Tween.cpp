@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/tween/TweenSystem.h"
+#include "engine/tween/internal/TweenSystem.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/tween/Ease.h"
+#include "engine/tween/internal/Ease.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/tween/TweenSystem.h"
+#include "engine/tween/internal/TweenSystem.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -8,7 +8,7 @@
 // these, or is malformed, is kept as plain text. Links do not nest: a link opened inside a
 // link ends the outer one.
 
-#include "engine/ui/TextLayout.h"
+#include "engine/ui/internal/TextLayout.h"
 
 #include <string_view>
 

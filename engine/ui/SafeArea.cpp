@@ -1,4 +1,4 @@
-#include "engine/ui/SafeArea.h"
+#include "engine/ui/internal/SafeArea.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"

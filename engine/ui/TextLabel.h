@@ -6,7 +6,7 @@
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/ui/internal/TextLayout.h"
 
 #include <string>
 

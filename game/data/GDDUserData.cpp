@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/DataRecords.h"
-#include "game/flow/SerializeGameDef.h"
+#include "game/data/SerializeGameDef.h"
 
 namespace Game {
 

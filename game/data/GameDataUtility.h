@@ -14,7 +14,7 @@
 #include "engine/core/Routine.h"
 #include "game/data/GDDUserData.h"
 #include "game/data/GDSStageData.h"
-#include "game/flow/TempGameData.h"
+#include "game/data/TempGameData.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // the reset defaults -1 / true / false.
 
 #include "engine/data/JsonRecord.h"
-#include "game/flow/GameDef.h"
+#include "game/data/GameDef.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 #include "game/GameStart.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/ProgressFile.h"
+#include "game/data/SerializeGameDef.h"
 #include "game/data/SettingsFile.h"
-#include "game/flow/SerializeGameDef.h"
 
 #include <chrono>
 #include <utility>

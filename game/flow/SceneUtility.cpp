@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiTweens.h"
-#include "game/flow/SerializeGameDef.h"
+#include "game/data/SerializeGameDef.h"
 
 namespace Game {
 namespace {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The layer check refuses each wrong include of the fixture tree, one line each, and fails.
+# The layer check refuses each wrong include of the fixture tree, one line each, and fails: an
+# include across the layers, of the scene flow from the game data, of an internal header from
+# outside its module and its tests.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=$("$here/../../scripts/check-layers.sh" "$here/fixture")

@@ -1,7 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/DataFolders.h"
-#include "engine/assets/JsonAsset.h"
 #include "engine/assets/WebRequest.h"
+#include "engine/assets/internal/JsonAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "platform/headless/LocalFileSystem.h"

@@ -14,7 +14,7 @@
 #include "framework/InputUtility.h"
 #include "game/GameSetup.h"
 #include "game/data/DataTestSupport.h"
-#include "game/flow/GameDef.h"
+#include "game/data/GameDef.h"
 #include "game/ui/OptoutWindow.h"
 #include "game/ui/PrivacyPolicyWindow.h"
 

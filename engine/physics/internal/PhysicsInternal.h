@@ -2,8 +2,8 @@
 // Internal: the records PhysicsWorld keeps per collider, per pair and per queued event. Only
 // the physics' own sources include this header.
 
-#include "engine/physics/AabbTree.h"
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/AabbTree.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <glm/glm.hpp>
 

@@ -2,8 +2,8 @@
 // ComponentBuilder<T>: describes the scene-data fields of a registered component type. Returned
 // by ComponentRegistry::Add<T>(); see ComponentRegistry.h for an example.
 
-#include "engine/data/ComponentInfo.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/internal/ComponentInfo.h"
 
 #include <string>
 #include <type_traits>

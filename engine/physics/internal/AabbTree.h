@@ -2,7 +2,7 @@
 // A bounding-volume tree of boxes with cheap insertion and removal (surface-area heuristic,
 // rotations keep it balanced). Holds the colliders that stand still; movers query it.
 
-#include "engine/physics/Shapes.h"
+#include "engine/physics/internal/Shapes.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // the object path and the field), and where references by path are bound once every object of
 // the file exists. The scene reader implements it; field codecs (FieldCodec.h) only talk to it.
 
-#include "engine/data/FieldReport.h"
+#include "engine/data/internal/FieldReport.h"
 
 #include <functional>
 #include <string>

@@ -6,9 +6,9 @@
 #include "engine/data/SceneReader.h"
 #include "game/GameComponents.h"
 #include "game/data/GameDataUtility.h"
-#include "game/flow/GameDef.h"
-#include "game/flow/SerializeGameDef.h"
-#include "game/flow/TempGameData.h"
+#include "game/data/GameDef.h"
+#include "game/data/SerializeGameDef.h"
+#include "game/data/TempGameData.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

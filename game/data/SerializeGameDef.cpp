@@ -1,4 +1,4 @@
-#include "game/flow/SerializeGameDef.h"
+#include "game/data/SerializeGameDef.h"
 
 #include "engine/core/Log.h"
 

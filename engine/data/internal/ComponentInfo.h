@@ -3,7 +3,7 @@
 // how each of its scene-data fields reads and remaps.
 
 #include "engine/core/CloneMap.h"
-#include "engine/data/FieldContext.h"
+#include "engine/data/internal/FieldContext.h"
 
 #include <nlohmann/json_fwd.hpp>
 
