@@ -116,6 +116,7 @@ int CheckAssets(const fs::path& root) {
         engine::FileSystem& files = headless.files;
         CheckBootScenes(files, root);
         if (CheckUiFont(files, root, &headless.fonts)) ++checked;
+        CheckTextGlyphs(files, root, headless.fonts);
         CheckStageTable(files, root);
         CheckSceneSounds(files, root);
     }

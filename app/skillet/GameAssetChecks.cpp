@@ -7,6 +7,7 @@
 #include "engine/data/SceneReader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontBackend.h"
+#include "engine/ui/TextLayout.h"
 #include "game/flow/GameWorld.h"
 #include "game/run/StageBuilder.h"
 
@@ -125,6 +126,90 @@ bool CheckUiFont(engine::FileSystem& files, const std::filesystem::path& root, e
     }
     fonts->Close(face);
     return true;
+}
+
+namespace {
+
+std::string Utf8(std::u32string_view text) {
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xc0 | (c >> 6));
+            out += char(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            out += char(0xe0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else {
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+// Each character of `text` not yet seen, with the place it was first seen.
+void CollectCharacters(const std::string& text, const std::string& where, std::map<char32_t, std::string>& out) {
+    std::u32string decoded;
+    engine::DecodeUtf8(text, decoded);
+    for (const char32_t c : decoded)
+        if (c >= 0x20 && c != 0x7f) out.try_emplace(c, where);
+}
+
+void CollectStrings(const nlohmann::json& value, const std::string& where, std::map<char32_t, std::string>& out) {
+    if (value.is_string()) {
+        CollectCharacters(value.get<std::string>(), where, out);
+    } else if (value.is_structured()) {
+        for (const auto& [key, child] : value.items()) CollectStrings(child, where + "/" + key, out);
+    }
+}
+
+}  // namespace
+
+void CheckTextGlyphs(engine::FileSystem& files, const std::filesystem::path& root, engine::FontBackend& fonts) {
+    std::map<char32_t, std::string> used;  // character -> first place
+    std::vector<std::string> scenes;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root / "Scenes", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".scene") scenes.push_back("Scenes/" + it->path().filename().string());
+    std::sort(scenes.begin(), scenes.end());
+    for (const std::string& address : scenes) {
+        engine::FileResult read = files.ReadAsset(root, address);
+        if (!read) continue;  // CheckFile tells
+        const nlohmann::json scene = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+        if (!scene.is_object()) continue;
+        ForEachComponent(scene.value("objects", nlohmann::json()), "",
+                         [&](const std::string& path, const std::string&, const nlohmann::json& fields) {
+                             const auto text = fields.find("text");
+                             if (text != fields.end() && text->is_string())
+                                 CollectCharacters(text->get<std::string>(), address + ": " + path, used);
+                         });
+    }
+    const std::string remote = "Services/remote_config.json";
+    if (engine::FileResult read = files.ReadAsset(root, remote)) {
+        const nlohmann::json values = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+        if (!values.is_discarded()) CollectStrings(values, remote + ": ", used);
+    }
+    const std::string address = engine::Fonts::kDefaultFont;
+    engine::FileResult read = files.ReadAsset(root, address);
+    if (!read || read.bytes.empty() || !SfntCutShort(read.bytes).empty()) return;
+    std::string error;
+    const engine::FontFaceId face =
+        fonts.Open(address, std::make_shared<const std::vector<uint8_t>>(std::move(read.bytes)), error);
+    if (face == 0) return;
+    for (const auto& [c, where] : used) {
+        engine::GlyphMetrics glyph;
+        if (fonts.Glyph(face, 32, engine::FontStyle::Regular, c, glyph) && glyph.provided) continue;
+        const std::u32string one(1, c);
+        const std::string utf8 = Utf8(one);
+        engine::Log::Error("[AssetCheck] {0}: no glyph for U+{1:04X} \"{2}\" (first used in {3})", address, uint32_t(c),
+                           utf8, where);
+    }
+    fonts.Close(face);
 }
 
 void CheckBootScenes(engine::FileSystem& files, const std::filesystem::path& root) {

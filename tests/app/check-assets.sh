@@ -2,7 +2,8 @@
 # skillet --check-assets over the game's own assets (no problem, exit 0) and over a folder of
 # broken files (one line per problem, exactly as expected, and exit 1; the named pipe in place of
 # a map, which git cannot hold, is made here). Then the UI font empty, cut short and not a font,
-# and folders that are no asset folder, each with its one line.
+# a text with a character the font lacks, and folders that are no asset folder, each with its one
+# line.
 # Usage: check-assets.sh SKILLET ASSETS
 set -uo pipefail
 skillet=$(realpath "$1")
@@ -52,6 +53,24 @@ cp "$assets/Fonts/VL-PGothic-Regular.ttf" "$font"
 dd if=/dev/zero of="$font" bs=1 seek=12 count=4084 conv=notrunc 2>/dev/null
 expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: not a font (Fonts/VL-PGothic-Regular.ttf): Couldn't load font file; the UI shows no text without it" \
   broken_assets
+
+# Texts with characters the font has no glyph for, in a scene and in the remote values: one line
+# each, naming where the character is first used.
+cp -r "$assets" "$work/glyphs"
+python3 - "$work/glyphs" <<'PY'
+import json, pathlib, sys
+root = pathlib.Path(sys.argv[1])
+scene = root / "Scenes/Preload.scene"
+scene.write_text(scene.read_text(encoding="utf-8").replace('"text": "', '"text": "\U0001F373', 1), encoding="utf-8")
+remote = root / "Services/remote_config.json"
+values = json.loads(remote.read_text(encoding="utf-8"))
+values["notice"] = "A\u4E00\uE000"
+remote.write_text(json.dumps(values), encoding="utf-8")
+PY
+expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: no glyph for U+1F373 \"🍳\" (first used in Scenes/Preload.scene: /UICanvas/TitleScreen/Logo)" \
+  "$work/glyphs"
+expect 1 "[error] [AssetCheck] Fonts/VL-PGothic-Regular.ttf: no glyph for U+E000 \"$(printf '\xee\x80\x80')\" (first used in Services/remote_config.json: /notice)" \
+  "$work/glyphs"
 
 mkdir -p "$work/empty/Data"
 expect 1 "[error] [AssetCheck] $work/empty: holds no scenes (Scenes/*.scene): not an asset folder" "$work/empty"
