@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <set>
 
 namespace {
 
@@ -44,33 +44,42 @@ protected:
     engine::ScopedLogCapture log;
 };
 
-TEST_F(RouteTest, EveryMapsRouteGetsThreeStarsAndItsCentreLineAtMostTwo) {
+// One case per map of the table (each map once), so the maps play side by side.
+class RouteMapTest : public RouteTest, public ::testing::WithParamInterface<int> {};
+
+std::vector<int> DistinctTableMaps() {
+    std::vector<int> maps;
+    for (const int mapId : TableMaps())
+        if (std::find(maps.begin(), maps.end(), mapId) == maps.end()) maps.push_back(mapId);
+    return maps;
+}
+
+TEST_P(RouteMapTest, TheRouteGetsThreeStarsAndTheCentreLineAtMostTwo) {
+    const int mapId = GetParam();
     const std::vector<skillet::Route> routes = Routes();
-    std::set<int> played;
-    for (const int mapId : TableMaps()) {
-        if (!played.insert(mapId).second) continue;
-        SCOPED_TRACE("map " + std::to_string(mapId));
-        const skillet::Route* route = skillet::FindRoute(routes, mapId);
-        ASSERT_NE(route, nullptr);
-        test::StageRun run(mapId, Options());
-        const test::RoutePlayed best = test::PlayRoute(run, route->steps);
-        ASSERT_TRUE(best.ended);
-        EXPECT_EQ(best.result.score, route->score);
-        EXPECT_EQ(best.result.mapBest, route->score);  // the map's _BestScore is the route's
-        EXPECT_EQ(best.result.stars, 3);
-        EXPECT_GT(best.result.seconds, 15.0);
-        EXPECT_LE(best.result.seconds, 45.0);
-        const test::RoutePlayed centre = test::PlayRoute(run, {});
-        ASSERT_TRUE(centre.ended);
-        EXPECT_EQ(centre.result.score, route->centreScore);
-        EXPECT_LE(centre.result.stars, 2);
-        EXPECT_LT(centre.result.score, best.result.score);
-    }
+    const skillet::Route* route = skillet::FindRoute(routes, mapId);
+    ASSERT_NE(route, nullptr);
+    test::StageRun run(mapId, Options());
+    const test::RoutePlayed best = test::PlayRoute(run, route->steps);
+    ASSERT_TRUE(best.ended);
+    EXPECT_EQ(best.result.score, route->score);
+    EXPECT_EQ(best.result.mapBest, route->score);  // the map's _BestScore is the route's
+    EXPECT_EQ(best.result.stars, 3);
+    EXPECT_GT(best.result.seconds, 15.0);
+    EXPECT_LE(best.result.seconds, 45.0);
+    const test::RoutePlayed centre = test::PlayRoute(run, {});
+    ASSERT_TRUE(centre.ended);
+    EXPECT_EQ(centre.result.score, route->centreScore);
+    EXPECT_LE(centre.result.stars, 2);
+    EXPECT_LT(centre.result.score, best.result.score);
     EXPECT_TRUE(log.Sink().Lines(engine::LogLevel::Error).empty())
         << ::testing::PrintToString(log.Sink().Lines(engine::LogLevel::Error));
 }
 
-// The centre scores are the ones the test above plays.
+INSTANTIATE_TEST_SUITE_P(TableMaps, RouteMapTest, ::testing::ValuesIn(DistinctTableMaps()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Map" + std::to_string(info.param); });
+
+// The centre scores are the ones RouteMapTest plays.
 TEST_F(RouteTest, TheCentreLineReachesLessOfTheBestAlongTheTable) {
     const std::vector<skillet::Route> routes = Routes();
     double previous = 2.0;
