@@ -71,6 +71,9 @@ void AddOptions(CLI::App& app, Options& options) {
         ->check(CLI::ExistingFile);
     app.add_option("--record", options.recordFile, "Write the session's real input to FILE in the --input format");
     app.add_option("--dump-state", options.dumpStateFile, "At exit, write the state of the run to FILE as JSON");
+    app.add_flag("--object-coverage", options.objectCoverage,
+                 "At exit, log the largest share of the screen one object of the stage covered from the run camera "
+                 "(its silhouette, every fourth frame; the counter and the table are the floor, not objects)");
     app.add_option("--log", options.logFile, "Also write the log to FILE, each line led by its frame (f=1234 )");
     app.add_flag("--autoplay", options.autoplay,
                  "A small bot plays the stages: it steers towards free cups and away from fire (instead of --input)");

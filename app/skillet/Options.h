@@ -34,6 +34,7 @@ struct Options {
     std::string dumpStateFile;
     std::string logFile;
     bool debugDraw = false;
+    bool objectCoverage = false;  // --object-coverage: the largest object's share of the screen, at exit
     bool autoplay = false;
     std::string routeFile;  // --route FILE: the bot plays each map's route from FILE
     bool acceptConsent = false;

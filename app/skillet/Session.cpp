@@ -4,6 +4,7 @@
 
 #include "app/skillet/tools/AutoPlayer.h"
 #include "app/skillet/tools/ConsentTaps.h"
+#include "app/skillet/tools/CoverageProbe.h"
 #include "app/skillet/tools/DebugDraw.h"
 #include "app/skillet/tools/FrameLogFile.h"
 #include "app/skillet/tools/InputRecorder.h"
@@ -64,6 +65,7 @@ Session::Session(const Options& options, ProcessClock::time_point processStart)
     ShowTimings();
     m_started = StartGame();
     if (!m_started) return;
+    if (m_options.objectCoverage) m_coverage = std::make_unique<CoverageProbe>();
     if (m_platform.window) {
         m_platform.window->render().SetDrawing(false);  // the boot shows nothing
     } else {
@@ -160,6 +162,7 @@ void Session::Tick() {
     if (m_logFile) m_logFile->SetFrame(uint64_t(m_frame));
     m_world->Tick(kFixedFrame);
     m_watcher.AfterFrame(uint64_t(m_frame));
+    if (m_coverage) m_coverage->AfterFrame(*m_world, uint64_t(m_frame));
     ++m_frame;
 }
 
@@ -276,6 +279,7 @@ int Session::Finish() {
                            *gl->pendingScreenshot());
     if (m_recorder) m_recorder->Save(m_options.recordFile);
     if (m_platform.window) m_timings.LogSummary(m_platform.window->render(), m_realTimeSteps);
+    if (m_coverage) m_coverage->LogSummary();
     if (!m_options.dumpStateFile.empty())
         WriteStateDump(m_options.dumpStateFile, m_watcher, m_services.get(),
                        m_platform.CountLastFrame(*m_world, m_frame > 0));

@@ -35,6 +35,7 @@ namespace skillet {
 
 class AutoPlayer;
 class ConsentTaps;
+class CoverageProbe;
 class FrameLogFile;
 class InputRecorder;
 class InputScriptPlayer;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<platform::LocalServices> m_services;
     StateWatcher m_watcher;
+    std::unique_ptr<CoverageProbe> m_coverage;
     bool m_started = false;
     bool m_finished = false;
 
