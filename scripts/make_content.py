@@ -360,17 +360,19 @@ def write_zones():
     write("Prefabs/Zones/FlavorButter.prefab", arch("Butter"))
     write("Prefabs/Zones/FlavorStrawberry.prefab", arch("Strawberry"))
 
-    # The cap machine stands low (its top at 3, the run camera rides at 5.5), so it passes under
-    # the camera without filling the screen; the cups (a little over 1 high) pass under its stamp.
+    # The cap machine is a low, slim gantry (its top at 2, the run camera rides at 5.5): as it
+    # passes under the camera it spans the screen's width, so its beam and stamp are thin enough to
+    # cover less than a tenth of the screen. The cups (a little over 1 high) pass under its stamp;
+    # its volume, where they are capped, is wider and taller than it looks.
     write("Prefabs/Zones/CapMachine.prefab", obj("CapMachine", tag="CapMachine", comps=[
         box((3.0, 3.0, 1.0), (0, 1.2, 0))], children=[
-        shape("LegL", "cube", "MachineDark", (-1.55, 0.95, 0), (0.28, 1.9, 0.5)),
-        shape("LegR", "cube", "MachineDark", (1.55, 0.95, 0), (0.28, 1.9, 0.5)),
-        shape("Body", "cube", "Machine", (0, 2.12, 0), (3.4, 0.45, 0.7)),
-        shape("Stamp", "lid", "Lid", (0, 1.7, 0), (1.1, 1.0, 1.1)),
-        obj("Wheel", pos=(0, 2.72, 0), rot=[90, 0, 0], comps=[
+        shape("LegL", "cube", "MachineDark", (-1.4, 0.82, 0), (0.16, 1.64, 0.2)),
+        shape("LegR", "cube", "MachineDark", (1.4, 0.82, 0), (0.16, 1.64, 0.2)),
+        shape("Body", "cube", "Machine", (0, 1.8, 0), (3.0, 0.14, 0.22)),
+        shape("Stamp", "lid", "Lid", (0, 1.64, 0), (0.7, 1.0, 0.7)),
+        obj("Wheel", pos=(0, 1.94, 0), rot=[90, 0, 0], comps=[
             renderer("cylinder", "MachineDark"),
-            {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.6, 0.1, 0.6))]))
+            {"type": "AddRotation", "fields": {"_RotateAngleSpeed": [0, 180, 0]}}], scale=(0.24, 0.05, 0.24))]))
 
     # The showers' hoppers hang high over the lane, so the run camera rides under them with room to
     # spare (it rides at 5.5); the full-width one stands on posts beside the counter.
