@@ -7,7 +7,6 @@
 #include "engine/data/SceneReader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontBackend.h"
-#include "engine/ui/TextLayout.h"
 #include "game/flow/GameWorld.h"
 #include "game/run/StageBuilder.h"
 
@@ -152,11 +151,32 @@ std::string Utf8(std::u32string_view text) {
     return out;
 }
 
+// The code points of `text`; a byte that starts no valid sequence stands for U+FFFD.
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = uint8_t(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xe  ? 3
+                           : (lead >> 3) == 0x1e ? 4
+                                                 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
+        bool valid = length > 0 && i + size_t(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = uint8_t(text[i + size_t(k)]);
+            valid = (next & 0xc0) == 0x80;
+            c = (c << 6) | (next & 0x3f);
+        }
+        out += valid ? c : U'\uFFFD';
+        i += valid ? size_t(length) : 1;
+    }
+    return out;
+}
+
 // Each character of `text` not yet seen, with the place it was first seen.
 void CollectCharacters(const std::string& text, const std::string& where, std::map<char32_t, std::string>& out) {
-    std::u32string decoded;
-    engine::DecodeUtf8(text, decoded);
-    for (const char32_t c : decoded)
+    for (const char32_t c : DecodeUtf8(text))
         if (c >= 0x20 && c != 0x7f) out.try_emplace(c, where);
 }
 
