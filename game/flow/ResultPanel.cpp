@@ -121,14 +121,14 @@ void ResultPanel::Animate(float dt) {
            elapsed >= engine::Time::ToTicks(m_starDelay) + m_run->starsLit * engine::Time::ToTicks(m_starInterval))
         LightStar(m_run->starsLit++);
     for (size_t i = 0; i < m_run->punches.size(); ++i) {
-        float& elapsed = m_run->punches[i];
+        float& punch = m_run->punches[i];  // seconds since the star was lit
         engine::GameObject* star = m_stars[i].Get();
-        if (elapsed < 0.0f || !star) continue;
-        elapsed += dt;
-        const float p = m_punchTime > 0.0f ? std::min(elapsed / m_punchTime, 1.0f) : 1.0f;
+        if (punch < 0.0f || !star) continue;
+        punch += dt;
+        const float p = m_punchTime > 0.0f ? std::min(punch / m_punchTime, 1.0f) : 1.0f;
         const float bump = std::sin(std::numbers::pi_v<float> * p);
         star->transform().SetLocalScale(glm::vec3(p >= 1.0f ? 1.0f : 1.0f + m_punchScale * bump));
-        if (p >= 1.0f) elapsed = -1.0f;
+        if (p >= 1.0f) punch = -1.0f;
     }
 }
 
