@@ -134,6 +134,19 @@ TEST_F(RunHudTest, ItStandsInTheSafeAreaClearOfTheGearTheBannerAndThePanOnEveryS
             EXPECT_TRUE(Apart(r, *pan)) << "on the pan";
         }
         EXPECT_TRUE(Apart(PixelRect(*Ui("SafeArea/RunHud/StagePanel")), PixelRect(*Ui("SafeArea/RunHud/CupCounter"))));
+        // The longest texts a run shows stand on one line inside their labels.
+        for (const auto& [text, longest] : {std::pair{"SafeArea/RunHud/StagePanel/StageText", "Stage 99"},
+                                            std::pair{"SafeArea/RunHud/CupCounter/CupText", "× 99"}}) {
+            engine::GameObject* object = Ui(text);
+            auto* label = object->GetComponent<engine::TextLabel>();
+            const std::string shown = label->text();
+            label->SetText(longest);
+            const glm::vec2 size = engine::UiSystem::RectOf(*object, *engine::UiSystem::CanvasOf(*object)).size();
+            const engine::TextLayout& layout = label->Layout(size);
+            ASSERT_EQ(layout.lines().size(), 1u) << longest;
+            EXPECT_LE(layout.lines()[0].width, size.x) << longest;
+            label->SetText(shown);
+        }
         // Text a phone reads: at least the body size of the 720 x 1280 reference, on screen.
         for (const char* text : {"SafeArea/RunHud/StagePanel/StageText", "SafeArea/RunHud/CupCounter/CupText"}) {
             const engine::GameObject* label = Ui(text);
