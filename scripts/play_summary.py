@@ -47,5 +47,7 @@ lines.append(f"  The run's log and state: {os.path.join(out, 'run.log')}, {os.pa
 lines.append("  To play in a window: run ./scripts/play.sh where there is a display (DISPLAY set);")
 lines.append("    drag left and right with the mouse or a finger. ./build/release/app/skillet --help lists the options.")
 if os.path.isfile(os.path.join(repo, "scripts", "web.sh")):
-    lines.append("  To play in a browser: ./scripts/web.sh")
+    lines.append("  To play in a browser: ./scripts/web.sh (builds the web version, then serves it on")
+    port = os.environ.get("SKILLET_WEB_PORT", "8080")
+    lines.append(f"    http://127.0.0.1:{port}/ until Ctrl-C; open that address)")
 print("\n".join(lines))

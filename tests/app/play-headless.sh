@@ -13,7 +13,7 @@ fail() {
   echo "play-headless: $*"
   exit 1
 }
-export SKILLET_DATA_DIR=$work/data
+export SKILLET_DATA_DIR=$work/data SKILLET_WEB_PORT=8080
 run() { # N: the Nth run, its summary in $work/summary-N
   PLAY_FRAMES=1700 "$repo/scripts/play-headless.sh" "$skillet" "$work/out" >"$work/summary-$1" 2>&1 ||
     fail "run $1 failed: $(tail -5 "$work/summary-$1")"
@@ -29,6 +29,9 @@ expect 1 "  The bot played 1 stage to the goal in 1700 frames (28 s of game time
 grep -qE '^    stage 1: [0-9]+ points, [0-3] of 3 stars$' "$work/summary-1" || fail "run 1: no score line"
 expect 1 "  Screenshot of the first stage under way: $work/out/stage.png"
 expect 1 "  To play in a window: run ./scripts/play.sh where there is a display (DISPLAY set);"
+if [[ -f $repo/scripts/web.sh ]]; then
+  expect 1 "    http://127.0.0.1:8080/ until Ctrl-C; open that address)"
+fi
 # A PNG of 720 x 1280: the signature, then IHDR's width and height.
 header=$(head -c 24 "$work/out/stage.png" | od -An -tx1 | tr -d ' \n')
 [[ $header == 89504e470d0a1a0a0000000d49484452000002d000000500 ]] || fail "the screenshot is no 720 x 1280 PNG"
