@@ -69,6 +69,7 @@ void Player::WaitForTap() {
                            engine::ObjectPath(gameObject()));
     }
     m_run->isStart = true;
+    m_run->startTicks = engine::Time::ticks();
 }
 
 glm::vec3 Player::GetMoveSpeed() const {

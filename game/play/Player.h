@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,8 @@ public:
     void SetEmptyPopcornNum(int n) { m_run->emptyPopcornNum = n; }
     int popcornNum() const { return int(m_run->capList.size()); }
     bool isStart() const { return m_run->isStart; }
+    // The game time (engine ticks) of the frame of the first touch; -1 before it.
+    int64_t StartTicks() const { return m_run->startTicks; }
     bool isGoal() const { return m_run->isGoal; }
     const std::vector<engine::Ref<engine::GameObject>>& CapList() const { return m_run->capList; }
     float XLimit() const { return xLimit; }
@@ -85,6 +88,7 @@ private:
         bool isGoal = false;
         bool isFinish = false;
         bool isStart = false;
+        int64_t startTicks = -1;
         glm::vec3 nowCursorPos{0.0f};
         glm::vec3 prevCursorPos{0.0f};
         float forwardSpeed = kForwardSpeed;

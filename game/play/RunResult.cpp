@@ -59,11 +59,11 @@ void RunResult::Update() {
     RunResultInfo& info = m_run->info;
     const Player* player = m_player.Get();
     if (info.complete || !player) return;
-    if (m_run->touchTicks < 0 && player->isStart()) m_run->touchTicks = engine::Time::ticks();
     if (!player->isGoal()) return;
     if (!info.atGoal) {
         info.atGoal = true;
-        if (m_run->touchTicks >= 0) info.seconds = engine::Time::ToSeconds(engine::Time::ticks() - m_run->touchTicks);
+        if (player->StartTicks() >= 0)
+            info.seconds = engine::Time::ToSeconds(engine::Time::ticks() - player->StartTicks());
     }
     const auto& chain = player->CapList();
     info.chain = int32_t(chain.size());

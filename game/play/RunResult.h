@@ -103,7 +103,6 @@ private:
     struct Runtime {
         RunResultInfo info;
         std::vector<engine::Ref<Popcorn>> counted;
-        int64_t touchTicks = -1;
     };
     engine::RuntimeState<Runtime> m_run;
 };

@@ -76,7 +76,7 @@ TEST_F(ResultPanelRouteTest, ThreeStarsOneAfterAnotherEachWithTheChimeAndAPunch)
         result["pieces"],
         nlohmann::json::parse(R"({"empty": 0, "plain": 0, "popped": 0, "flavoured": 0, "lidded": 7, "burnt": 0})"));
     EXPECT_TRUE(g.tw.log.Contains(
-        "[FirebaseAnalytics] OutLog:stage_cleared:[stage=1, map=0, score=585, stars=3, seconds=21.82]"));
+        "[FirebaseAnalytics] OutLog:stage_cleared:[stage=1, map=0, score=585, stars=3, seconds=21.83]"));
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ TEST_F(ResultPanelTest, TheStarsComeOneByOneWithTheChimeAsTheScoreCountsUp) {
     EXPECT_EQ(p.firstVisible, 0);  // in the frame the runner reached the goal
     EXPECT_EQ(p.result.score, 250);
     EXPECT_EQ(p.result.stars, 1);
+    // From the frame of the touch (the first one played) to the frame of the goal.
+    EXPECT_NEAR(p.result.seconds * 60.0, double(p.touchToGoal - 1), 1e-6);
     EXPECT_EQ(p.last.score, "250");
     EXPECT_EQ(p.last.best, "Best 250");
     EXPECT_EQ(p.last.starsShown, 1);
