@@ -1,12 +1,13 @@
 // The web build in headless Chromium, as a player meets it: fresh storage, the consent switch and
-// OK tapped, a stage played with a held drag, the opt-out switched in the settings window, then
+// OK tapped (a link of its text opening a new tab), a stage played with a held drag, the opt-out switched in the settings window, then
 // two reloads that must keep the consent and the opt-out; the log lines of the first start, of the
 // stage build and of the sound starting after the first tap; then the game's own screenshot of a
 // seeded frame against the native build's of the same frame. Once at 360 x 640 with the mouse,
 // once with touch emulation at 390 x 844 and a device pixel ratio of 3.
 // Usage: node tests/web/browser-test.mjs SITE_DIR NATIVE_SKILLET PNG_COMPARE
 // SKILLET_WEB_STARTS=N also loads the page N times more and prints the median time from the
-// navigation to the first frame shown.
+// navigation to the first frame shown. SKILLET_WEB_PLAY_ONLY=1 plays only with the mouse,
+// SKILLET_WEB_SHOT_ONLY=1 only compares the screenshot (SKILLET_WEB_SHOT_DIR keeps both images).
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -21,6 +22,7 @@ if (!site || !nativeSkillet || !pngCompare) {
 }
 
 // Reference pixels (720 x 1280, origin bottom left) of what the test taps.
+const kTermsLink = [376, 730];  // "Terms of Use" in the consent window's English text
 const kConsentToggle = [140, 440];
 const kConsentOk = [360, 310];
 const kSettingsButton = [650, 1210];
@@ -94,6 +96,19 @@ async function playThrough(url, label, width, height, options) {
     await page.waitFor(logHas("[PreloadSceneController] OnBuild"), 20000, "the consent window");
     await sleep(1500);  // the window's opening animation
     const firstTap = await page.evaluate("performance.now()");
+    // A link opens in a new tab, the game's page staying as it is.
+    const opened = new Promise((resolve) => {
+      browser.on((m) => {
+        if (m.method === "Target.targetCreated" && m.params.targetInfo.type === "page" &&
+            m.params.targetInfo.targetId !== page.targetId)
+          resolve(m.params.targetInfo);
+      });
+    });
+    await tapRef(page, kTermsLink);
+    const tab = await Promise.race([opened, sleep(5000).then(() => null)]);
+    check(tab !== null, "the terms link opened a new tab");
+    if (tab) await browser.send("Target.closeTarget", { targetId: tab.targetId });
+    await sleep(500);
     await tapRef(page, kConsentToggle);
     await sleep(500);
     await tapRef(page, kConsentOk);
@@ -213,9 +228,9 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 try {
   if (!process.env.SKILLET_WEB_SHOT_ONLY) {
     await playThrough(url, "mouse", 360, 640, {});
-    await playThrough(url, "touch", 390, 844, { touch: true, deviceScaleFactor: 3 });
+    if (!process.env.SKILLET_WEB_PLAY_ONLY) await playThrough(url, "touch", 390, 844, { touch: true, deviceScaleFactor: 3 });
   }
-  await screenshotAgainstNative(url);
+  if (!process.env.SKILLET_WEB_PLAY_ONLY) await screenshotAgainstNative(url);
   const starts = Number(process.env.SKILLET_WEB_STARTS || 0);
   if (starts > 0) await startTimes(url, starts);
 } catch (e) {

@@ -8,7 +8,9 @@ import { join } from "node:path";
 export function chromiumFlags(userDataDir) {
   const flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", `--user-data-dir=${userDataDir}`,
-                 "--remote-debugging-pipe", "--autoplay-policy=user-gesture-required"];
+                 "--remote-debugging-pipe", "--autoplay-policy=user-gesture-required",
+                 // Nothing but this machine is looked up: a tab the game opens goes nowhere.
+                 "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"];
   if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");  // Chromium refuses root without it
   return flags;
 }
