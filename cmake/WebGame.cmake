@@ -6,7 +6,9 @@
 
 # The page's assets: the repository's, with the UI font subset by scripts/subset-font.py.
 file(GLOB_RECURSE skillet_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set(skillet_web_font "${PROJECT_SOURCE_DIR}/platform/web/fonts/VL-PGothic-Regular.ttf")
+set(SKILLET_WEB_FONT "${PROJECT_SOURCE_DIR}/platform/web/fonts/VL-PGothic-Regular.ttf" CACHE FILEPATH
+    "The UI font of the page (scripts/web.sh makes one of its own when the committed subset is out of date)")
+set(skillet_web_font "${SKILLET_WEB_FONT}")
 set(skillet_web_assets "${CMAKE_BINARY_DIR}/web-assets")
 add_custom_command(OUTPUT "${skillet_web_assets}.stamp"
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${skillet_web_assets}"

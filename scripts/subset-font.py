@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Subsets the UI font for the web build's download: scripts/subset-font.py [--check]
+"""Subsets the UI font for the web build's download: scripts/subset-font.py [--check | --output DIR]
 
 Keeps printable ASCII, all kana (hiragana, katakana, their half-width and phonetic extension
 forms), the CJK and full-width punctuation, and every character of the texts the game can show.
@@ -9,7 +9,8 @@ It looks for them in:
   - the C++ sources of game/, framework/, app/ and platform/: every string literal;
   - config/*.json.
 Writes platform/web/fonts/VL-PGothic-Regular.ttf (from assets/Fonts/, with its licence beside it)
-with pyftsubset (Debian's fonttools). --check only says whether the committed subset is current.
+with pyftsubset (Debian's fonttools). --check only says whether the committed subset is current;
+--output DIR writes the subset there instead (scripts/web.sh does when it is not).
 Rerun it after adding a text; `skillet --check-assets` on the web build's assets names any
 character that a scene or remote text uses and the font lacks."""
 
@@ -68,22 +69,26 @@ def characters():
 def main():
     wanted = characters()
     listing = "".join(f"U+{c:04X}\n" for c in wanted)
-    if "--check" in sys.argv[1:]:
+    args = sys.argv[1:]
+    out = OUT
+    if "--output" in args:  # another folder (a build's own subset when the committed one is out of date)
+        out = pathlib.Path(args[args.index("--output") + 1]).resolve() / OUT.name
+    if "--check" in args:
         current = CODEPOINTS.exists() and CODEPOINTS.read_text() == listing and OUT.exists()
         print("subset-font.py: the web font is " + ("current" if current else "out of date: run scripts/subset-font.py"))
         return 0 if current else 1
     if shutil.which("pyftsubset") is None:
         sys.exit("subset-font.py: pyftsubset is missing (apt-get install fonttools)")
-    OUT.parent.mkdir(parents=True, exist_ok=True)
+    out.parent.mkdir(parents=True, exist_ok=True)
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as unicodes:
         unicodes.write(listing)
         unicodes.flush()
-        subprocess.run(["pyftsubset", str(FONT), f"--unicodes-file={unicodes.name}", f"--output-file={OUT}",
+        subprocess.run(["pyftsubset", str(FONT), f"--unicodes-file={unicodes.name}", f"--output-file={out}",
                         "--layout-features=*", "--name-IDs=*", "--name-languages=*", "--notdef-outline",
                         "--no-prune-unicode-ranges"], check=True)
-    CODEPOINTS.write_text(listing)
-    shutil.copyfile(LICENCE, OUT.with_name("VL-PGothic-Regular.LICENSE.txt"))
-    print(f"subset-font.py: {len(wanted)} characters, {OUT.stat().st_size} bytes: {OUT.relative_to(ROOT)}")
+    out.with_suffix(".codepoints").write_text(listing)
+    shutil.copyfile(LICENCE, out.with_name("VL-PGothic-Regular.LICENSE.txt"))
+    print(f"subset-font.py: {len(wanted)} characters, {out.stat().st_size} bytes: {out}")
     return 0
 
 

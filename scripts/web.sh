@@ -33,7 +33,7 @@ for dir in . "$cache" /usr; do
 done
 
 ./scripts/install-deps.sh
-wanted=(emscripten dpkg-dev)
+wanted=(emscripten dpkg-dev fonttools)
 [[ $mode == check ]] && wanted+=(chromium)
 missing=()
 for p in "${wanted[@]}"; do
@@ -54,7 +54,14 @@ export SKILLET_WEB_PREFIX
 export NODE_PATH=/usr/share/nodejs
 
 step "build"
-cmake --preset web >/dev/null
+# The committed font subset must hold every text; where one was added since, this build makes its
+# own (commit it with scripts/subset-font.py).
+font="$PWD/platform/web/fonts/VL-PGothic-Regular.ttf"
+if ! python3 scripts/subset-font.py --check; then
+  python3 scripts/subset-font.py --output build/web/font 2>&1 | { grep -v '^WARNING: FFTM' || true; }
+  font="$PWD/build/web/font/VL-PGothic-Regular.ttf"
+fi
+cmake --preset web -DSKILLET_WEB_FONT="$font" >/dev/null
 cmake --build --preset web
 # Emscripten's SDL ports download their sources at build time: none may be asked for.
 if grep -n -e 'USE_SDL' build/web/build.ninja >&2; then
@@ -68,9 +75,17 @@ mkdir -p "$site"
 cp build/web/app/skillet.html "$site/index.html"
 cp build/web/app/skillet.js build/web/app/skillet.wasm build/web/app/skillet.data "$site/"
 cp platform/web/fonts/VL-PGothic-Regular.LICENSE.txt "$site/"
+# The download's budget: the code at most 3.5 MB, the data package at most 1.5 MB.
+too_large=0
 for f in "$site"/skillet.wasm "$site"/skillet.data "$site"/skillet.js; do
-  printf '  %-24s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+  bytes=$(stat -c %s "$f")
+  printf '  %-24s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$bytes" "$(gzip -9c "$f" | wc -c)"
+  case $(basename "$f") in
+    skillet.wasm) (( bytes <= 3500000 )) || { echo "web.sh: skillet.wasm is over 3.5 MB" >&2; too_large=1; } ;;
+    skillet.data) (( bytes <= 1500000 )) || { echo "web.sh: skillet.data is over 1.5 MB" >&2; too_large=1; } ;;
+  esac
 done
+(( too_large == 0 )) || exit 1
 
 case $mode in
   build) ;;

@@ -19,7 +19,7 @@ export class Browser {
   static async launch(binary = process.env.CHROMIUM || "chromium") {
     const userDataDir = mkdtempSync(join(tmpdir(), "skillet-chromium-"));  // fresh storage every launch
     const child = spawn(binary, [...chromiumFlags(userDataDir), "about:blank"],
-                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true });
     const browser = new Browser(child, userDataDir);
     child.stderr.on("data", (d) => { browser.stderr += d; });
     await browser.send("Target.setDiscoverTargets", { discover: true });
@@ -86,9 +86,9 @@ export class Browser {
       if (this.child.exitCode !== null || this.child.signalCode !== null) resolve();
       else this.child.once("exit", resolve);
     });
-    this.child.kill("SIGKILL");
+    try { process.kill(-this.child.pid, "SIGKILL"); } catch (e) { /* the group has ended */ }  // its renderers too
     await exited;
-    rmSync(this.userDataDir, { recursive: true, force: true });
+    rmSync(this.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
