@@ -4,7 +4,8 @@
 // to steer towards the nearest free cup ahead, away from fire zones ahead; after the goal it
 // lifts the finger. The ad stand-in's interstitial gets a tap on its close button once that
 // shows, as a player would give it. It reads the stage as the previous frame left it and plays
-// through the input port. The consent windows of a first start are left to the tester.
+// through the input port. The consent windows of a first start are left to the tester (taps in an
+// input file, or ConsentTaps with --accept-consent).
 // Given routes (Route.h), it plays each map that has one by its route instead: the finger goes
 // down where the route starts and then stands where the route puts the runner, as the route
 // tests play it.
