@@ -8,9 +8,9 @@
 // or another, take turns; a reader always sees one whole version. A killed writer leaves its
 // temporary file behind: RemoveStaleTemporaries clears them while no writer holds the lock.
 //
-// Prefetch reads an asset on a thread of its own (on the web, where there is none, when it is asked for), for a caller
-// that knows it will soon need a large one; the next ReadAsset of it takes those bytes (waiting for the read if it
-// still runs), and the one after reads the file again.
+// Prefetch reads an asset on a thread of its own (on the web, which has none, when it is asked
+// for), for a caller that knows it will soon need a large one; the next ReadAsset of it takes
+// those bytes (waiting for the read if it still runs), and the one after reads the file again.
 //
 // On the web a completed write, rename or removal asks the page to store the data folder in the
 // browser's storage.
