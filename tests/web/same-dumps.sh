@@ -26,7 +26,13 @@ cat >faults.json <<'JSON'
 {"seed": 5, "ads": {"fillRate": 0.5, "loadErrors": ["NoFill", "NetworkError"], "loadDelay": 0.8},
  "analytics": {"fetchOutcome": "throttled", "fetchDelay": 1.5}, "attribution": {"authorizationStatus": 2}}
 JSON
+cat >weave.json <<'JSON'
+{"events": [{"frame": 200, "down": [360, 300]}, {"frame": 240, "move": [520, 310]}, {"frame": 420, "move": [200, 300]},
+            {"frame": 640, "move": [430, 290]}, {"frame": 900, "move": [300, 300]}, {"frame": 1100, "up": true},
+            {"frame": 1700, "down": [360, 300]}, {"frame": 1760, "move": [480, 300]}, {"frame": 2100, "up": true}]}
+JSON
 echo '{"ads": {"initializeDelay": 0.3, "displayTime": 1.0}}' >quick-ads.json
+echo '{"seed": 2, "analytics": {"fetchOutcome": "error"}}' >fetch-error.json
 
 failed=0
 # scenario NAME ARGS...: the same run on both builds, in fresh data folders.
@@ -49,8 +55,8 @@ scenario() {
     failed=1
   fi
 }
-scenario consent-and-drag --seed 3 --frames 900 --input consent-and-drag.json --progression
+scenario consent-and-drag --seed 3 --frames 900 --input consent-and-drag.json --services fetch-error.json --progression
 scenario optout --seed 7 --frames 700 --input optout.json --services faults.json
-scenario autoplay --seed 11 --frames 2400 --autoplay --accept-consent --services quick-ads.json --progression
+scenario two-stages --seed 11 --frames 2400 --input weave.json --accept-consent --services quick-ads.json --progression
 [[ $failed -eq 0 ]] && echo "same-dumps: three scenarios give the same dump and log natively and under node"
 exit $failed
