@@ -171,17 +171,24 @@ void SdlRenderBackend::EndFrame() {
     }
     m_lastDrawTime = std::chrono::steady_clock::now() - m_frameStart;
     m_lastStats = m_renderer.stats();
-    m_renderer.End();
-
-    if (m_screenshotFrame && *m_screenshotFrame == frame) {
-        WriteScreenshot(frame);
-        m_screenshotFrame.reset();
+    const bool screenshot = m_screenshotFrame && *m_screenshotFrame == frame;
+    if (!m_present || screenshot) {
+        m_renderer.End();
+        if (screenshot) {
+            WriteScreenshot(frame);
+            m_screenshotFrame.reset();
+        }
+        if (!m_present) return;
     }
-    if (!m_present) return;
     const glm::ivec2 drawable = m_window.DrawableSize();
     const Letterbox box = Letterbox::Fit(drawable);
-    m_renderer.Present(m_target, box.origin.x, box.GlOrigin(drawable).y, box.size.x, box.size.y, drawable.x,
-                       drawable.y);
+    const int y = box.GlOrigin(drawable).y;
+    // A shown frame that is not read goes straight into the window (a scaled 3D pass is not
+    // stretched into the target first).
+    if (screenshot)
+        m_renderer.Present(m_target, box.origin.x, y, box.size.x, box.size.y, drawable.x, drawable.y);
+    else
+        m_renderer.EndAndPresent(box.origin.x, y, box.size.x, box.size.y, drawable.x, drawable.y);
     m_window.Swap();
     m_lastShowTime = std::chrono::steady_clock::now() - m_frameStart;
     m_sceneScale.AddFrame(m_lastShowTime);

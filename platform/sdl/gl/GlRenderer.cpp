@@ -169,6 +169,8 @@ void GlRenderer::Begin(GlRenderTarget& target, const engine::RenderView& view) {
     // Nothing is bound or cleared until the first draw shows which buffer the frame uses.
     m_pass = Pass::Begun;
     m_screenUiBegun = false;
+    m_deferredUi.clear();
+    m_deferredQuads.clear();
     gl.glDisable(GL_SCISSOR_TEST);
     // Meshes wind so that the cross product of their edges points outwards; under the engine's
     // left-handed view that is clockwise on screen.
@@ -203,11 +205,40 @@ void GlRenderer::BeginSingleSamplePass() {
 }
 
 bool GlRenderer::BeginOverlayPass() {
-    // Over a scaled scene the UI is drawn at full size, after it.
-    if (m_pass == Pass::Scene && m_target && m_target->sceneScaled()) FinishScenePass();
+    // Over a scaled scene the UI is drawn at full size, after it: the scene is resolved, and its
+    // stretch and the UI wait for End or EndAndPresent.
+    if (m_pass == Pass::Scene && m_target && m_target->sceneScaled() && UiProgramReady()) {
+        m_target->Resolve();
+        m_pass = Pass::Deferred;
+    }
     BeginSingleSamplePass();
     m_screenUiBegun = true;
     return m_pass == Pass::Scene && m_target && m_target->samples() > 0;
+}
+
+void GlRenderer::DrawScaledScene(glm::ivec2 viewport) {
+    const glm::ivec2 scene = m_target->sceneSize();
+    const glm::ivec2 full(m_target->width(), m_target->height());
+    // Sampled from the centres of its edge pixels, so the filter never reaches past them into the
+    // rest of the texture.
+    DrawImage(m_target->sceneTexture(), glm::vec2(0.5f) / glm::vec2(full), (glm::vec2(scene) - 0.5f) / glm::vec2(full),
+              float(std::max(viewport.x, viewport.y)));
+    for (const DeferredUi& ui : m_deferredUi) {
+        gl.glDisable(GL_DEPTH_TEST);
+        DrawQuads(std::span(m_deferredQuads).subspan(ui.first, ui.count),
+                  glm::ortho(0.0f, ui.canvas.x, 0.0f, ui.canvas.y, -1.0f, 1.0f),
+                  float(viewport.y) / std::max(ui.canvas.y, 1.0f));
+    }
+    m_deferredUi.clear();
+    m_deferredQuads.clear();
+}
+
+void GlRenderer::FinishDeferred() {
+    if (m_pass != Pass::Deferred || !m_target) return;
+    m_target->Bind();
+    DrawScaledScene({m_target->width(), m_target->height()});
+    gl.glEnable(GL_DEPTH_TEST);
+    m_pass = Pass::SingleSample;
 }
 
 void GlRenderer::DrawMeshes(std::span<const engine::MeshDraw> meshes) {
@@ -322,6 +353,7 @@ void GlRenderer::DrawParticles(std::span<const engine::ParticleDraw> particles) 
 
 void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
     if (!m_ready || lines.empty() || !Ready(m_lineProgram, &GlRenderer::BuildLineProgram, m_lineProgramFailed)) return;
+    FinishDeferred();
     BeginSingleSamplePass();
     m_scratch.clear();
     for (const DebugLine& l : lines) {
@@ -344,6 +376,11 @@ void GlRenderer::DrawLines(std::span<const DebugLine> lines) {
 void GlRenderer::DrawUi(std::span<const UiQuad> quads, glm::vec2 canvas) {
     if (!m_ready || quads.empty()) return;
     const bool multisampled = BeginOverlayPass();
+    if (m_pass == Pass::Deferred) {
+        m_deferredUi.push_back({m_deferredQuads.size(), quads.size(), canvas});
+        m_deferredQuads.insert(m_deferredQuads.end(), quads.begin(), quads.end());
+        return;
+    }
     const glm::mat4 projection = glm::ortho(0.0f, canvas.x, 0.0f, canvas.y, -1.0f, 1.0f);
     // Over a 3D pass the quads go into its multisampled buffer, whose samples smooth their
     // edges; alone, into the single-sample one with the shader's own edge coverage.
@@ -431,17 +468,21 @@ void GlRenderer::DrawImage(GLuint texture, glm::vec2 uvMin, glm::vec2 uvMax, flo
     gl.glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
-    if (!m_ready || !UiProgramReady()) return;
+void GlRenderer::BindWindow(int x, int y, int w, int h, int windowWidth, int windowHeight) {
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glViewport(0, 0, windowWidth, windowHeight);
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.glClear(GL_COLOR_BUFFER_BIT);
+    gl.glViewport(x, y, w, h);
+}
+
+void GlRenderer::Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight) {
+    if (!m_ready || !UiProgramReady()) return;
     // One quad of the UI program over the letterbox: the first copy costs no new program, where
     // a framebuffer blit would make the driver build its own (a tenth of a second on llvmpipe).
     // Pixels per unit of the 0..1 quad, so its edge pixels count as covered.
-    gl.glViewport(x, y, w, h);
+    BindWindow(x, y, w, h, windowWidth, windowHeight);
     DrawImage(target.colorTexture(), glm::vec2(0.0f), glm::vec2(1.0f), float(std::max(w, h)));
 }
 
@@ -449,23 +490,38 @@ bool GlRenderer::FinishScenePass() {
     if (m_pass != Pass::Scene || !m_target) return false;
     m_target->Resolve();
     if (!m_target->sceneScaled() || !UiProgramReady()) return false;
-    const glm::ivec2 scene = m_target->sceneSize();
-    const glm::ivec2 full(m_target->width(), m_target->height());
-    // The scaled scene, stretched over the whole single-sample buffer; what comes after (the
-    // screen UI) draws there at full size. Sampled from the centres of its edge pixels, so the
-    // filter never reaches past them into the rest of the texture.
-    m_target->Bind();
-    DrawImage(m_target->sceneTexture(), glm::vec2(0.5f) / glm::vec2(full), (glm::vec2(scene) - 0.5f) / glm::vec2(full),
-              float(std::max(full.x, full.y)));
-    gl.glEnable(GL_DEPTH_TEST);
-    m_pass = Pass::SingleSample;
+    // The scaled scene, stretched over the whole single-sample buffer.
+    m_pass = Pass::Deferred;
+    FinishDeferred();
     return true;
 }
 
 void GlRenderer::End() {
     // The frame's one resolve: a software rasteriser finishes the whole frame here.
     FinishScenePass();
+    FinishDeferred();
     BeginSingleSamplePass();  // a frame that drew nothing shows the clear colour
+    m_pass = Pass::Idle;
+    m_screenUiBegun = false;
+    m_target = nullptr;
+}
+
+void GlRenderer::EndAndPresent(int x, int y, int w, int h, int windowWidth, int windowHeight) {
+    GlRenderTarget* target = m_target;
+    if (m_pass == Pass::Scene && target && target->sceneScaled() && UiProgramReady()) {
+        target->Resolve();
+        m_pass = Pass::Deferred;
+    }
+    if (m_pass != Pass::Deferred || !target) {
+        End();
+        if (target) Present(*target, x, y, w, h, windowWidth, windowHeight);
+        return;
+    }
+    // The scaled scene stretched straight into the window, the screen UI over it: one pass over
+    // the screen fewer than stretching it into the target first.
+    BindWindow(x, y, w, h, windowWidth, windowHeight);
+    DrawScaledScene({w, h});
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
     m_pass = Pass::Idle;
     m_screenUiBegun = false;
     m_target = nullptr;

@@ -5,7 +5,8 @@
 // the UI of canvases in the scene after them, then the screen UI quads in canvas order on top in
 // the same buffer, resolved once at the end. The 3D pass can draw at a scale of the target's
 // size (see GlRenderTarget::SetSceneScale): it is then resolved at that size and stretched into
-// the single-sample buffer, and the screen UI goes there at full size. Resolving only then keeps the frame free of a
+// the single-sample buffer, and the screen UI goes there at full size (or, for a frame ended with
+// EndAndPresent, both straight into the window). Resolving only then keeps the frame free of a
 // wait for the rasteriser between its draw calls. A frame without 3D draws never touches the multisampled buffers.
 // Opaque batches are drawn nearest first, and meshes past the fog's end are left out. Debug lines
 // go into the pass under way. Counts its draw calls and triangles per pass.
@@ -94,6 +95,10 @@ public:
     void DrawWorldUi(std::span<const UiQuad> quads, const glm::mat4& canvasToWorld);
     // Resolves the target; the image can now be read or shown.
     void End();
+    // Ends the frame and shows it in the window as Present does. A scaled 3D pass is stretched
+    // straight into the window with the screen UI over it, and the target's image is then not
+    // made: read frames end with End.
+    void EndAndPresent(int x, int y, int w, int h, int windowWidth, int windowHeight);
     // Draws the resolved image of `target` into the window's framebuffer at (x, y, w, h), scaled,
     // the rest of the window black.
     void Present(const GlRenderTarget& target, int x, int y, int w, int h, int windowWidth, int windowHeight);
@@ -106,8 +111,15 @@ private:
         engine::MeshBatchKey key;
         const GlMeshCache::Entry* entry = nullptr;
     };
-    // Begun: nothing bound yet; Scene: the multisampled buffer; SingleSample: the resolve one.
-    enum class Pass { Idle, Begun, Scene, SingleSample };
+    // Begun: nothing bound yet; Scene: the multisampled buffer; SingleSample: the resolve one;
+    // Deferred: a scaled scene resolved, its stretch and the screen UI (kept in m_deferredUi)
+    // not drawn yet.
+    enum class Pass { Idle, Begun, Scene, SingleSample, Deferred };
+    struct DeferredUi {
+        size_t first = 0;  // into m_deferredQuads
+        size_t count = 0;
+        glm::vec2 canvas{0.0f};
+    };
     bool BuildMeshProgram();
     bool BuildParticleProgram();
     bool BuildLineProgram();
@@ -129,6 +141,14 @@ private:
     // Resolves the 3D pass; a scaled one is then drawn stretched into the single-sample buffer,
     // which the frame goes on in (true).
     bool FinishScenePass();
+    // A deferred frame: the scaled scene stretched into the target's single-sample buffer and the
+    // kept screen UI over it; the frame goes on there.
+    void FinishDeferred();
+    // The scaled scene stretched over the bound framebuffer's viewport of `viewport` pixels, the
+    // kept screen UI over it at that size.
+    void DrawScaledScene(glm::ivec2 viewport);
+    // The window's framebuffer cleared black, the viewport on the letterbox.
+    void BindWindow(int x, int y, int w, int h, int windowWidth, int windowHeight);
     // The UI program's quad over the viewport with `texture` from `uvMin` to `uvMax`, unblended.
     void DrawImage(GLuint texture, glm::vec2 uvMin, glm::vec2 uvMax, float pixelsPerUnit);
 
@@ -168,6 +188,8 @@ private:
     std::vector<MeshItem> m_items;
     std::vector<MeshInstance> m_instances;
     std::vector<float> m_scratch;
+    std::vector<DeferredUi> m_deferredUi;
+    std::vector<UiQuad> m_deferredQuads;
 };
 
 }  // namespace platform

@@ -7,9 +7,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderScene.h"
+#include "platform/sdl/gl/GlApi.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace engine;
 
@@ -211,6 +216,45 @@ TEST_F(RenderTest, ScaledScenePassUnderFullSizeUi) {
     EXPECT_NEAR(Pixel(scaled, 36, 95)[2], 235, 2) << "the UI's top row";
     EXPECT_LT(Pixel(scaled, 36, 90)[2], 120) << "the cube above the UI";
     EXPECT_EQ(frame(1.0f, view).pixels, full.pixels) << "at a scale of 1 as before";
+}
+
+// A scaled frame shown through EndAndPresent (its scene stretched straight into the window, the
+// UI over it there) shows what End and Present show.
+TEST_F(RenderTest, AScaledFrameShownStraightIntoTheWindowLooksAsThroughTheTarget) {
+    MeshRenderer* cube = Add("cube", "cube", Material::Create("Red", {0.91f, 0.25f, 0.24f, 1.0f}));
+    cube->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    platform::GlRenderTarget target;
+    ASSERT_TRUE(target.Resize(36, 64, 4));
+    const engine::RenderView view = LookAt({0, 0, -4}, 36.0f / 64.0f);
+    RenderScene& scene = tw.world.GetSystem<RenderScene>();
+    scene.Collect(tw.world);
+    const platform::UiQuad bottom{{0, 0}, {720, 330}, {0, 0}, {1, 1}, {0.18f, 0.44f, 0.92f, 1.0f}};
+    auto shown = [&](bool straight) {
+        target.SetSceneScale(0.5f);
+        renderer.Begin(target, view);
+        renderer.DrawMeshes(scene.meshes());
+        renderer.DrawUi(std::span(&bottom, 1), {720, 1280});
+        if (straight) {
+            renderer.EndAndPresent(0, 0, 36, 64, 64, 64);
+        } else {
+            renderer.End();
+            renderer.Present(target, 0, 0, 36, 64, 64, 64);
+        }
+        std::vector<uint8_t> pixels(size_t(36 * 64 * 4));
+        platform::gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        platform::gl.glReadPixels(0, 0, 36, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // The straight way first: the UI program is finished on its first use, which it must not miss.
+    const std::vector<uint8_t> straight = shown(true);
+    const std::vector<uint8_t> throughTarget = shown(false);
+    EXPECT_GT(throughTarget[size_t((32 * 36 + 18) * 4)], 150) << "the cube in the middle";
+    EXPECT_NEAR(throughTarget[size_t((2 * 36 + 18) * 4 + 2)], 235, 2) << "the UI at the bottom";
+    // The same image; the rasteriser may round a UI edge pixel at the window's edge by a level.
+    ASSERT_EQ(straight.size(), throughTarget.size());
+    int largest = 0;
+    for (size_t i = 0; i < straight.size(); ++i) largest = std::max(largest, std::abs(straight[i] - throughTarget[i]));
+    EXPECT_LE(largest, 2);
 }
 
 }  // namespace
