@@ -7,6 +7,9 @@
 #     download their sources at link time: a link line asking for one (USE_SDL) fails the build.
 #   - GoogleTest compiled from Debian's sources (/usr/src/googletest) for the suites run under node.
 # No threads: the task queue runs each task where it is queued (see ThreadTaskQueue.h).
+# The C library is musl: its sin, pow and exp give the simulation the same results as glibc's
+# (tests/web/same-dumps.sh and the determinism test under node check it); its iconv has no CP932,
+# the one gap (framework/StringEncoder.h).
 
 set(SKILLET_WEB_PREFIX "" CACHE PATH "Where scripts/web/build-libs.sh installed SDL2, SDL2_ttf and SDL2_mixer")
 if(NOT EXISTS "${SKILLET_WEB_PREFIX}/lib/cmake/SDL2/SDL2Config.cmake")
