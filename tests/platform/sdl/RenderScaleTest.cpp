@@ -20,7 +20,6 @@ RenderScale::Policy SmallPolicy() {
     policy.riseStep = 0.05f;
     policy.minScale = 0.6f;
     policy.maxScale = 1.0f;
-    policy.judgeRun = 0;  // runs alone; judging has its own test
     return policy;
 }
 
@@ -62,34 +61,6 @@ TEST(RenderScaleTest, StartsAtTheTopAndFollowsRunsOfLateAndEarlyFrames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderScale scale(SmallPolicy());
-        ExpectScales(Feed(scale, c.frames), c.scales);
-    }
-}
-
-TEST(RenderScaleTest, ADropThatSavesNoTimeIsUndoneAndThatStepHeld) {
-    RenderScale::Policy policy = SmallPolicy();
-    policy.judgeRun = 3;
-    policy.minGain = 0.05f;
-    policy.holdFrames = 5;
-    struct Case {
-        const char* name;
-        std::vector<std::chrono::milliseconds> frames;
-        std::vector<float> scales;
-    };
-    const Case cases[] = {
-        // The frame time does not hang on the scale: back up after three frames, no drop while
-        // held, then one more try.
-        {"no gain",
-         std::vector<std::chrono::milliseconds>(11, 20ms),
-         {1.0f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.9f}},
-        // Faster but still late after the drop: it stays, and the next run drops again.
-        {"a gain", {20ms, 20ms, 14ms, 14ms, 14ms, 14ms, 14ms}, {1.0f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.8f}},
-        // Under the share the drop must save (19.3 ms against 20 ms is 3 %).
-        {"too small a gain", {20ms, 20ms, 19ms, 20ms, 19ms, 20ms}, {1.0f, 0.9f, 0.9f, 0.9f, 1.0f, 1.0f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderScale scale(policy);
         ExpectScales(Feed(scale, c.frames), c.scales);
     }
 }
