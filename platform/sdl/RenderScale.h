@@ -3,7 +3,8 @@
 // begin to the swap's return). A run of late frames drops it a step; a long run of early ones
 // raises it a smaller step; frames between the two marks leave it alone and end either run, so
 // it does not swing back and forth around one frame time. It stays within [minScale, maxScale].
-// The UI and screenshots do not use it.
+// The marks sit under a 60 Hz frame (16.7 ms): late leaves room for the swap's jitter, early
+// for the cost of the next step up. The UI and screenshots do not use it.
 
 #include <chrono>
 
@@ -14,10 +15,10 @@ public:
     using Duration = std::chrono::nanoseconds;
 
     struct Policy {
-        Duration late{std::chrono::microseconds(13'000)};  // slower than this is late
-        Duration early{std::chrono::microseconds(9'000)};  // faster than this is early
-        int lateRun = 3;                                   // late frames in a row that drop the scale
-        int earlyRun = 45;                                 // early frames in a row that raise it
+        Duration late{std::chrono::microseconds(16'000)};   // slower than this is late
+        Duration early{std::chrono::microseconds(13'500)};  // faster than this is early
+        int lateRun = 3;                                    // late frames in a row that drop the scale
+        int earlyRun = 45;                                  // early frames in a row that raise it
         float dropStep = 0.1f;
         float riseStep = 0.05f;
         float minScale = 0.6f;
