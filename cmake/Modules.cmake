@@ -5,9 +5,11 @@ function(skillet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(SKILLET_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
-    # g++ 12 at -O3 warns falsely of overlapping and out-of-bounds copies inside the standard library.
+    # g++ 12 at -O3 warns falsely of overlapping, out-of-bounds and oversized copies inside the
+    # standard library (std::string's operator+ and insert, std::vector's resize).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=array-bounds
+        -Wno-error=stringop-overflow)
     endif()
   endif()
 endfunction()
