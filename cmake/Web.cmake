@@ -26,7 +26,7 @@ set(freetype_DIR "${SKILLET_WEB_PREFIX}/lib/cmake/freetype")
 # C++ exceptions as wasm instructions: emcc's default drops every catch.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
-# libc++ 13 has only the Coroutines TS header (engine/core/CoroutineHeader.h); clang 14 warns on
+# libc++ 13 has only the Coroutines TS header (engine/core/internal/CoroutineHeader.h); clang 14 warns on
 # every coroutine that it finds the traits there.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 

@@ -1,6 +1,6 @@
 #include "framework/PhoneVibrate.h"
 
-#include "engine/core/Device.h"
+#include "engine/ports/Device.h"
 
 namespace TavikLib {
 

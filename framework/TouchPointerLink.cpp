@@ -1,7 +1,7 @@
 #include "framework/TouchPointerLink.h"
 
-#include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/ports/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/InputUtility.h"

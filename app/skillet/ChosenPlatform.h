@@ -5,7 +5,7 @@
 #include "app/skillet/Options.h"
 #include "app/skillet/tools/StateDump.h"
 
-#include "engine/core/Platform.h"
+#include "engine/ports/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneReader.h"
+#include "engine/ports/FileSystem.h"
+#include "engine/ports/FontBackend.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/FontBackend.h"
 #include "game/flow/GameWorld.h"
 #include "game/run/StageBuilder.h"
 

@@ -3,9 +3,9 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/internal/JsonAsset.h"
 #include "engine/core/Log.h"
-#include "engine/core/TaskQueue.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonText.h"
+#include "engine/ports/TaskQueue.h"
 
 #include <algorithm>
 #include <exception>

@@ -15,8 +15,8 @@
 // queued then are dropped and their requests never complete.
 
 #include "engine/assets/AssetHandle.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ports/FileSystem.h"
 
 #include <condition_variable>
 #include <filesystem>

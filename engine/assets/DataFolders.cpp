@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetPath.h"
 #include "engine/core/Application.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ports/FileSystem.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ports/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>

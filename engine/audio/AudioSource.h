@@ -13,9 +13,9 @@
 // loop and a new clip apply at the next Play (a new clip stops the current main voice).
 // Playing needs an active, enabled source; a refused order logs one warning.
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/RuntimeState.h"
+#include "engine/ports/AudioBackend.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 // follow the time scale. It also holds the listener's master volume and global pause, and
 // re-applies both to a newly installed backend.
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ports/AudioBackend.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,7 +8,7 @@
 // its Advance. Voices the backend ended (stopped, finished) are dropped through the `live` test
 // given to Admit, so nothing else has to be reported.
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/ports/AudioBackend.h"
 
 #include <cstddef>
 #include <functional>

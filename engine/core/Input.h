@@ -3,7 +3,7 @@
 // primary button and moves the pointer, so mouse-style code works with fingers. Each world
 // keeps its own snapshot; Input reads the current world's (no touch without one).
 
-#include "engine/core/InputSource.h"
+#include "engine/ports/InputSource.h"
 
 namespace engine {
 

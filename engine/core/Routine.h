@@ -16,8 +16,8 @@
 // never co_await inside braces or an if/while condition, and do not write coroutine lambdas
 // with captures (pass state as parameters of a member or free function).
 
-#include "engine/core/CoroutineHeader.h"
 #include "engine/core/Time.h"
+#include "engine/core/internal/CoroutineHeader.h"
 
 #include <concepts>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // An input source for tests and tools: fingers are put down, moved and lifted by the script;
 // the phases are derived frame by frame.
 
-#include "engine/core/InputSource.h"
+#include "engine/ports/InputSource.h"
 
 #include <map>
 

@@ -9,7 +9,7 @@
 #include "engine/core/Methods.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderBackend.h"
+#include "engine/ports/RenderBackend.h"
 
 #include <algorithm>
 

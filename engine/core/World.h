@@ -14,8 +14,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
-#include "engine/core/InputSource.h"
-#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -24,6 +22,8 @@
 #include "engine/core/WorldSystem.h"
 #include "engine/core/internal/BehaviourList.h"
 #include "engine/core/internal/RoutineScheduler.h"
+#include "engine/ports/InputSource.h"
+#include "engine/ports/Platform.h"
 
 #include <array>
 #include <functional>

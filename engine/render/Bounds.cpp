@@ -1,4 +1,4 @@
-#include "engine/render/Bounds.h"
+#include "engine/render/internal/Bounds.h"
 
 namespace engine {
 

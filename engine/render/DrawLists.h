@@ -2,7 +2,7 @@
 // The flat lists a frame hands to the render backend (see RenderScene and RenderBackend): plain
 // data, valid until the call that receives them returns.
 
-#include "engine/render/Bounds.h"
+#include "engine/render/internal/Bounds.h"
 
 #include <glm/glm.hpp>
 

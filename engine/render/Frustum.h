@@ -4,7 +4,7 @@
 // never drops a box that can be seen; a box near a corner of the volume may be kept although it
 // is not seen.
 
-#include "engine/render/Bounds.h"
+#include "engine/render/internal/Bounds.h"
 
 #include <glm/glm.hpp>
 

@@ -9,7 +9,7 @@
 // cone base diameter 1, height 1; all centred on the origin. Plane 10×10 in XZ facing +Y;
 // quad 1×1 in XY facing −Z.
 
-#include "engine/render/Bounds.h"
+#include "engine/render/internal/Bounds.h"
 
 #include <glm/glm.hpp>
 

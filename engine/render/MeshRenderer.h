@@ -9,9 +9,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RuntimeState.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/internal/Bounds.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ports/RenderBackend.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderBackend.h"
 
 #include <cmath>
 

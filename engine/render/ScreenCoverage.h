@@ -10,8 +10,8 @@
 //   coverage.AddMesh(mesh, projection * view * localToWorld);
 //   float share = coverage.GroupShare();  // 0..1
 
-#include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/internal/Bounds.h"
 
 #include <glm/glm.hpp>
 

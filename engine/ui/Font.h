@@ -6,7 +6,7 @@
 // cannot be loaded gets one error line with its address; later calls give null quietly.
 
 #include "engine/core/WorldSystem.h"
-#include "engine/ui/FontBackend.h"
+#include "engine/ports/FontBackend.h"
 
 #include <cstdint>
 #include <memory>

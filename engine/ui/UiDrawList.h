@@ -17,7 +17,7 @@
 //
 // The lists keep their memory from one frame to the next: an unchanged UI allocates nothing.
 
-#include "engine/ui/FontBackend.h"
+#include "engine/ports/FontBackend.h"
 #include "engine/ui/UiRect.h"
 
 #include <glm/glm.hpp>

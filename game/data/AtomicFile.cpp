@@ -1,8 +1,8 @@
 #include "game/data/AtomicFile.h"
 
 #include "engine/assets/DataFolders.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/World.h"
+#include "engine/ports/FileSystem.h"
 
 #include <span>
 

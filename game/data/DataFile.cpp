@@ -1,6 +1,6 @@
 #include "game/data/DataFile.h"
 
-#include "engine/core/FileSystem.h"
+#include "engine/ports/FileSystem.h"
 
 #include <fmt/format.h>
 #include <chrono>

@@ -2,10 +2,10 @@
 
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/DataFolders.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/TaskQueue.h"
 #include "engine/core/World.h"
+#include "engine/ports/FileSystem.h"
+#include "engine/ports/TaskQueue.h"
 #include "framework/StringEncoder.h"
 #include "game/data/DataFile.h"
 

@@ -33,7 +33,7 @@
 // try at quit fails too, one error line saying the change is lost.
 
 #include "engine/core/Log.h"
-#include "engine/core/Platform.h"
+#include "engine/ports/Platform.h"
 #include "game/data/DataJson.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "game/services/Credentials.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
+#include "engine/ports/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 

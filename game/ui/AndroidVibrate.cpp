@@ -1,6 +1,6 @@
 #include "game/ui/AndroidVibrate.h"
 
-#include "engine/core/Device.h"
+#include "engine/ports/Device.h"
 
 namespace Game {
 

@@ -8,8 +8,8 @@
 //   platform::HeadlessPlatform headless;
 //   engine::World world(headless.Ports());
 
-#include "engine/core/Platform.h"
 #include "engine/core/ScriptedInput.h"
+#include "engine/ports/Platform.h"
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/headless/NullRenderBackend.h"
 #include "platform/headless/RecordingUrlOpener.h"

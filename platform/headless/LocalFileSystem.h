@@ -15,7 +15,7 @@
 // On the web a completed write, rename or removal asks the page to store the data folder in the
 // browser's storage.
 
-#include "engine/core/FileSystem.h"
+#include "engine/ports/FileSystem.h"
 
 #include <functional>
 #include <future>

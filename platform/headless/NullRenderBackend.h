@@ -2,7 +2,7 @@
 // NullRenderBackend: draws nothing and counts what it was asked to draw, so a headless run or a
 // test can tell what a frame would show ("the last frame drew 12 meshes").
 
-#include "engine/render/RenderBackend.h"
+#include "engine/ports/RenderBackend.h"
 
 #include <cstddef>
 #include <cstdint>

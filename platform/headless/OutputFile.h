@@ -5,7 +5,7 @@
 // written in place; anything else (a folder, a named pipe, a socket) is refused, so a pipe
 // never holds the run and no device node is replaced by a file.
 
-#include "engine/core/FileSystem.h"
+#include "engine/ports/FileSystem.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // RecordingUrlOpener: the headless stand-in of the system's browser: it opens nothing and
 // keeps every address it was handed, in order.
 
-#include "engine/core/UrlOpener.h"
+#include "engine/ports/UrlOpener.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // and the last kRecordLimit of them with their frame (Time::frameIndex), newest last.
 
 #include "engine/core/Time.h"
-#include "engine/core/Vibrator.h"
+#include "engine/ports/Vibrator.h"
 
 #include <cstdint>
 #include <deque>

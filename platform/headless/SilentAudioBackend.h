@@ -8,8 +8,8 @@
 // voice stopped by a call, newest last, the last kRecordLimit of them: what a tester's dump and the
 // game's tests read.
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/VoiceLimiter.h"
+#include "engine/ports/AudioBackend.h"
 
 #include <cstddef>
 #include <cstdint>

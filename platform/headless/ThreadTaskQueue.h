@@ -5,7 +5,7 @@
 // (a save still queued at quit is written). Where there are no threads (the web) it has no
 // workers, whatever it is asked for.
 
-#include "engine/core/TaskQueue.h"
+#include "engine/ports/TaskQueue.h"
 
 #include <condition_variable>
 #include <deque>

@@ -4,7 +4,7 @@
 // the atlas is full it starts over (one info line); glyphs of the current frame are made again
 // on demand.
 
-#include "engine/ui/FontBackend.h"
+#include "engine/ports/FontBackend.h"
 #include "platform/sdl/gl/GlApi.h"
 
 #include <glm/glm.hpp>

@@ -5,7 +5,7 @@
 // answer as for an unknown voice, and the master volume and the pause of everything are kept
 // and handed on. Where no device opens, the silent backend takes its place (one info line).
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/ports/AudioBackend.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 //
 // Finger ids are small numbers: a real finger takes the lowest id not held this frame.
 
-#include "engine/core/InputSource.h"
+#include "engine/ports/InputSource.h"
 
 #include <cstdint>
 #include <vector>

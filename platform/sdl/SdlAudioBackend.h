@@ -15,8 +15,8 @@
 // MixerLibrary.h) and opens the device on a thread of its own, and the caller does other work
 // (the window) until Finish(). The web has no threads: there Finish() opens it.
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/VoiceLimiter.h"
+#include "engine/ports/AudioBackend.h"
 #include "platform/sdl/VoiceMixer.h"
 
 #include <future>

@@ -8,8 +8,8 @@
 // window or Escape asks to quit, and minimising or losing focus sends the game to the
 // background (held pointers are released); restoring or regaining focus brings it back.
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/core/Platform.h"
+#include "engine/ports/AudioBackend.h"
+#include "engine/ports/Platform.h"
 #include "platform/headless/LocalFileSystem.h"
 #include "platform/headless/ThreadTaskQueue.h"
 #include "platform/sdl/PendingAudioBackend.h"

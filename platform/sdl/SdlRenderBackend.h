@@ -11,7 +11,7 @@
 // The app can skip drawing the frames it steps only to catch up with real time, or every frame
 // of a headless run (SetDrawing(false)); a frame due for a screenshot is drawn anyway.
 
-#include "engine/render/RenderBackend.h"
+#include "engine/ports/RenderBackend.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/RenderScale.h"

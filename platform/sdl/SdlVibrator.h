@@ -4,7 +4,7 @@
 // on Start (a few milliseconds of device scanning kept off the way to the first frame); until
 // then it does nothing.
 
-#include "engine/core/Vibrator.h"
+#include "engine/ports/Vibrator.h"
 
 typedef struct _SDL_GameController SDL_GameController;
 

@@ -5,7 +5,7 @@
 // that ends with a failure, gives one warning line. The program is waited for on a helper
 // thread, so Open returns at once.
 
-#include "engine/core/UrlOpener.h"
+#include "engine/ports/UrlOpener.h"
 
 #include <atomic>
 #include <memory>

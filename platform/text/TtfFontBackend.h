@@ -5,7 +5,7 @@
 // TTF_Font on the face's bytes. The front end rasterises glyphs through Handle(), so what is
 // drawn matches what was measured.
 
-#include "engine/ui/FontBackend.h"
+#include "engine/ports/FontBackend.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // or https address is refused with one warning, as on the desktop; a tab the browser blocks
 // gives one warning line.
 
-#include "engine/core/UrlOpener.h"
+#include "engine/ports/UrlOpener.h"
 
 #include <string>
 

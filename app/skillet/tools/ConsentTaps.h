@@ -7,8 +7,8 @@
 // it wraps, which is polled every frame all the same, so a script keeps its frames. It looks for
 // the windows only while the Preload scene is loaded, and never again once the main game is.
 
-#include "engine/core/InputSource.h"
 #include "engine/core/ScriptedInput.h"
+#include "engine/ports/InputSource.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ports/RenderBackend.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScene.h"
 #include "game/play/CameraControl.h"
 

@@ -1,11 +1,11 @@
 #include "app/skillet/tools/InputScript.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scenes.h"
 #include "engine/data/JsonText.h"
+#include "engine/ports/FileSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>

@@ -12,8 +12,8 @@
 // malformed or has an unknown key gets one error line naming it and is left out; a whole file
 // that is refused gets one line with the reason (empty, not valid JSON, nested too deep, ...).
 
-#include "engine/core/InputSource.h"
 #include "engine/core/ScriptedInput.h"
+#include "engine/ports/InputSource.h"
 
 #include <cstddef>
 #include <cstdint>

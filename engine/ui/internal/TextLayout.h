@@ -5,7 +5,7 @@
 // nine alignments. Positions are relative to the box's bottom left corner, +y up. Rebuilding
 // a layout reuses its memory.
 
-#include "engine/ui/FontBackend.h"
+#include "engine/ports/FontBackend.h"
 
 #include <glm/glm.hpp>
 

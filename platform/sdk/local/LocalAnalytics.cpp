@@ -1,8 +1,8 @@
 #include "platform/sdk/local/LocalAnalytics.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
+#include "engine/ports/FileSystem.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

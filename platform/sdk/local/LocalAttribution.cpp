@@ -1,7 +1,7 @@
 #include "platform/sdk/local/LocalAttribution.h"
 
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/ports/FileSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 #include "platform/sdk/local/ServiceSettings.h"
 
 #include "engine/assets/AssetPath.h"
-#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonText.h"
+#include "engine/ports/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Device.h"
+#include "engine/ports/Device.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "engine/core/Device.h"
+#include "engine/ports/Device.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

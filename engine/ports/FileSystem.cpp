@@ -1,4 +1,4 @@
-#include "engine/core/FileSystem.h"
+#include "engine/ports/FileSystem.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // the URL opener and the vibrator of its Platform. A port left null means the call is
 // dropped (a URL with a warning).
 
-#include "engine/core/UrlOpener.h"
-#include "engine/core/Vibrator.h"
+#include "engine/ports/UrlOpener.h"
+#include "engine/ports/Vibrator.h"
 
 #include <cstdint>
 #include <string>
