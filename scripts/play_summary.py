@@ -18,7 +18,7 @@ def stars(n):
 finished = []
 for line in log:
     body = re.sub(r"^f=\d+ ", "", line)
-    m = re.match(r"\[RunResult\] score (\d+), (\d+) stars", body)
+    m = re.match(r"\[RunResult\] score (-?\d+), (\d+) stars", body)
     if m:
         finished.append((int(m.group(1)), int(m.group(2))))
 consented = any("[ConsentTaps] taps" in line for line in log)
