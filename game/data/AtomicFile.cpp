@@ -1,6 +1,7 @@
 #include "game/data/AtomicFile.h"
 
 #include "engine/assets/DataFolders.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ports/FileSystem.h"
 
@@ -50,6 +51,27 @@ bool AtomicFile::Write(const std::string& text, std::string* error) const {
     const engine::FileResult written = engine::WriteWholeFile(*Files(), *path, text);
     if (!written.ok && error) *error = written.error;
     return written.ok;
+}
+
+std::optional<std::string> AtomicFile::ReadLogged(std::string_view owner, std::string_view fallback) const {
+    ReadResult read = Read();
+    if (read.missing) {
+        engine::Log::Info("[{0}] no {1} yet: {2}", owner, LocalPath(), fallback);
+    } else if (!read.text) {
+        engine::Log::Warn("[{0}] {1} cannot be read ({2}): {3}", owner, LocalPath(), read.error, fallback);
+    }
+    return std::move(read.text);
+}
+
+void AtomicFile::ReportBroken(std::string_view owner, std::string_view fallback, std::string_view reason) const {
+    engine::Log::Warn("[{0}] {1} is broken ({2}): {3}", owner, LocalPath(), reason, fallback);
+}
+
+bool AtomicFile::WriteLogged(std::string_view owner, const std::string& text) const {
+    std::string error;
+    if (Write(text, &error)) return true;
+    engine::Log::Error("[{0}] {1} cannot be written: {2}", owner, LocalPath(), error);
+    return false;
 }
 
 }  // namespace Game

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Game {
 
@@ -34,6 +35,14 @@ public:
     ReadResult Read() const;
     // Makes "Save" when needed and replaces the file; false with the reason in *error.
     bool Write(const std::string& text, std::string* error) const;
+
+    // For the owner of a record in the file (its log tag `owner`, e.g. "SettingsFile"): the text,
+    // or none after one line ending in `fallback` when the file is missing (info) or cannot be
+    // read (warning). ReportBroken is the warning for a text that is no such record.
+    std::optional<std::string> ReadLogged(std::string_view owner, std::string_view fallback) const;
+    void ReportBroken(std::string_view owner, std::string_view fallback, std::string_view reason) const;
+    // Write, with one error line from `owner` when it fails.
+    bool WriteLogged(std::string_view owner, const std::string& text) const;
 
 private:
     // Null when there is no writable folder or no world (with the reason in *error).

@@ -1,11 +1,17 @@
 #include "game/data/ProgressFile.h"
 
-#include "engine/core/Log.h"
 #include "game/data/DataJson.h"
 
 #include <limits>
 
 namespace Game {
+
+namespace {
+
+// What a start goes on with when the file gives nothing.
+constexpr const char* kFallback = "from stage 1";
+
+}  // namespace
 
 std::string ProgressFile::ToText(const ProgressInfo& info) {
     nlohmann::ordered_json j;
@@ -62,29 +68,19 @@ ProgressInfo ProgressFile::FromText(const std::string& text) {
 
 void ProgressFile::Load() {
     const AtomicFile file(kFileName);
-    const AtomicFile::ReadResult read = file.Read();
     ProgressInfo info;
-    if (read.missing) {
-        engine::Log::Info("[ProgressFile] no {0} yet: from stage 1", file.LocalPath());
-    } else if (!read.text) {
-        engine::Log::Warn("[ProgressFile] {0} cannot be read ({1}): from stage 1", file.LocalPath(), read.error);
-    } else {
+    if (const auto text = file.ReadLogged("ProgressFile", kFallback)) {
         try {
-            info = FromText(*read.text);
+            info = FromText(*text);
         } catch (const DataError& e) {
-            engine::Log::Warn("[ProgressFile] {0} is broken ({1}): from stage 1", file.LocalPath(),
-                              std::string(e.what()));
+            file.ReportBroken("ProgressFile", kFallback, e.what());
         }
     }
     Progress::Set(info);
 }
 
 bool ProgressFile::Save() {
-    const AtomicFile file(kFileName);
-    std::string error;
-    if (file.Write(ToText(Progress::Get()), &error)) return true;
-    engine::Log::Error("[ProgressFile] {0} cannot be written: {1}", file.LocalPath(), error);
-    return false;
+    return AtomicFile(kFileName).WriteLogged("ProgressFile", ToText(Progress::Get()));
 }
 
 }  // namespace Game

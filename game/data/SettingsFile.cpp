@@ -1,9 +1,15 @@
 #include "game/data/SettingsFile.h"
 
-#include "engine/core/Log.h"
 #include "game/data/DataJson.h"
 
 namespace Game {
+
+namespace {
+
+// What a start goes on with when the file gives nothing.
+constexpr const char* kFallback = "sound and vibration on";
+
+}  // namespace
 
 std::string SettingsFile::ToText(const GameSettingsInfo& info) {
     nlohmann::ordered_json j;
@@ -37,30 +43,19 @@ GameSettingsInfo SettingsFile::FromText(const std::string& text) {
 
 void SettingsFile::Load() {
     const AtomicFile file(kFileName);
-    const AtomicFile::ReadResult read = file.Read();
     GameSettingsInfo info;
-    if (read.missing) {
-        engine::Log::Info("[SettingsFile] no {0} yet: sound and vibration on", file.LocalPath());
-    } else if (!read.text) {
-        engine::Log::Warn("[SettingsFile] {0} cannot be read ({1}): sound and vibration on", file.LocalPath(),
-                          read.error);
-    } else {
+    if (const auto text = file.ReadLogged("SettingsFile", kFallback)) {
         try {
-            info = FromText(*read.text);
+            info = FromText(*text);
         } catch (const DataError& e) {
-            engine::Log::Warn("[SettingsFile] {0} is broken ({1}): sound and vibration on", file.LocalPath(),
-                              std::string(e.what()));
+            file.ReportBroken("SettingsFile", kFallback, e.what());
         }
     }
     GameSettings::Set(info);
 }
 
 bool SettingsFile::Save() {
-    const AtomicFile file(kFileName);
-    std::string error;
-    if (file.Write(ToText(GameSettings::Get()), &error)) return true;
-    engine::Log::Error("[SettingsFile] {0} cannot be written: {1}", file.LocalPath(), error);
-    return false;
+    return AtomicFile(kFileName).WriteLogged("SettingsFile", ToText(GameSettings::Get()));
 }
 
 }  // namespace Game
